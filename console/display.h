@@ -1,0 +1,28 @@
+#pragma once
+// How the console looks: the display settings read from section "VIDEO" of the settings file
+// when the console is created, and the low-vision settings read when speech starts.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace console {
+
+struct TDisplaySettings {
+  // Font settings are read for completeness; a terminal chooses its own font.
+  std::string FontFace = "Lucida Console";
+  int FontHeight = 28;
+  int FontWidth = 13;
+  int FontWeight = 0;
+  std::array<std::uint8_t, 16> ColorMap = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  bool ColorsFixed = false;
+  bool LegacyCursor = true;
+  bool ScrollByCopy = false;
+  std::uint8_t DefaultAttribute = 0x0F;
+  bool ShowMaximized = true;
+  int BrailleKeyboardMode = 0;
+};
+
+TDisplaySettings ReadDisplaySettings();
+void ReadLowVisionSettings();
+
+}  // namespace console

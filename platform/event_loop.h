@@ -1,0 +1,118 @@
+#pragma once
+// The program's one event loop: poll() over registered file descriptors, timers, and a
+// self-pipe through which other threads and signal handlers wake it.
+//
+// Everything runs on the main thread. FdWatcher, Timer, SignalWatcher and ChildWatcher
+// register themselves on construction and leave on destruction. HandleEvents() polls once
+// and runs the callbacks of what is ready. Only PostWakeup and RunOnLoop may be called
+// from other threads.
+#include <chrono>
+#include <functional>
+
+namespace platform {
+
+using Clock = std::chrono::steady_clock;
+
+class FdWatcher {
+ public:
+  enum Events : unsigned { kRead = 1, kWrite = 2 };
+  // ready holds the Events that fired; kRead is also reported on hang-up and error.
+  using Callback = std::function<void(FdWatcher& watcher, unsigned ready)>;
+
+  FdWatcher(int fd, unsigned events, Callback callback);
+  ~FdWatcher();
+  FdWatcher(const FdWatcher&) = delete;
+  FdWatcher& operator=(const FdWatcher&) = delete;
+
+  int fd() const { return fd_; }
+  unsigned events() const { return events_; }
+  void set_events(unsigned events) { events_ = events; }
+
+ private:
+  friend bool HandleEvents(int timeout_ms);
+  int fd_;
+  unsigned events_;
+  Callback callback_;
+};
+
+class Timer {
+ public:
+  using Callback = std::function<void(Timer& timer)>;
+
+  // A timer whose deadline is Clock::time_point::max() is disabled.
+  Timer(Clock::time_point deadline, Callback callback);
+  ~Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+
+  Clock::time_point deadline() const { return deadline_; }
+  // May be called from inside the callback to fire again later.
+  void set_deadline(Clock::time_point deadline) { deadline_ = deadline; }
+  void disable() { deadline_ = Clock::time_point::max(); }
+
+ private:
+  friend bool HandleEvents(int timeout_ms);
+  Clock::time_point deadline_;
+  Callback callback_;
+};
+
+// Runs callback on the loop after the signal arrived (the handler itself only writes the
+// signal number into the self-pipe). One watcher per signal; the previous disposition is
+// put back when the watcher goes.
+class SignalWatcher {
+ public:
+  SignalWatcher(int signal_number, std::function<void()> callback);
+  ~SignalWatcher();
+  SignalWatcher(const SignalWatcher&) = delete;
+  SignalWatcher& operator=(const SignalWatcher&) = delete;
+
+  int signal_number() const { return signal_number_; }
+
+ private:
+  friend bool HandleEvents(int timeout_ms);
+  int signal_number_;
+  std::function<void()> callback_;
+};
+
+// Watches a child process so that a wait wakes as soon as it ends: a pidfd when the kernel
+// offers one, else a timer that polls waitpid() every few milliseconds. The child is reaped
+// by the watcher; on_exit receives the wait status (as from waitpid).
+class ChildWatcher {
+ public:
+  ChildWatcher(int pid, std::function<void(int wait_status)> on_exit = {});
+  ~ChildWatcher();
+  ChildWatcher(const ChildWatcher&) = delete;
+  ChildWatcher& operator=(const ChildWatcher&) = delete;
+
+  int pid() const { return pid_; }
+  bool finished() const { return finished_; }
+  int wait_status() const { return wait_status_; }
+
+ private:
+  void Reap();
+  int pid_;
+  bool finished_ = false;
+  int wait_status_ = 0;
+  int pidfd_ = -1;
+  std::function<void(int)> on_exit_;
+  FdWatcher* fd_watcher_ = nullptr;
+  Timer* poll_timer_ = nullptr;
+};
+
+// Polls once, waiting at most timeout_ms (negative: until something happens; 0: do not
+// wait, also not for due timers), then runs every ready watcher, due timer, caught signal,
+// posted wake-up and queued work. Returns true when anything was handled.
+bool HandleEvents(int timeout_ms);
+
+// Thread-safe: wake the loop (a posted message that only ends a wait). The message number is
+// kept so the loop can tell which wake-ups arrived.
+void PostWakeup(int message);
+
+// Thread-safe: queue work to run on the loop's thread at its next HandleEvents.
+void RunOnLoop(std::function<void()> work);
+
+// Number of wake-ups posted with this message number and handled since the last call
+// (mainly for tests and for waits that care which message woke them).
+int TakeWakeups(int message);
+
+}  // namespace platform
