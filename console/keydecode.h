@@ -1,0 +1,58 @@
+#pragma once
+// Terminal input decoder: turns the bytes a terminal sends (UTF-8 text, control bytes, CSI and
+// SS3 sequences of xterm, VTE, rxvt, tmux and the Linux console, the kitty keyboard protocol,
+// xterm SGR and X10 mouse reports, focus reports) into events shaped like the window messages
+// the key rules expect: a key press gives a KeyDown (when the key has a virtual-key number) and,
+// when it types something, a Char; kitty release reports give KeyUp.
+//
+// A lone ESC cannot be told from the start of a sequence by the bytes alone: the decoder keeps
+// incomplete input, HasPending() tells the caller so, and when no further byte came within a
+// short time the caller calls FlushPending(), which decodes what is kept as typed keys.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/keyboard.h"
+
+namespace console {
+
+struct TInputEvent {
+  enum class Type { KeyDown, KeyUp, Char, Mouse, FocusIn, FocusOut };
+  enum class Button { None, Left, Middle, Right, WheelUp, WheelDown };
+
+  Type type = Type::KeyDown;
+  // KeyDown / KeyUp: the Windows virtual-key number (vk:: values; letters and digits are their
+  // ASCII upper-case codes; 0x10 Shift, 0x11 Ctrl, 0x12 Alt as keys of their own); 0 for a key
+  // without one here (punctuation and other characters: they come as Char only).
+  int virtual_key = 0;
+  // KeyDown / KeyUp / Char / Mouse: the modifiers held.
+  TKeyModifiers modifiers;
+  // Char: the Windows-1252 byte typed ('?' for a character the code page lacks). Control
+  // combinations come as their control codes (Ctrl+A gives 1), Enter as 13, Backspace as 8.
+  unsigned char character = 0;
+  // Mouse: which button (wheel up = away from the user), pressed or released, whether this is
+  // only a movement with the button held, and the 1-based cell.
+  Button button = Button::None;
+  bool pressed = false;
+  bool motion = false;
+  int column = 0, row = 0;
+
+  bool operator==(const TInputEvent&) const = default;
+};
+
+class TKeyDecoder {
+ public:
+  // Decodes bytes and appends every complete event to events; an incomplete sequence at the end
+  // is kept for the next call.
+  void Feed(std::string_view bytes, std::vector<TInputEvent>& events);
+  // True while incomplete input is kept (the caller then starts its short ESC timeout).
+  bool HasPending() const { return !pending_.empty(); }
+  // The timeout passed: decodes what is kept as typed keys (a lone ESC is the Esc key, ESC and
+  // one byte are Alt with that key, a partial UTF-8 character is '?').
+  void FlushPending(std::vector<TInputEvent>& events);
+
+ private:
+  std::string pending_;
+};
+
+}  // namespace console
