@@ -1,0 +1,162 @@
+#pragma once
+// TXmlParser: a non-validating pull parser over a whole document held in memory. The caller
+// loads a file, calls BeginScan and then NextPart until it returns false, reading PartKind,
+// PartName, PartText and PartAttributes after each call. Text comes out in Windows-1252.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xml/dtd.h"
+#include "xml/xml_lists.h"
+
+namespace xml {
+
+enum TPartKind : unsigned char {
+  PartNone = 0,         // before the first part
+  PartXmlDecl = 1,      // attributes: the pseudo-attributes of <?xml ...?>
+  PartComment = 2,      // name, text and attributes stay as they were
+  PartInstruction = 3,  // name: the target; text: what follows it; attributes parsed from that text
+  PartDoctype = 4,      // name and text empty; attributes stay
+  PartStartTag = 5,
+  PartEmptyTag = 6,
+  PartEndTag = 7,
+  PartContent = 8,      // text: the character data; name and attributes stay
+  PartCData = 9         // text: the section's content; name and attributes stay
+};
+
+class TXmlParser;
+
+struct TEntityStackNode {
+  std::unique_ptr<TXmlParser> Source;  // the external entity's parser; none for an internal entity
+  std::string SavedEncoding;
+  const char* ReturnPos = nullptr;
+  ~TEntityStackNode();
+};
+
+// Entities whose replacement text is being scanned, innermost last.
+class TEntityStack {
+ public:
+  explicit TEntityStack(TXmlParser& owner);
+  ~TEntityStack();
+  void Enter(std::unique_ptr<TXmlParser> source, const char* returnPos);
+  // The position to go back to, or none when no entity is open.
+  const char* Leave();
+  // Closes every entity. The texts of external entities stay readable until FreeClosedSources,
+  // since the scanner may still stand in one of them.
+  void Clear();
+  void FreeClosedSources();
+  std::size_t Count() const { return Nodes.size(); }
+
+ private:
+  TXmlParser& Owner;
+  std::vector<TEntityStackNode> Nodes;
+  std::vector<std::unique_ptr<TXmlParser>> ClosedSources;
+};
+
+class TXmlParser {
+ public:
+  // Bounds on entity expansion, per scan: how deeply references may nest, and how many bytes
+  // expansions may add in all (see ExpansionAllowed). A reference beyond them is delivered as an
+  // undeclared one is: as its name.
+  static constexpr std::size_t MaxEntityDepth = 32;
+  static constexpr std::size_t MinExpansionBudget = std::size_t{16} << 20;
+  static constexpr std::size_t ExpansionBudgetPerDocumentByte = 4;
+  static constexpr std::size_t ReferenceCharge = 16;
+  static constexpr std::size_t ExternalEntityCharge = std::size_t{64} << 10;
+
+  TXmlParser();
+  virtual ~TXmlParser();
+  TXmlParser(const TXmlParser&) = delete;
+  TXmlParser& operator=(const TXmlParser&) = delete;
+
+  std::string SourceName;
+  std::string XmlVersion;
+  std::string DeclaredEncoding = "UTF-8";
+  bool Standalone = false;
+  std::string RootName;
+  const char* DoctypeEnd = nullptr;
+  bool NormalizeContent = true;
+  TEntityStack OpenEntities;
+  std::string CurrentEncoding = "UTF-8";
+  TElemList ElementDefs;
+  TNvpList<TEntityDef> GeneralEntities;
+  TNvpList<TEntityDef> ParamEntities;
+  TNvpList<TNotationDef> NotationDefs;
+  TPartKind PartKind = PartNone;
+  std::string PartName;
+  std::string PartText;
+  const char* PartStart = nullptr;
+  const char* PartEnd = nullptr;
+  TAttrList PartAttributes;
+
+  void ClearDocument();
+  // Reads the whole file into memory; false (and an empty document) when it cannot be read.
+  bool LoadFile(const std::string& fileName);
+  // Takes a document from memory; SourceName becomes sourceName ("<text>" by default), and
+  // external entities of such a document are not opened.
+  void LoadText(std::string_view text, std::string sourceName = "<text>");
+  void BeginScan();
+  bool NextPart();
+
+  // An attribute value with references replaced and each tab, LF and CR turned into a blank.
+  std::string NormalizeAttrValue(std::string_view value, bool alreadyDecoded);
+
+  // DTD reading: declarations from a position up to the end of the text, a ']' or a top-level '>';
+  // returns the position where reading stopped.
+  const char* ReadDtdDeclarations(const char* start);
+  std::string ExpandParamRefs(std::string_view text);
+  std::string ExpandCharRefs(std::string_view text);
+
+  // Hooks.
+  // The document an external entity names, relative to this document's folder; the caller owns it.
+  virtual std::unique_ptr<TXmlParser> OpenExternalEntity(const std::string& systemLiteral,
+                                                         const std::string& publicLiteral,
+                                                         const std::string& notation);
+  // Appends raw document text to out, decoded into the code page by CurrentEncoding.
+  virtual void DecodeText(std::string_view raw, std::string& out);
+  // The code-page character of a Unicode code point, '\xBF' when there is none.
+  virtual char CharacterFor(std::uint32_t codePoint);
+  virtual void DtdDeclarationFound(const TDtdDeclaration& declaration);
+
+  // Whether one more expansion of `size` bytes fits in this scan's bounds; charges it when it does.
+  bool ExpansionAllowed(std::size_t size);
+
+ private:
+  friend class TEntityStack;
+
+  std::vector<char> Buffer;  // the document plus a terminating zero; empty when there is none
+  std::size_t ExpandedBytes = 0;
+  // Definitions replaced while the DTD is read; kept because the scanner may stand in their text.
+  std::vector<std::unique_ptr<TNvpNode>> ReplacedDefs;
+
+  const char* DocumentStart() const;
+  void ReadXmlDecl(const char* pos);
+  void ReadInstruction(const char* pos);
+  void ReadComment(const char* pos);
+  void ReadCData(const char* pos);
+  void ReadDoctype(const char* pos);
+  void ReadTag(const char* pos);
+  void ReadContent(const char* pos);
+  const char* ParseAttributes(const char* pos);
+  void ApplyAttributeDefaults();
+  const char* AppendReference(const char* amp);
+  void AppendAttrValue(std::string_view value, bool alreadyDecoded, std::string& out);
+  std::string ExternalEntityText(const TEntityDef& entity);
+  const char* SkipParamRef(const char* percent);
+
+  // DTD declarations (dtd.cpp).
+  const char* ReadElementDecl(const char* pos);
+  const char* ReadAttListDecl(const char* pos);
+  const char* ReadEntityDecl(const char* pos);
+  const char* ReadNotationDecl(const char* pos);
+  void ReadExternalDtd(const TExternalID& id);
+  void ReportDeclaration(TDeclarationKind kind, const char* start, const char* end);
+  void ReportError(const char* pos);
+  void ExpandParamRefsInto(std::string_view text, std::string& out, std::size_t depth);
+};
+
+}  // namespace xml
