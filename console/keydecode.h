@@ -1,7 +1,7 @@
 #pragma once
 // Terminal input decoder: turns the bytes a terminal sends (UTF-8 text, control bytes, CSI and
 // SS3 sequences of xterm, VTE, rxvt, tmux and the Linux console, the kitty keyboard protocol,
-// xterm SGR and X10 mouse reports, focus reports) into events shaped like the window messages
+// xterm SGR and X10 mouse reports, focus reports, the kitty flags reply) into events shaped like the window messages
 // the key rules expect: a key press gives a KeyDown (when the key has a virtual-key number) and,
 // when it types something, a Char; kitty release reports give KeyUp.
 //
@@ -17,7 +17,7 @@
 namespace console {
 
 struct TInputEvent {
-  enum class Type { KeyDown, KeyUp, Char, Mouse, FocusIn, FocusOut };
+  enum class Type { KeyDown, KeyUp, Char, Mouse, FocusIn, FocusOut, KeyboardFlags };
   enum class Button { None, Left, Middle, Right, WheelUp, WheelDown };
 
   Type type = Type::KeyDown;
@@ -36,6 +36,9 @@ struct TInputEvent {
   bool pressed = false;
   bool motion = false;
   int column = 0, row = 0;
+  // KeyboardFlags: the terminal's answer to the kitty keyboard query "CSI ? u" (the flags in
+  // force; any answer means the terminal speaks the protocol, bit 2 means releases are reported).
+  int flags = 0;
 
   bool operator==(const TInputEvent&) const = default;
 };
