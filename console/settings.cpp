@@ -1,0 +1,145 @@
+#include "console/settings.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/ini.h"
+#include "platform/paths.h"
+
+namespace console {
+
+bool LegacySettings = false;
+
+namespace {
+
+constexpr std::size_t SettingBufferSize = 50000;
+constexpr std::size_t DirectBufferSize = 80;
+
+std::string FromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string WithoutTrailingSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::string UserSettingsFolder() {
+  if (std::string overridden = FromEnvironment("AUDIRA_CONFIG"); !overridden.empty())
+    return WithoutTrailingSlash(overridden);
+  if (std::string config = FromEnvironment("XDG_CONFIG_HOME"); !config.empty() && config[0] == '/')
+    return WithoutTrailingSlash(config) + "/audira";
+  return WithoutTrailingSlash(FromEnvironment("HOME")) + "/.config/audira";
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+std::string SettingsFilePath() { return FindSettingsFolder() + "/" + SettingsFileName; }
+
+std::string ResolveIniFile(std::string_view file) {
+  if (file.find('/') != std::string_view::npos) return std::string(file);
+  return SystemSettingsFolder() + "/" + std::string(file);
+}
+
+// The stored value of a key, with the legacy fallback but without shorthand expansion.
+std::string ReadStoredSetting(std::string_view section, std::string_view key) {
+  std::string value = ReadIniValue(section, key, "", SettingsFilePath());
+  if (value.empty() && LegacySettings) value = ReadIniValue(section, key, "", SettingsFileName);
+  return value;
+}
+
+std::string SuiteProgramFolder(const std::string& program_folder);
+
+// Expands "@", "@@/" and (when expand_suite_folder) "@/". Each "@/" is expanded once, left to
+// right; text put in by an expansion is not searched again, so a folder that itself contains
+// "@/" cannot make the expansion run on for ever.
+std::string ExpandShorthands(std::string value, const std::string& program_folder,
+                             bool expand_suite_folder) {
+  std::size_t from = 0;
+  for (;;) {
+    if (value == "@") return program_folder;
+    if (std::size_t at = value.find("@@/", from); at != std::string::npos)
+      value.replace(at, 2, FindSettingsFolder());
+    if (!expand_suite_folder) return value;
+    std::size_t at = value.find("@/", from);
+    if (at == std::string::npos) return value;
+    std::string suite_folder = SuiteProgramFolder(program_folder);
+    value.replace(at, 1, suite_folder);
+    from = at + suite_folder.size();
+  }
+}
+
+// "PGMAUDIRA" expanded except for "@/"; the program's own folder when that is empty or still
+// begins with '@'.
+std::string SuiteProgramFolder(const std::string& program_folder) {
+  std::string folder =
+      ExpandShorthands(ReadStoredSetting("AUDIRA", "PGMAUDIRA"), program_folder, false);
+  if (folder.empty() || folder[0] == '@') return program_folder;
+  return folder;
+}
+
+bool IsBlankOrControl(char c) {
+  unsigned char byte = static_cast<unsigned char>(c);
+  return byte <= ' ' || byte == 0x7F;
+}
+
+}  // namespace
+
+std::string SystemSettingsFolder() {
+  if (std::string overridden = FromEnvironment("AUDIRA_SYSTEM"); !overridden.empty())
+    return WithoutTrailingSlash(overridden);
+  return "/etc/audira";
+}
+
+std::string FindSettingsFolder() {
+  std::string folder = UserSettingsFolder();
+  std::string system_folder = SystemSettingsFolder();
+  if (!FileExists(folder + "/" + SettingsFileName) &&
+      FileExists(system_folder + "/" + SettingsFileName))
+    return system_folder;
+  return folder;
+}
+
+std::string ReadSuiteSetting(std::string_view section, std::string_view key) {
+  return ExpandShorthands(ReadStoredSetting(section, key), platform::ProgramFolder(), true);
+}
+
+std::string ReadSuiteSettingDefault(std::string_view section, std::string_view key,
+                                    std::string_view default_value) {
+  std::string value = ReadSuiteSetting(section, key);
+  std::size_t first = 0, last = value.size();
+  while (first < last && IsBlankOrControl(value[first])) ++first;
+  while (last > first && IsBlankOrControl(value[last - 1])) --last;
+  if (first < last) return value.substr(first, last - first);
+  WriteSuiteSetting(section, key, default_value);
+  return std::string(default_value);
+}
+
+void WriteSuiteSetting(std::string_view section, std::string_view key, std::string_view value) {
+  WriteIniValue(section, key, value, SettingsFilePath());
+  if (LegacySettings && FileExists(SystemSettingsFolder() + "/" + SettingsFileName))
+    WriteIniValue(section, key, value, SettingsFileName);
+}
+
+std::string ReadIniValue(std::string_view section, std::string_view key,
+                         std::string_view default_value, std::string_view file) {
+  return platform::ReadProfileString(section, key, default_value, ResolveIniFile(file),
+                                     SettingBufferSize);
+}
+
+void WriteIniValue(std::string_view section, std::string_view key, std::string_view value,
+                   std::string_view file) {
+  platform::WriteProfileString(section, key, value, ResolveIniFile(file));
+}
+
+std::string ReadDirectSetting(std::string_view section, std::string_view key,
+                              std::string_view default_value) {
+  return platform::ReadProfileString(section, key, default_value, SettingsFilePath(),
+                                     DirectBufferSize);
+}
+
+}  // namespace console

@@ -1,0 +1,260 @@
+#include "platform/ini.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One line of the file: its text runs from begin to end, its line end (if any) up to next.
+struct TIniLine {
+  std::size_t begin, end, next;
+};
+
+enum class LineKind { Blank, Section, Entry, Comment };
+
+struct TIniEntry {
+  LineKind kind = LineKind::Blank;
+  std::string_view name;   // section or key name, trimmed
+  std::string_view value;  // entry value, trimmed
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Windows-1252 letters fold to lower case: ASCII, the accented block and the few letters of
+// 0x80-0x9F that have a case pair.
+unsigned char FoldCase(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+  switch (c) {
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: return c;
+  }
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (FoldCase(static_cast<unsigned char>(a[i])) != FoldCase(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::vector<TIniLine> SplitLines(std::string_view text) {
+  std::vector<TIniLine> lines;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t newline = text.find('\n', begin);
+    std::size_t next = newline == std::string_view::npos ? text.size() : newline + 1;
+    std::size_t end = newline == std::string_view::npos ? text.size() : newline;
+    if (end > begin && text[end - 1] == '\r') --end;
+    lines.push_back({begin, end, next});
+    begin = next;
+  }
+  return lines;
+}
+
+TIniEntry Classify(std::string_view line) {
+  std::string_view text = Trim(line);
+  if (text.empty()) return {};
+  if (text.front() == ';') return {LineKind::Comment, {}, {}};
+  if (text.front() == '[') {
+    std::size_t close = text.rfind(']');
+    if (close != std::string_view::npos)
+      return {LineKind::Section, Trim(text.substr(1, close - 1)), {}};
+  }
+  std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return {LineKind::Entry, text, {}};
+  return {LineKind::Entry, Trim(text.substr(0, equals)), Trim(text.substr(equals + 1))};
+}
+
+// Where a section's lines are: its header and the index after its last line.
+struct TSectionSpan {
+  std::size_t header, end;
+};
+
+std::optional<TSectionSpan> FindSection(std::string_view text, const std::vector<TIniLine>& lines,
+                                        std::string_view section) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    TIniEntry entry = Classify(text.substr(lines[i].begin, lines[i].end - lines[i].begin));
+    if (entry.kind != LineKind::Section || !SameName(entry.name, section)) continue;
+    std::size_t end = i + 1;
+    while (end < lines.size() &&
+           Classify(text.substr(lines[end].begin, lines[end].end - lines[end].begin)).kind !=
+               LineKind::Section)
+      ++end;
+    return TSectionSpan{i, end};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> FindKey(std::string_view text, const std::vector<TIniLine>& lines,
+                                   TSectionSpan span, std::string_view key) {
+  for (std::size_t i = span.header + 1; i < span.end; ++i) {
+    TIniEntry entry = Classify(text.substr(lines[i].begin, lines[i].end - lines[i].begin));
+    if (entry.kind == LineKind::Entry && SameName(entry.name, key)) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(content).str();
+}
+
+std::string_view StripQuotes(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
+std::string Cut(std::string_view value, std::size_t buffer_size) {
+  if (buffer_size == 0) return {};
+  return std::string(value.substr(0, buffer_size - 1));
+}
+
+// The line end the file already uses; a new file gets CR LF like the suite's other programs.
+std::string_view LineEndOf(std::string_view text) {
+  std::size_t newline = text.find('\n');
+  if (newline != std::string_view::npos && (newline == 0 || text[newline - 1] != '\r')) return "\n";
+  return "\r\n";
+}
+
+std::string Edited(std::string_view text, std::string_view section, std::string_view key,
+                   std::string_view value) {
+  const std::string_view eol = LineEndOf(text);
+  const std::vector<TIniLine> lines = SplitLines(text);
+  std::string entry = std::string(key) + "=" + std::string(value);
+  std::string result(text);
+
+  std::optional<TSectionSpan> span = FindSection(text, lines, section);
+  if (!span) {
+    std::string added;
+    if (!text.empty() && text.back() != '\n') added += eol;
+    if (!lines.empty() && lines.back().end > lines.back().begin) added += eol;
+    added += "[" + std::string(section) + "]" + std::string(eol) + entry + std::string(eol);
+    return result + added;
+  }
+
+  if (std::optional<std::size_t> found = FindKey(text, lines, *span, key)) {
+    const TIniLine& line = lines[*found];
+    std::string_view name =
+        Classify(text.substr(line.begin, line.end - line.begin)).name;  // the file's spelling
+    return result.replace(line.begin, line.end - line.begin,
+                          std::string(name) + "=" + std::string(value));
+  }
+
+  std::size_t last = span->header;
+  for (std::size_t i = span->header + 1; i < span->end; ++i)
+    if (Classify(text.substr(lines[i].begin, lines[i].end - lines[i].begin)).kind != LineKind::Blank)
+      last = i;
+  const TIniLine& after = lines[last];
+  bool terminated = after.next > after.end;
+  std::string inserted = (terminated ? "" : std::string(eol)) + entry + std::string(eol);
+  return result.insert(after.next, inserted);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t written = ::write(fd, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Writes data beside target under a fresh name and renames it over target, so that a reader
+// sees either the old or the new file, never a half-written one.
+bool ReplaceFile(const fs::path& target, std::string_view data) {
+  static std::atomic<unsigned> counter{0};
+  struct stat old_state {};
+  bool existed = ::stat(target.c_str(), &old_state) == 0;
+  fs::path temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = target;
+    temporary += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data) && (!existed || ::fchmod(fd, old_state.st_mode & 07777) == 0) &&
+            ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
+}
+
+}  // namespace
+
+std::string ReadProfileString(std::string_view section, std::string_view key,
+                              std::string_view default_value, const std::string& path,
+                              std::size_t buffer_size) {
+  std::string_view fallback = default_value;
+  while (!fallback.empty() && IsBlank(fallback.back())) fallback.remove_suffix(1);
+
+  std::optional<std::string> content = ReadWholeFile(path);
+  if (!content) return Cut(fallback, buffer_size);
+  const std::vector<TIniLine> lines = SplitLines(*content);
+  std::optional<TSectionSpan> span = FindSection(*content, lines, section);
+  if (!span) return Cut(fallback, buffer_size);
+  std::optional<std::size_t> found = FindKey(*content, lines, *span, key);
+  if (!found) return Cut(fallback, buffer_size);
+  const TIniLine& line = lines[*found];
+  std::string_view text = std::string_view(*content).substr(line.begin, line.end - line.begin);
+  return Cut(StripQuotes(Classify(text).value), buffer_size);
+}
+
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        const std::string& path) {
+  std::error_code error;
+  fs::path target(path);
+  // A settings file that is a symbolic link keeps being one: the file it points at is replaced.
+  if (fs::is_symlink(target, error)) {
+    fs::path resolved = fs::canonical(target, error);
+    if (error) return false;
+    target = resolved;
+  }
+  std::string content;
+  if (fs::exists(target, error)) {
+    std::optional<std::string> old = ReadWholeFile(target.string());
+    if (!old) return false;
+    content = std::move(*old);
+  } else if (target.has_parent_path()) {
+    fs::create_directories(target.parent_path(), error);
+    if (error) return false;
+  }
+  return ReplaceFile(target, Edited(content, section, key, value));
+}
+
+}  // namespace platform
