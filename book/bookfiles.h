@@ -1,0 +1,34 @@
+#pragma once
+// Finding a book's files in its work folder, and the code-page conversions at that edge.
+//
+// Hrefs inside a book are written for readers on systems that ignore letter case, may be
+// percent-encoded, and come out of the XML reader as Windows-1252, while the extracted files keep
+// their UTF-8 names. A reference is therefore converted to UTF-8, split at '/', percent-decoded
+// segment by segment, and looked up one segment at a time: the exact name when it exists, else
+// the first name (in byte order) that matches without regard to letter case. A reference that
+// climbs out of the work folder, lexically or through a symbolic link, finds nothing.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace book {
+
+// UTF-8 into Windows-1252, in place; code points the code page cannot hold and malformed bytes
+// become `unmappable`. A Windows-1252 text is never longer than its UTF-8 form.
+void Utf8ToWindows1252InPlace(std::string& text, char unmappable = '?');
+std::string Utf8ToWindows1252(std::string text, char unmappable = '?');
+std::string Windows1252ToUtf8(std::string_view text);
+
+// "%41" -> "A"; a '%' not followed by two hex digits stays as it is.
+std::string PercentDecode(std::string_view text);
+
+// The real path of the regular file that `reference` (Windows-1252, '/' or '\' separated,
+// possibly percent-encoded) names relative to the folder `workFolder`; nothing when it is missing
+// or lies outside that folder.
+std::optional<std::string> FindBookFile(const std::string& workFolder, std::string_view reference);
+
+// The same for a path relative to the folder of the package document (a manifest href); uses
+// WorkFolder and OpfPath of the book model.
+std::optional<std::string> FindManifestFile(std::string_view href);
+
+}  // namespace book

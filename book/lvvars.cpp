@@ -1,0 +1,77 @@
+#include "book/lvvars.h"
+
+namespace book {
+
+std::string BookPath;
+std::string BookName;
+std::string BookFolder;
+std::string BookExtension;
+std::string OutputFile;
+std::string OutputBase;
+bool ExtractImages = false;
+
+std::string WorkFolder;
+
+std::string OpfPath;
+std::string OpfFolder;
+std::string TocHref;
+std::string DocTitle;
+TPackage Package;
+TMeta Meta;
+std::vector<TItem> Items;
+std::vector<TItemRef> ItemRefs;
+std::vector<TReference> References;
+std::vector<TNavPoint> NavPoints;
+std::vector<TDTB> DtbMetas;
+
+std::vector<TImagem> Images;
+std::vector<TLocal> Locals;
+int ImageCount = 1;
+int LocalCount = 1;
+
+namespace {
+
+unsigned char UpperOf(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return c - 32;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;  // à..þ except ÷
+  switch (c) {
+    case 0x9A: return 0x8A;  // š
+    case 0x9C: return 0x8C;  // œ
+    case 0x9E: return 0x8E;  // ž
+    case 0xFF: return 0x9F;  // ÿ
+    default: return c;
+  }
+}
+
+}  // namespace
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(UpperOf(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string AsciiUpperCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return text;
+}
+
+std::string Trim(const std::string& text) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  size_t first = 0, last = text.size();
+  while (first < last && blank(text[first])) ++first;
+  while (last > first && blank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FileNameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace book

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "book/lvtrataHTML.h"
+#include "package_model_reset.h"
+
+namespace book {
+namespace {
+
+class XhtmlScanner : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetBookModel(); }
+};
+
+struct TScanCase {
+  const char* What;
+  std::string Input;
+  std::string Expected;
+};
+
+TEST_F(XhtmlScanner, ConvertsDocumentsWithoutImagesOrTargets) {
+  const TScanCase cases[] = {
+      {"accented entity keeps the case of its first letter", "&aacute;&Aacute;&ccedil;", "\xE1\xC1\xE7"},
+      {"lower-case names find no row", "[&nbsp;&amp;&lt;&hellip;]", "[]"},
+      {"upper-case names", "&NBSP;x&HELLIP;&AMP;&LT;&GT;&QUOT;", " x...&<>\""},
+      {"numeric references vanish", "a&#233;b", "ab"},
+      {"an ampersand in running text eats up to the next semicolon", "Tom & Jerry; ok", "Tom  ok"},
+      {"a one-letter name runs on to the next semicolon", "&a;b;c", "c"},
+      {"an entity without semicolon runs to the end", "x&AMP", "x&"},
+      {"a bare ampersand at the end", "x&", "x"},
+      {"BR/ is not BR", "a<br/>b", "ab"},
+      {"BR with a blank before the slash", "a<br />b", "a\r\n\r\nb"},
+      {"P breaks a line, /P and table cells do not", "<p>x</p><td>a</td><td>b</td>", "\r\nxab"},
+      {"P with a fragment outside the table of contents", "<p class=\"a#b\">x", "x"},
+      {"headings and tables", "<h1>T</h1><h5>U</h5><h6>V</h6><table><tr>c</table>",
+       "\r\nT\r\n\r\nU\r\nV\r\n\r\nc\r\n"},
+      {"a line break inside a tag joins its words", "<img\nsrc=\"a.jpg\" alt=\"x\"/>z", "z"},
+      {"a '>' in running text repeats the last tag", "<i>>x", "\r\n  <II> \r\n  <II> x"},
+      {"italic and bold marks", "<i>x</i><b>y</b>", "\r\n  <II> x\r\n <FI>  \r\n  <IN> y\r\n <FN>  "},
+      {"list items and rules", "<li>x<hr>", "\r\n. x\r\n- - - - -"},
+      {"HR/ is not HR", "<hr/>", ""},
+      {"source line ends become blanks and leading blanks go", "a\r\n   b\nc", "a b c"},
+      {"inside PRE line ends stay but leading blanks go", "<pre>a\n   b\n</pre>c", "a\r\nb\r\nc"},
+      {"the title leaves no trace", "<head><title>T\xEDtulo</title></head>x", "x"},
+      {"/TITLE without TITLE loses what came before", "a<p>b</title>c", "c"},
+      {"style content is hidden but entities still count", "<style>p{}&AMP;</style>x", "&x"},
+      {"conditional sections are hidden",
+       "<!--[if IE]>hidden<![endif]-->shown", "shown"},
+      {"unknown tags vanish", "<span class=\"x\">y</span>", "y"},
+      {"an ampersand inside a tag is dropped", "<a href=\"x?a&amp;b\">y", "\r\ny"},
+      {"image without images wanted: upper-cased alt text, no line end after",
+       "<img src=\"capa.jpg\" alt=\"Capa do livro\"/>x", "\r\n ~ Imagem CAPA DO LIVROx"},
+      {"image without alt text", "<img src=\"x.jpg\">", "\r\n ~ Imagem "},
+      {"tag text past 255 characters is dropped",
+       "<img alt=\"" + std::string(300, 'a') + "\" src=\"x.jpg\">", ""},
+  };
+  for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(c.Input, false), c.Expected) << c.What;
+}
+
+TEST_F(XhtmlScanner, NumbersImagesThroughTheBookWhenImagesAreWanted) {
+  ExtractImages = true;
+  OutputFile = "/home/leitor/livros/livro.txt";
+  OutputBase = "LIVRO";
+  EXPECT_EQ(ConvertXhtml("<img src=\"../Images/capa.jpg\" alt=\"c\"/>x", false), "\r\n~ Imagem 1 \r\nx");
+  EXPECT_EQ(ConvertXhtml("<img alt=\"f\" src=\"Images\\fig.png\">", false), "\r\n~ Imagem 2 \r\n");
+  EXPECT_EQ(ConvertXhtml("<img src=\"/abs/pic.gif\">", false), "\r\n~ Imagem 3 \r\n");
+  EXPECT_EQ(ConvertXhtml("<img data=SRC>", false), "\r\n~ Imagem 4 \r\n");
+  ASSERT_EQ(Images.size(), 4u);
+  EXPECT_EQ(ImageCount, 5);
+  EXPECT_EQ(Images[0].Label, "~ Imagem 1 ");
+  EXPECT_EQ(Images[0].Path, "/home/leitor/livros/IMAGEM_LIVRO/CAPA.JPG");
+  EXPECT_EQ(Images[1].Path, "/home/leitor/livros/IMAGEM_LIVRO/FIG.PNG");
+  EXPECT_EQ(Images[2].Path, "/home/leitor/livros/IMAGEM_LIVRO/PIC.GIF");
+  EXPECT_EQ(Images[3].Path, "/home/leitor/livros/IMAGEM_LIVRO/");
+}
+
+TEST_F(XhtmlScanner, TableOfContentsLinksBecomeTargetMarks) {
+  const std::string contents =
+      "<a href=\"cap1.xhtml#sec1\">Um</a>"
+      "<a href=\"cap1.xhtml#sec10\">Dez</a>"
+      "<a href=\"cap2.xhtml# Fim \">Dois</a>";
+  EXPECT_EQ(ConvertXhtml(contents, true), "UmDezDois");
+  ASSERT_EQ(Locals.size(), 2u);  // #sec10 already holds SEC1 and is not recorded
+  EXPECT_EQ(Locals[0].Number, "1");
+  EXPECT_EQ(Locals[0].Id, "SEC1");
+  EXPECT_EQ(Locals[1].Number, "2");
+  EXPECT_EQ(Locals[1].Id, "FIM");
+  EXPECT_EQ(LocalCount, 3);
+
+  EXPECT_EQ(ConvertXhtml("<h2><a id=\"sec1\"></a>Cap</h2>", false), "\r\n\r\n~ Local 1\r\nCap\r\n");
+  EXPECT_EQ(ConvertXhtml("<a id=\"sec10\">x</a>", false), "x");
+  EXPECT_EQ(ConvertXhtml("<a id=\"fim\"/>", false), "\r\n~ Local 2\r\n");
+  EXPECT_EQ(ConvertXhtml("<a href=\"cap2.xhtml#outro\">y</a>", false), "y");
+  EXPECT_EQ(Locals.size(), 2u);
+}
+
+TEST_F(XhtmlScanner, FindLocalTakesTheLastIdThatOccurs) {
+  Locals = {{"1", "SEC1"}, {"2", ""}, {"3", "SEC"}, {"4", "OUTRO"}};
+  EXPECT_EQ(FindLocal("ID=\"SEC1\""), 2);
+  EXPECT_EQ(FindLocal("ID=\"OUTRO\""), 3);
+  EXPECT_EQ(FindLocal("ID=\"NADA\""), -1);
+  EXPECT_EQ(FindLocal(""), -1);
+}
+
+TEST_F(XhtmlScanner, DecodesUtf8AndLineEnds) {
+  struct {
+    const char* What;
+    std::string Input, Expected;
+  } cases[] = {
+      {"byte-order mark dropped, final line end added", "\xEF\xBB\xBFx", "x\r\n"},
+      {"every line end becomes CR LF", "a\nb\rc\r\nd\n", "a\r\nb\r\nc\r\nd\r\n"},
+      {"an empty file stays empty", "", ""},
+      {"Latin-1 and Windows-1252 letters", "\xC3\xA7\xC3\xA3o \xE2\x82\xAC \xE2\x80\x94\n",
+       "\xE7\xE3o \x80 \x97\r\n"},
+      {"characters outside the code page", "\xE2\x86\x92 \xF0\x9F\x98\x80\r\n", "? ?\r\n"},
+      {"malformed bytes", "a\xFF\xC3(\xE2\x82\r\n", "a?" "?(??\r\n"},
+      {"overlong and surrogate forms", "\xC0\xAF\xED\xA0\x80\r\n", "?????\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeXhtml(c.Input), c.Expected) << c.What;
+}
+
+TEST_F(XhtmlScanner, CollapsesRunsOfBlankLinesToTheirFirst) {
+  std::vector<std::string> lines = {"", " ", "a", "", "\t", "  ", "b", "", ""};
+  CollapseBlankLines(lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "a", "", "b", ""}));
+  std::vector<std::string> one = {" "};
+  CollapseBlankLines(one);
+  EXPECT_EQ(one, std::vector<std::string>{" "});
+}
+
+TEST_F(XhtmlScanner, ListsImagesAndRecognisesTheCover) {
+  Images = {{"~ Imagem 1 ", " /saida/IMAGEM_X/A.JPG "}, {"~ Imagem 2 ", "/saida/IMAGEM_X/B.PNG"}};
+  std::vector<std::string> lines = {"texto"};
+  AppendImageList(lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"texto", "", "~ Imagem 1: /saida/IMAGEM_X/A.JPG", "",
+                                             "~ Imagem 2: /saida/IMAGEM_X/B.PNG"}));
+
+  References = {{"Text/capa.xhtml", "Capa", "Cover"}, {"Text/rosto.xhtml", "Rosto", "cover"}};
+  EXPECT_FALSE(IsCoverDocument("Text/capa.xhtml"));
+  EXPECT_TRUE(IsCoverDocument("Text/rosto.xhtml"));
+  EXPECT_FALSE(IsCoverDocument("text/rosto.xhtml"));
+}
+
+}  // namespace
+}  // namespace book
