@@ -1,0 +1,222 @@
+// The ALSA output: non-blocking writes topped up from the event loop; a block counts as
+// played once the device's playback position has passed its last frame.
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+
+#include "platform/audio.h"
+#include "platform/audio_sink.h"
+#include "platform/event_loop.h"
+
+namespace platform {
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+constexpr unsigned kBufferMicroseconds = 200000;
+
+struct QueuedBlock {
+  int number;
+  const std::uint8_t* data;
+  std::size_t frames;
+  std::size_t frames_written = 0;
+  std::uint64_t end_frame;  // device frame count at the end of this block
+};
+
+class AlsaSink : public AudioSink {
+ public:
+  AlsaSink(snd_pcm_t* pcm, std::string name, const AudioFormat& format, Played played)
+      : pcm_(pcm),
+        name_(std::move(name)),
+        format_(format),
+        played_(std::move(played)),
+        timer_(Clock::time_point::max(), [this](Timer&) { Service(); }) {}
+
+  ~AlsaSink() override { Close(); }
+
+  int Open(const AudioFormat& format) override { return 0; }
+
+  void Close() override {
+    if (!pcm_) return;
+    Drop();
+    snd_pcm_close(pcm_);
+    pcm_ = nullptr;
+  }
+
+  int Write(int block_number, const std::uint8_t* data, std::size_t length) override {
+    std::size_t frames = length / format_.BytesPerFrame();
+    queued_frames_ += frames;
+    blocks_.push_back({block_number, data, frames, 0, queued_frames_});
+    Service();
+    return 0;
+  }
+
+  void Drop() override {
+    if (pcm_) {
+      snd_pcm_drop(pcm_);
+      snd_pcm_prepare(pcm_);
+    }
+    written_frames_ = queued_frames_ = 0;
+    timer_.disable();
+    while (!blocks_.empty()) {
+      int number = blocks_.front().number;
+      blocks_.pop_front();
+      if (played_) played_(number);
+    }
+  }
+
+  std::string Name() const override { return "alsa:" + name_; }
+
+ private:
+  // Writes what the device takes, then reports the blocks played so far.
+  void Service() {
+    for (QueuedBlock& block : blocks_) {
+      while (block.frames_written < block.frames) {
+        const std::uint8_t* from = block.data + block.frames_written * format_.BytesPerFrame();
+        snd_pcm_sframes_t n = snd_pcm_writei(pcm_, from, block.frames - block.frames_written);
+        if (n == -EAGAIN) goto written;
+        if (n < 0) {
+          if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) {
+            Fail();
+            return;
+          }
+          continue;
+        }
+        block.frames_written += n;
+        written_frames_ += n;
+      }
+    }
+  written:
+    std::uint64_t played = written_frames_;
+    snd_pcm_sframes_t delay = 0;
+    if (snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING && snd_pcm_delay(pcm_, &delay) == 0 &&
+        delay > 0)
+      played -= std::min<std::uint64_t>(played, delay);
+    while (!blocks_.empty() && blocks_.front().frames_written == blocks_.front().frames &&
+           blocks_.front().end_frame <= played) {
+      int number = blocks_.front().number;
+      blocks_.pop_front();
+      if (played_) played_(number);
+    }
+    if (blocks_.empty()) {
+      written_frames_ = queued_frames_ = 0;
+      timer_.disable();
+    } else {
+      timer_.set_deadline(Clock::now() + kPollInterval);
+    }
+  }
+
+  // The device stopped working: everything queued counts as played.
+  void Fail() {
+    std::deque<QueuedBlock> lost;
+    lost.swap(blocks_);
+    written_frames_ = queued_frames_ = 0;
+    timer_.disable();
+    for (const QueuedBlock& block : lost)
+      if (played_) played_(block.number);
+  }
+
+  snd_pcm_t* pcm_;
+  std::string name_;
+  AudioFormat format_;
+  Played played_;
+  std::deque<QueuedBlock> blocks_;
+  std::uint64_t written_frames_ = 0;
+  std::uint64_t queued_frames_ = 0;
+  Timer timer_;
+};
+
+// ALSA would print its errors on stderr, over the console's screen.
+void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string Trim(std::string text) {
+  auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  while (!text.empty() && blank(text.back())) text.pop_back();
+  std::size_t start = 0;
+  while (start < text.size() && blank(text[start])) ++start;
+  return text.substr(start);
+}
+
+std::string FirstLine(const std::string& text) { return Trim(text.substr(0, text.find('\n'))); }
+
+// Calls visit(name, description) for every playback PCM that ALSA lists.
+template <typename Visit>
+void ForEachPcmHint(Visit visit) {
+  void** hints = nullptr;
+  if (snd_device_name_hint(-1, "pcm", &hints) < 0) return;
+  for (void** hint = hints; *hint; ++hint) {
+    char* name = snd_device_name_get_hint(*hint, "NAME");
+    char* description = snd_device_name_get_hint(*hint, "DESC");
+    char* io = snd_device_name_get_hint(*hint, "IOID");
+    bool playback = !io || std::string(io) == "Output";
+    if (name && playback) visit(std::string(name), description ? std::string(description) : "");
+    free(name);
+    free(description);
+    free(io);
+  }
+  snd_device_name_free_hint(hints);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioSink> OpenAlsaSink(const std::string& pcm_name, const AudioFormat& format,
+                                        AudioSink::Played played) {
+  snd_lib_error_set_handler(QuietAlsaErrors);
+  snd_pcm_t* pcm = nullptr;
+  if (snd_pcm_open(&pcm, pcm_name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+    return nullptr;
+  snd_pcm_format_t sample_format = format.bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
+  if (snd_pcm_set_params(pcm, sample_format, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
+                         format.rate, 1, kBufferMicroseconds) < 0) {
+    snd_pcm_close(pcm);
+    return nullptr;
+  }
+  // Start playing with the first frame written: a short click must not wait for a full buffer.
+  snd_pcm_sw_params_t* sw = nullptr;
+  snd_pcm_sw_params_alloca(&sw);
+  if (snd_pcm_sw_params_current(pcm, sw) == 0) {
+    snd_pcm_sw_params_set_start_threshold(pcm, sw, 1);
+    snd_pcm_sw_params(pcm, sw);
+  }
+  return std::make_unique<AlsaSink>(pcm, pcm_name, format, std::move(played));
+}
+
+std::string FindAlsaOutput(const std::string& wanted) {
+  std::string target = Trim(wanted);
+  std::string found;
+  ForEachPcmHint([&](const std::string& name, const std::string& description) {
+    if (found.empty() && (EqualNoCase(name, target) || EqualNoCase(FirstLine(description), target)))
+      found = name;
+  });
+  if (!found.empty()) return found;
+  for (int card = -1; snd_card_next(&card) == 0 && card >= 0;) {
+    char* card_name = nullptr;
+    char* long_name = nullptr;
+    snd_card_get_name(card, &card_name);
+    snd_card_get_longname(card, &long_name);
+    bool match = (card_name && EqualNoCase(Trim(card_name), target)) ||
+                 (long_name && EqualNoCase(Trim(long_name), target));
+    free(card_name);
+    free(long_name);
+    if (match) return "plughw:" + std::to_string(card);
+  }
+  return "";
+}
+
+std::string ListAlsaOutputs() {
+  std::string list;
+  ForEachPcmHint([&](const std::string& name, const std::string& description) {
+    list += name + "\t" + FirstLine(description) + "\n";
+  });
+  return list;
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+// The kinds of sound output behind platform/audio.h.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct AudioFormat {
+  int rate = 0, bits = 0, channels = 0;
+  int BytesPerFrame() const { return channels * (bits / 8); }
+};
+
+class AudioSink {
+ public:
+  using Played = std::function<void(int block_number)>;
+  virtual ~AudioSink() = default;
+  virtual int Open(const AudioFormat& format) = 0;
+  virtual void Close() = 0;
+  virtual int Write(int block_number, const std::uint8_t* data, std::size_t length) = 0;
+  // Every queued block is reported played before returning.
+  virtual void Drop() = 0;
+  virtual std::string Name() const = 0;
+};
+
+// Records what the capture output plays: the samples into a WAVE file (a new file, PATH with
+// ".2", ".3" ... before its extension, each time the format changes) and one line per event
+// into PATH.log: "open RATE BITS CHANNELS", "block NUMBER LENGTH", "drop NUMBER",
+// "note TEXT", "close".
+class CaptureRecorder {
+ public:
+  explicit CaptureRecorder(std::string path);
+  ~CaptureRecorder();
+  CaptureRecorder(const CaptureRecorder&) = delete;
+  CaptureRecorder& operator=(const CaptureRecorder&) = delete;
+  void Open(const AudioFormat& format);
+  void Played(int block_number, const std::uint8_t* data, std::size_t length);
+  void Dropped(int block_number);
+  void Note(const std::string& text);
+  void Close();
+
+ private:
+  void Log(const std::string& line);
+  void FinishSegment();
+  std::string path_;
+  std::FILE* log_ = nullptr;
+  std::FILE* wave_ = nullptr;
+  AudioFormat segment_format_;
+  int segments_ = 0;
+  std::uint32_t data_length_ = 0;
+};
+
+// Returns nullptr when the PCM cannot be opened for the format.
+std::unique_ptr<AudioSink> OpenAlsaSink(const std::string& pcm_name, const AudioFormat& format,
+                                        AudioSink::Played played);
+// Blocks count as played at once or after their duration; with a capture path, played blocks
+// go to a WAVE file and a log.
+std::unique_ptr<AudioSink> MakePacedSink(bool real_time, CaptureRecorder* recorder,
+                                         AudioSink::Played played);
+// The PCM name of the first ALSA output matching wanted without regard to case, or "".
+std::string FindAlsaOutput(const std::string& wanted);
+
+}  // namespace platform
