@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/display.h"
 
@@ -89,6 +90,27 @@ TClockTime ReadClockTime();
 // any thread) hands a finished-block notice to the loop, where the hook runs.
 void SetWaveDoneHook(std::function<void()> hook);
 void SignalWaveDone();
+
+// ---- used by the keyboard and the magnifier -------------------------------------------------
+
+// GetKey's wait: shows the caret while it lasts.
+void BeginKeyWait();
+void EndKeyWait();
+// Waits for input that may give a key; false when none can ever come (end of input).
+bool WaitForKeyInput();
+// What GetKey returns when no key can come: Esc. After many of those in a row without any
+// other input the program ends (a script's input ran out).
+unsigned char KeyInputExhausted();
+
+// One cell drawn over the shown screen without touching the buffer (the magnifier band).
+struct TOverlayCell {
+  std::string Glyph;  // UTF-8
+  std::uint32_t Foreground = 0xFFFFFF, Background = 0;
+};
+// Draws cells from column 1 of a screen row; what lies outside the terminal is not drawn.
+void DrawOverlayRow(int row, const std::vector<TOverlayCell>& cells);
+// The overlay rows drawn since the last repaint (row -> cells), for tests.
+const std::vector<std::vector<TOverlayCell>>& ShownOverlay();
 
 // ---- back ends -----------------------------------------------------------------------------
 

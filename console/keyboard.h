@@ -15,6 +15,11 @@ bool KeyWaiting();
 unsigned char GetKey();
 void PushKey(unsigned char code);
 int QueuedKeyCount();
+// Modifiers held when the code last returned by GetKey was typed (Shift+arrows select in the
+// line editor, Alt+arrows and the like).
+bool ShiftDown();
+bool AltDown();
+bool CtrlDown();
 
 // 0 off, 1 plain six-key entry, 2 with the capital and number signs; above 2 counts as 1.
 void SetBrailleKeyboardMode(int mode);
@@ -65,9 +70,15 @@ void HandleMouseWheel(int distance);
 // Focus changes; buttons_down tells whether a mouse button is held at that moment.
 void HandleFocus(bool gained, bool buttons_down);
 
+// Pause/Break pressed: ends the program through CloseConsole while that is allowed.
+void BreakKeyPressed();
+
 // Empties the queue and clears the chord state and mode (a fresh console).
 void ResetKeyboard();
 // Called when the back end learns whether key releases are reported.
 void SetChordEntryAvailable(bool available);
+// The back end is told of Braille mode changes (it asks the terminal for key releases only
+// while six-key entry is on).
+void SetBrailleModeObserver(std::function<void(int mode)> observer);
 
 }  // namespace console

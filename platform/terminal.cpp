@@ -152,4 +152,43 @@ void AppendCp1252AsUtf8(std::string& out, unsigned char byte) {
   }
 }
 
+std::string Cp1252ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) AppendCp1252AsUtf8(out, static_cast<unsigned char>(c));
+  return out;
+}
+
+std::string Utf8ToCp1252(std::string_view text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    unsigned char lead = static_cast<unsigned char>(text[i]);
+    std::uint32_t code;
+    size_t length;
+    if (lead < 0x80) { code = lead; length = 1; }
+    else if ((lead & 0xE0) == 0xC0) { code = lead & 0x1F; length = 2; }
+    else if ((lead & 0xF0) == 0xE0) { code = lead & 0x0F; length = 3; }
+    else if ((lead & 0xF8) == 0xF0) { code = lead & 0x07; length = 4; }
+    else { out += '?'; ++i; continue; }
+    bool complete = i + length <= text.size();
+    for (size_t k = 1; complete && k < length; ++k) {
+      unsigned char next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) complete = false;
+      else code = (code << 6) | (next & 0x3F);
+    }
+    if (!complete) { out += '?'; ++i; continue; }
+    i += length;
+    char byte = '?';
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+      byte = static_cast<char>(code);
+    } else {
+      for (int k = 0; k < 32; ++k)
+        if (kHighControls[k] == code && code != 0) byte = static_cast<char>(0x80 + k);
+    }
+    out += byte;
+  }
+  return out;
+}
+
 }  // namespace platform

@@ -33,5 +33,8 @@ bool FdIsOpen(int fd);
 
 // Windows-1252 byte to its UTF-8 form (undefined bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D as '?').
 void AppendCp1252AsUtf8(std::string& out, unsigned char byte);
+std::string Cp1252ToUtf8(std::string_view text);
+// UTF-8 to Windows-1252; characters the code page lacks and broken sequences become '?'.
+std::string Utf8ToCp1252(std::string_view text);
 
 }  // namespace platform

@@ -1,0 +1,118 @@
+#include "console/display.h"
+
+#include <cctype>
+#include <optional>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/magnifier.h"
+#include "console/settings.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::string_view kVideo = "VIDEO";
+
+// Work area assumed for the font size defaults: a terminal has no pixel size to offer.
+constexpr int kWorkAreaWidth = 1024;
+constexpr int kWorkAreaHeight = 734;
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+// A decimal number (blanks around it allowed); nothing when the text is not one.
+std::optional<long> Number(std::string_view text) {
+  text = Trim(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return negative ? -value : value;
+}
+
+long NumberOrZero(std::string_view text) { return Number(text).value_or(0); }
+
+char FirstUpper(const std::string& value) {
+  return value.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+}
+
+std::string Video(std::string_view key, std::string_view default_value) {
+  return ReadDirectSetting(kVideo, key, default_value);
+}
+
+void ReadColorMap(const std::string& list, std::array<std::uint8_t, 16>& map) {
+  size_t start = 0;
+  for (int colour = 0; colour < 16 && start <= list.size(); ++colour) {
+    size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    std::optional<long> entry = Number(std::string_view(list).substr(start, comma - start));
+    if (!entry || *entry < 0) return;
+    // Palette indices above 15 show black; keep them so.
+    map[colour] = static_cast<std::uint8_t>(*entry > 255 ? 255 : *entry);
+    start = comma + 1;
+  }
+}
+
+// A colour number 0 .. 15 from a low-vision setting, else the fallback.
+int LowVisionColour(std::string_view key, int fallback) {
+  std::optional<long> value = Number(ReadSuiteSetting("BAIXAVISAO", key));
+  return value && *value >= 0 && *value <= 15 ? static_cast<int>(*value) : fallback;
+}
+
+}  // namespace
+
+TDisplaySettings ReadDisplaySettings() {
+  TDisplaySettings settings;
+  ReadColorMap(Video("TABCORES", "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15"), settings.ColorMap);
+  settings.ColorsFixed = FirstUpper(Video("CORESFIXAS", "N")) == 'S';
+  settings.LegacyCursor = FirstUpper(Video("CURSORLEGADO", "S")) != 'N';
+  settings.ScrollByCopy = FirstUpper(Video("LENTO", "N")) == 'S';
+
+  std::string background = Video("CORFUNDO", "0");
+  std::string foreground = Video("CORLETRA", "15");
+  long back_colour = background.empty() ? 0 : NumberOrZero(background);
+  long text_colour = foreground.empty() ? 7 : NumberOrZero(foreground);
+  settings.DefaultAttribute = static_cast<std::uint8_t>((back_colour * 16) | text_colour);
+
+  std::string braille_mode = ReadDirectSetting("BRAILLE", "MODO", "0");
+  settings.BrailleKeyboardMode = braille_mode.empty() ? 0 : static_cast<unsigned char>(braille_mode[0]) & 3;
+
+  settings.FontFace = Video("FONTE", "Lucida Console");
+  std::string width = Video("LARGURALETRA", "");
+  std::string height = Video("ALTURALETRA", "");
+  settings.FontWidth = width.empty() ? kWorkAreaWidth * 13 / 1024 : static_cast<int>(NumberOrZero(width));
+  settings.FontHeight = height.empty() ? kWorkAreaHeight * 28 / 734 : static_cast<int>(NumberOrZero(height));
+  // The console font keeps the system's default weight; "PESOLETRA" is not applied.
+  settings.FontWeight = 0;
+  std::string corner = Video("CANTOTELA", "SIM");
+  settings.ShowMaximized = FirstUpper(corner) == 'S';
+  return settings;
+}
+
+void ReadLowVisionSettings() {
+  std::string zoom_text = ReadSuiteSetting("BAIXAVISAO", "AMPLIACAO");
+  int zoom = 0;
+  if (!Trim(zoom_text).empty()) {
+    std::optional<long> value = Number(zoom_text);
+    zoom = value && *value >= 0 && *value <= 10 ? static_cast<int>(*value) : 3;
+  }
+  SetMagnifierColors(LowVisionColour("CORLETRA", 14), LowVisionColour("CORFUNDO", 6),
+                     LowVisionColour("CORCURSOR", 3));
+  if (zoom != 0) {
+    InitConsole();
+    StartMagnifier(1, zoom);
+  }
+}
+
+}  // namespace console
