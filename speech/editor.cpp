@@ -1,0 +1,513 @@
+#include "speech/editor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/magnifier.h"
+#include "speech/speak.h"
+#include "speech/startup.h"
+#include "speech/wave.h"
+
+namespace speech {
+
+namespace {
+
+constexpr int kLongestField = 2048;
+constexpr unsigned char kSelectionBackground = 8;
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 128; }
+unsigned char AsciiUpper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+
+// One editing call: the field is kept at exactly max_length characters, indices are 1-based and
+// the cursor runs from 1 to max_length + 1.
+struct TField {
+  std::string text;
+  std::string initial;
+  int column = 1, row = 1, max_length = 0, width = 0;
+  int cursor = 1, first_visible = 1;
+  int selection_start = 0, selection_end = 0;  // 0 = not set
+  bool first_key = true;
+  bool shift = false, alt = false;
+
+  unsigned char At(int index) const { return static_cast<unsigned char>(text[index - 1]); }
+
+  // Index just after the last non-blank character (1 for a blank field).
+  int AfterLastNonBlank() const {
+    const auto last = text.find_last_not_of(' ');
+    return last == std::string::npos ? 1 : int(last) + 2;
+  }
+
+  bool HasSelection() const { return selection_start != 0 && selection_end != 0; }
+  void ClearSelection() { selection_start = selection_end = 0; }
+  void OrderSelection() {
+    if (selection_start > selection_end) std::swap(selection_start, selection_end);
+  }
+
+  void Draw() const {
+    console::MoveCursor(column, row);
+    const std::string visible = text.substr(first_visible - 1, width);
+    const int lo = std::min(selection_start, selection_end);
+    const int hi = std::max(selection_start, selection_end);  // selected: lo .. hi - 1
+    const int shown_lo = std::max(lo, first_visible) - first_visible;
+    const int shown_hi = std::min(hi, first_visible + int(visible.size())) - first_visible;
+    if (selection_end != 0 && lo != 0 && shown_lo < shown_hi) {
+      const std::uint8_t attribute = console::TextAttribute();
+      console::ConsoleWrite(std::string_view(visible).substr(0, shown_lo));
+      console::SetBackground(kSelectionBackground);
+      console::ConsoleWrite(std::string_view(visible).substr(shown_lo, shown_hi - shown_lo));
+      console::SetTextAttribute(attribute);
+      console::ConsoleWrite(std::string_view(visible).substr(shown_hi));
+    } else {
+      console::ConsoleWrite(visible);
+    }
+    if (int(visible.size()) < console::ScreenColumns) console::ClearToLineEnd();
+  }
+
+  void Insert(unsigned char c) {
+    if (cursor > max_length) {
+      PlayWarningTone();
+      return;
+    }
+    text.insert(text.begin() + (cursor - 1), char(c));
+    text.pop_back();
+    if (EchoTyping) SpeakChar(c);
+    ++cursor;
+  }
+
+  // Removes the character under the cursor; the field keeps its length.
+  void DeleteAtCursor(bool announce_deletion, bool speak_character) {
+    const unsigned char removed = At(cursor);
+    text.erase(text.begin() + (cursor - 1));
+    text.push_back(' ');
+    Draw();
+    if (announce_deletion && SpeakEverything) PlayPrompt("_DEL");
+    if (speak_character) SpeakChar(removed);
+  }
+
+  void NextWord() {
+    const std::string scan = text + " @";
+    auto at = [&](int i) { return static_cast<unsigned char>(scan[i - 1]); };
+    int i = cursor;
+    if (IsDigit(at(i))) {
+      while (IsDigit(at(i))) ++i;
+    } else if (at(i) != ' ') {
+      ++i;
+      while (IsLetter(at(i))) ++i;
+    }
+    while (at(i) == ' ') ++i;
+    if (i > max_length + 1) {
+      cursor = AfterLastNonBlank();
+      PlayWarningTone();
+    } else {
+      cursor = i;
+      PlayClick();
+    }
+  }
+
+  void PreviousWord() {
+    const std::string scan = " @" + text;  // scan index = field index + 2
+    auto at = [&](int i) { return static_cast<unsigned char>(scan[i - 1]); };
+    int i = cursor + 1;  // the character before the cursor
+    while (i > 1 && at(i) == ' ') --i;
+    if (IsDigit(at(i))) {
+      while (IsDigit(at(i))) --i;
+    } else {
+      --i;
+      while (i >= 1 && IsLetter(at(i))) --i;
+    }
+    const int index = i + 1 - 2;
+    if (index < 1) {
+      cursor = 1;
+      PlayWarningTone();
+    } else {
+      cursor = index;
+      PlayClick();
+    }
+  }
+
+  void DeleteWord() {
+    if (cursor > 1 && At(cursor - 1) != ' ') PreviousWord();
+    const int start = cursor;
+    NextWord();
+    const int end = cursor;
+    PreviousWord();
+    for (int n = 0; n < end - start; ++n) DeleteAtCursor(n == 0, true);
+  }
+
+  // F1: speaks the next item from the cursor and leaves the cursor after it.
+  void ReadNextItem() {
+    const std::string scan = text + " ";
+    auto at = [&](int i) { return static_cast<unsigned char>(scan[i - 1]); };
+    const int length = int(scan.size());
+    int i = cursor;
+    while (i <= length && at(i) == ' ') ++i;
+    if (i > length) {
+      PlayWarningTone();
+      return;
+    }
+    const unsigned char c = AsciiUpper(at(i));
+    int end = i + 1;
+    if (IsDigit(c) || c == '-') {
+      while (end <= length && IsDigit(at(end))) ++end;
+      SpeakText(scan.substr(i - 1, end - i));
+    } else if ((c >= 'A' && c <= 'Z') || c >= 128) {
+      while (end <= length && IsLetter(at(end))) ++end;
+      const std::string word = scan.substr(i - 1, end - i);
+      const bool consonants_only = std::all_of(word.begin(), word.end(), [](char ch) {
+        return std::strchr("BCDFGHJKLMNPQRSTVXZ", AsciiUpper(static_cast<unsigned char>(ch))) &&
+               ch != 0;
+      });
+      if (consonants_only)
+        SpellText(word);
+      else
+        SpeakText(word);
+    } else {
+      SpellText(scan.substr(i - 1, 1));
+    }
+    cursor = end;
+  }
+
+  // F12: the word under the cursor without the marks that often surround an address.
+  std::string WordAtCursor() const {
+    int start = std::min(cursor, max_length);
+    while (start > 1 && At(start - 1) != ' ') --start;
+    int end = start;
+    while (end <= max_length && At(end) != ' ') ++end;
+    std::string word = text.substr(start - 1, end - start);
+    constexpr const char* kMarks = "\"(*-.<=>[_{";
+    const auto lo = word.find_first_not_of(kMarks);
+    if (lo == std::string::npos) return {};
+    const auto hi = word.find_last_not_of(kMarks);
+    return word.substr(lo, hi - lo + 1);
+  }
+
+  void Copy() const {
+    if (HasSelection()) {
+      const int lo = std::min(selection_start, selection_end);
+      const int hi = std::max(selection_start, selection_end);
+      console::CopyToClipboard(text.substr(lo - 1, hi - lo));
+    } else {
+      console::CopyToClipboard(text.substr(0, AfterLastNonBlank() - 1) + "\r\n");
+    }
+  }
+
+  void Paste() {
+    std::vector<char> buffer(max_length + 1, '\0');
+    console::PasteFromClipboard(buffer.data(), int(buffer.size()));
+    std::string clip(buffer.data());
+    clip = clip.substr(0, clip.find_first_of("\r\n"));
+    if (first_key) {
+      PlayClick();
+      PlayClick();
+      std::fill(text.begin(), text.end(), ' ');
+    }
+    int start = cursor, end = cursor;
+    if (HasSelection()) {
+      OrderSelection();
+      start = selection_start;
+      end = selection_end;
+      cursor = start;
+    }
+    std::string joined = text.substr(0, start - 1) + clip + text.substr(end - 1);
+    joined.resize(max_length, ' ');
+    text = joined;
+    selection_start = start;
+    selection_end = start + int(clip.size());
+    if (shift) selection_end = cursor;
+  }
+
+  void DeleteSelectionOrCharacter() {
+    const bool legacy = console::DisplaySettings().LegacyCursor;
+    if (HasSelection()) {
+      OrderSelection();
+      cursor = selection_start;
+      if (SpeakEverything) PlayPrompt("_DEL");
+      for (int n = selection_start; n < selection_end; ++n) DeleteAtCursor(false, true);
+      selection_end = selection_start;
+    } else if (cursor <= max_length) {
+      if (legacy) {
+        DeleteAtCursor(true, true);
+      } else {
+        DeleteAtCursor(false, false);
+        SpeakChar(At(cursor));
+      }
+    }
+  }
+
+  void MoveRight() {
+    const bool legacy = console::DisplaySettings().LegacyCursor;
+    if (cursor > max_length) {
+      PlayWarningTone();
+      return;
+    }
+    if (!legacy && cursor < max_length) ++cursor;
+    const unsigned char c = At(cursor);
+    if (alt && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+      PlayPrompt("_FON" + std::to_string(int(c)));
+    else
+      SpeakChar(c);
+    if (legacy) ++cursor;
+  }
+
+  void MoveLeft() {
+    if (cursor == 1) {
+      if (console::DisplaySettings().LegacyCursor)
+        PlayWarningTone();
+      else
+        SpeakChar(At(1));
+      return;
+    }
+    --cursor;
+    SpeakChar(At(cursor));
+  }
+
+  void MoveEnd() {
+    cursor = AfterLastNonBlank();
+    if (console::DisplaySettings().LegacyCursor) return;
+    // A full field leaves the cursor past its end: the last character is heard then.
+    SpeakChar(At(std::min(cursor, max_length)));
+  }
+
+  // Ctrl+F4: the next key (its digit) becomes the speech rate and speech starts again.
+  void ChangeSpeechRate() {
+    PlayPrompt("_VELOC");
+    unsigned char key = ReadKeySpoken();
+    while (console::KeyWaiting()) key = ReadKeySpoken();
+    if (key == 27 || key == 13) return;
+    const std::string folder = PromptFolder;
+    SpeechStop();
+    SpeechStart(int(key) - 48, folder);
+  }
+};
+
+enum class Outcome { kGoOn, kEnd };
+
+// Typing replaces a text offered in the field; moving first keeps it.
+void ApplyFirstKeyRule(TField& field, unsigned char key) {
+  if (!field.first_key) return;
+  if (field.text.find_first_not_of(' ', field.cursor - 1) == std::string::npos) return;
+  PlayClick();
+  PlayClick();
+  if (key >= 32) std::fill(field.text.begin(), field.text.end(), ' ');
+}
+
+Outcome HandleOrdinaryKey(TField& field, unsigned char key) {
+  switch (key) {
+    case 2: case 9: case 10: case 13: case 27:
+      return Outcome::kEnd;
+    case 3:
+      field.Copy();
+      break;
+    case 4:
+      std::fill(field.text.begin() + (field.cursor - 1), field.text.end(), ' ');
+      PlayPrompt("_APFCPO");
+      break;
+    case 8:
+      if (field.cursor == 1) {
+        PlayWarningTone();
+      } else {
+        --field.cursor;
+        field.DeleteAtCursor(true, true);
+      }
+      break;
+    case 11:
+      SpeakText(std::to_string(field.cursor));
+      break;
+    case 19: {
+      std::string rest = field.text.substr(field.cursor - 1);
+      rest.resize(field.max_length, ' ');
+      field.text = rest;
+      field.cursor = 1;
+      PlayPrompt("_APICPO");
+      break;
+    }
+    case 21:
+      field.text = field.initial;
+      field.cursor = 1;
+      for (int i = 0; i < 3; ++i) PlayWarningTone();
+      break;
+    case 22:
+      field.Paste();
+      break;
+    case 25:
+      std::fill(field.text.begin(), field.text.end(), ' ');
+      field.cursor = 1;
+      PlayPrompt("_CPOAPA");
+      break;
+    case 28:  // keypad tones of the field: not available in this program
+      break;
+    case 127:
+      field.DeleteWord();
+      break;
+    default:
+      ApplyFirstKeyRule(field, key);
+      if (key >= 32) field.Insert(key);
+      break;
+  }
+  return Outcome::kGoOn;
+}
+
+Outcome HandleExtendedKey(TField& field, unsigned char code, unsigned char& result) {
+  switch (code) {
+    case 59:  // F1
+      if (field.alt) {
+        result = 104;
+        return Outcome::kEnd;
+      }
+      field.ReadNextItem();
+      break;
+    case 62:  // F4
+      EchoTyping = !EchoTyping;
+      PlayPrompt(EchoTyping ? "_FALACI" : "_FALDLG");
+      break;
+    case 70: {  // F12: opening addresses and documents is not available in this program
+      if (field.WordAtCursor().empty()) PlayWarningTone();
+      break;
+    }
+    case 71:
+      field.cursor = 1;
+      if (!console::DisplaySettings().LegacyCursor) SpeakChar(field.At(1));
+      break;
+    case 75:
+      field.MoveLeft();
+      break;
+    case 77:
+      field.MoveRight();
+      break;
+    case 79:
+      field.MoveEnd();
+      break;
+    case 83:
+      field.DeleteSelectionOrCharacter();
+      break;
+    case 94:  // Ctrl+F1
+      SpeakText(field.text);
+      break;
+    case 97:  // Ctrl+F4
+      field.ChangeSpeechRate();
+      break;
+    case 102:  // Ctrl+F9; with Alt the screen review, not available in this program
+      if (!field.alt) return Outcome::kEnd;
+      break;
+    case 66: case 101: case 104:  // time, date, battery: not available in this program
+      break;
+    case 115:
+      field.PreviousWord();
+      break;
+    case 116:
+      field.NextWord();
+      break;
+    case 254:
+      field.Paste();
+      break;
+    case 255:
+      field.Copy();
+      break;
+    default:
+      if (code >= 120 && code <= 129) break;  // Alt+1 .. Alt+0
+      return Outcome::kEnd;
+  }
+  return Outcome::kGoOn;
+}
+
+}  // namespace
+
+unsigned char EditField(std::string& text, int column, int row, int max_length, int width) {
+  TField field;
+  field.column = column;
+  field.row = row;
+  field.max_length = std::clamp(max_length, 0, kLongestField);
+  field.width = std::clamp(width, 0, field.max_length);
+  const console::TTextWindow& window = console::TextWindow();
+  if (row == window.Bottom - window.Top + 1 && column + field.width > window.Right - window.Left + 1)
+    --field.width;
+  field.text = text.substr(0, field.max_length);
+  field.text.resize(field.max_length, ' ');
+  field.initial = field.text;
+  const bool wave_no_wait = WaveNoWait;
+  WaveNoWait = true;
+
+  unsigned char result = ' ';
+  for (;;) {
+    if (field.cursor < field.first_visible) field.first_visible = field.cursor;
+    if (field.first_visible + field.width < field.cursor)
+      field.first_visible = field.cursor - field.width;
+    console::ShowMagnifierLine(field.text, field.cursor);
+    field.Draw();
+    console::MoveCursor(column + field.cursor - field.first_visible, row);
+
+    unsigned char key = console::GetKey();
+    StopSpeech();
+    field.shift = console::ShiftDown();
+    field.alt = console::AltDown();
+    bool extended = false;
+    if (key == 0) {
+      key = console::GetKey();
+      extended = true;
+      field.alt = field.alt || console::AltDown();
+      if (key == 16 || key == 17 || key == 18) {  // Alt+Q, Alt+W, Alt+E: the next key alone
+        const unsigned char prefix = key;
+        key = console::GetKey();
+        if (key == 0) {
+          console::GetKey();
+          result = prefix;
+          break;
+        }
+        extended = false;
+      }
+    }
+
+    Outcome outcome;
+    if (!extended) {
+      if (key != 3 && key != 22) field.ClearSelection();
+      result = key;
+      outcome = HandleOrdinaryKey(field, key);
+    } else {
+      StopSpeech();
+      if (!field.shift) {
+        if (key != 254 && key != 255) field.ClearSelection();
+      } else if (field.selection_start == 0) {
+        field.selection_start = field.cursor;
+      }
+      result = key;
+      outcome = HandleExtendedKey(field, key, result);
+      if (field.shift && outcome == Outcome::kGoOn) field.selection_end = field.cursor;
+    }
+    field.first_key = false;
+    if (outcome == Outcome::kEnd) break;
+  }
+
+  console::RepaintConsole();
+  console::MoveCursor(column, row);
+  console::ConsoleWrite(std::string_view(field.text).substr(0, field.width));
+  console::MoveCursor(column, row);
+  const auto last = field.text.find_last_not_of(' ');
+  text = last == std::string::npos ? std::string() : field.text.substr(0, last + 1);
+  WaveNoWait = false;
+  StopSpeech();
+  WaveNoWait = wave_no_wait;
+  return result;
+}
+
+unsigned char EditLine(std::string& text, int column, int row, int max_length) {
+  const console::TTextWindow& window = console::TextWindow();
+  return EditField(text, column, row, max_length, window.Right - (window.Left + column));
+}
+
+void ReadLineSpoken(std::string& text) {
+  text.clear();
+  const int column = console::CursorColumn(), row = console::CursorRow();
+  if (EditLine(text, column, row, 255) == 27) {
+    console::MoveCursor(column, row);
+    console::ConsoleWrite(std::string(text.size(), ' '));
+    console::MoveCursor(column, row);
+    text.clear();
+  }
+  console::ConsoleWrite("\r\n");
+}
+
+}  // namespace speech
