@@ -229,11 +229,13 @@ std::optional<std::string> FindBookFile(const std::string& workFolder, std::stri
   return current.string();
 }
 
-std::optional<std::string> FindManifestFile(std::string_view href) {
+std::string WorkFolderReference(const std::string& path) {
   const std::string prefix = WorkFolder + "/";
-  std::string packageDocument = OpfPath;
-  if (packageDocument.compare(0, prefix.size(), prefix) == 0) packageDocument.erase(0, prefix.size());
-  return FindBookFile(WorkFolder, FolderOf(packageDocument) + std::string(href));
+  return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
+}
+
+std::optional<std::string> FindManifestFile(std::string_view href) {
+  return FindBookFile(WorkFolder, FolderOf(WorkFolderReference(OpfPath)) + std::string(href));
 }
 
 }  // namespace book

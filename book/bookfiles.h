@@ -27,6 +27,9 @@ std::string PercentDecode(std::string_view text);
 // or lies outside that folder.
 std::optional<std::string> FindBookFile(const std::string& workFolder, std::string_view reference);
 
+// A path inside the work folder made relative to it (WorkFolder + "/" taken off the front).
+std::string WorkFolderReference(const std::string& path);
+
 // The same for a path relative to the folder of the package document (a manifest href); uses
 // WorkFolder and OpfPath of the book model.
 std::optional<std::string> FindManifestFile(std::string_view href);

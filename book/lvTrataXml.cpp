@@ -1,0 +1,149 @@
+#include "book/lvTrataXml.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "book/bookfiles.h"
+#include "book/lvvars.h"
+#include "xml/LibXmlParser.h"
+
+namespace book {
+
+namespace {
+
+// '\' separates folders in hrefs written on some systems; here '/' does.
+std::string Slashed(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+// Loads a package document into a fresh parser with normalised text, ready to scan.
+bool Open(xml::TXmlParser& parser, const std::optional<std::string>& path) {
+  parser.NormalizeContent = true;
+  if (!path || !parser.LoadFile(*path)) return false;
+  parser.BeginScan();
+  return true;
+}
+
+bool IsTag(const xml::TXmlParser& parser) {
+  return parser.PartKind == xml::PartStartTag || parser.PartKind == xml::PartEmptyTag;
+}
+
+// An element test: met by a start or empty-element tag whose name, upper-cased, is `name`.
+bool Meets(const xml::TXmlParser& parser, const std::string& upperName, const char* name) {
+  return IsTag(parser) && upperName == name;
+}
+
+const std::string& Attribute(const xml::TXmlParser& parser, const char* name) {
+  return parser.PartAttributes.ValueOf(name);
+}
+
+}  // namespace
+
+TContainerResult ReadContainer() {
+  xml::TXmlParser parser;
+  if (!Open(parser, FindBookFile(WorkFolder, "META-INF/container.xml"))) return TContainerResult::Missing;
+  std::optional<std::string> fullPath;
+  while (parser.NextPart())
+    if (IsTag(parser) && parser.PartName == "rootfile") fullPath = Attribute(parser, "full-path");
+  if (!fullPath || fullPath->empty()) return TContainerResult::NoRootfile;
+
+  std::string value = Slashed(*fullPath);
+  if (value.front() != '/') value.insert(0, "/");
+  OpfPath = WorkFolder + value;
+  OpfFolder = UpperCase(FolderOf(OpfPath));
+  return TContainerResult::Read;
+}
+
+bool ReadPackage() {
+  xml::TXmlParser parser;
+  if (OpfPath.empty() || !Open(parser, FindBookFile(WorkFolder, WorkFolderReference(OpfPath))))
+    return false;
+  while (parser.NextPart()) {
+    if (!IsTag(parser)) continue;
+    const std::string name = UpperCase(parser.PartName);
+    if (name == "PACKAGE") {
+      Package = {Attribute(parser, "xmlns"), Attribute(parser, "unique-identifier"),
+                 Attribute(parser, "version")};
+    } else if (name == "META") {
+      Meta = {Attribute(parser, "name"), Attribute(parser, "content")};
+    } else if (name == "ITEM") {
+      Items.push_back({Slashed(Attribute(parser, "href")), Attribute(parser, "id"),
+                       Attribute(parser, "media-type")});
+    } else if (name == "ITEMREF") {
+      ItemRefs.push_back({std::to_string(ItemRefs.size()), Attribute(parser, "idref")});
+    } else if (name == "REFERENCE") {
+      References.push_back({Slashed(Attribute(parser, "href")), Attribute(parser, "title"),
+                            Attribute(parser, "type")});
+    }
+  }
+  return true;
+}
+
+void FindTocHref() {
+  for (const TReference& reference : References)
+    if (reference.Type == "toc") TocHref = reference.Href;
+  size_t hash = TocHref.find('#');
+  if (hash != std::string::npos) TocHref.resize(hash);
+}
+
+bool ReadNcx() {
+  xml::TXmlParser parser;
+  if (OpfPath.empty() || !Open(parser, FindManifestFile("toc.ncx"))) return false;
+  bool inTitle = false;
+  size_t n = 0;
+  TNavPoint current;  // carried from one navPoint to the next
+  auto storeCurrent = [&] {
+    if (n < NavPoints.size()) NavPoints[n] = current;
+  };
+  while (parser.NextPart()) {
+    const std::string name = UpperCase(parser.PartName);
+    if (name == "DOCTITLE" && parser.PartKind == xml::PartStartTag) {
+      inTitle = true;
+    } else if (name == "DOCTITLE" && parser.PartKind == xml::PartEndTag) {
+      inTitle = false;
+    } else if (Meets(parser, name, "META")) {
+      DtbMetas.push_back({Attribute(parser, "name"), Attribute(parser, "content")});
+    } else if (Meets(parser, name, "NAVPOINT")) {
+      if (NavPoints.size() < n + 1) NavPoints.resize(n + 1);
+      current.Class = Attribute(parser, "class");
+      current.Id = Attribute(parser, "id");
+      current.PlayOrder = Attribute(parser, "playOrder");
+      NavPoints[n] = current;
+    } else if (name == "TEXT" && parser.PartKind == xml::PartContent) {
+      if (inTitle) {
+        DocTitle = parser.PartText;
+      } else {
+        current.Text = parser.PartText;
+        storeCurrent();
+      }
+    } else if (Meets(parser, name, "CONTENT")) {
+      current.Src = Attribute(parser, "src");
+      storeCurrent();
+      ++n;
+    }
+  }
+  return true;
+}
+
+std::string ImageFolder() {
+  return FolderOf(OutputFile) + "IMAGEM_" + Windows1252ToUtf8(OutputBase);
+}
+
+int CopyImages(const std::string& imageFolder) {
+  namespace fs = std::filesystem;
+  int failed = 0;
+  for (const TItem& item : Items) {
+    if (Trim(AsciiUpperCase(item.MediaType)).find("IMAGE") == std::string::npos) continue;
+    const std::string name = PercentDecode(Windows1252ToUtf8(FileNameOf(item.Href)));
+    std::optional<std::string> source = FindManifestFile(item.Href);
+    std::error_code error;
+    if (!source || name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        !fs::copy_file(*source, fs::path(imageFolder) / name, fs::copy_options::overwrite_existing, error))
+      ++failed;
+  }
+  return failed;
+}
+
+}  // namespace book

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "book/bookfiles.h"
+#include "package_model_reset.h"
+
+namespace book {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string FixtureBook = LIVRAUD_SOURCE_DIR "/tests/fixtures/book/livro";
+
+// A work folder made for one test, removed afterwards.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    Path = fs::temp_directory_path() / ("livraud-book-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Path);
+    fs::create_directories(Path);
+  }
+  ~TemporaryFolder() { fs::remove_all(Path); }
+  void Write(const fs::path& relative, const std::string& content) const {
+    fs::create_directories((Path / relative).parent_path());
+    std::ofstream(Path / relative, std::ios::binary) << content;
+  }
+  fs::path Path;
+};
+
+std::string Found(const std::string& workFolder, const std::string& reference) {
+  auto path = FindBookFile(workFolder, reference);
+  return path ? fs::path(*path).lexically_relative(fs::canonical(workFolder)).string() : "(none)";
+}
+
+TEST(BookFiles, FindsHrefsTheWayAReaderThatIgnoresCaseWould) {
+  const struct {
+    const char* Reference;
+    const char* Expected;
+  } cases[] = {
+      {"OEBPS/Text/cap1.xhtml", "OEBPS/Text/cap1.xhtml"},
+      {"oebps/text/CAP1.XHTML", "OEBPS/Text/cap1.xhtml"},
+      {"OEBPS/Text/cap%202.xhtml", "OEBPS/Text/cap 2.xhtml"},
+      {"OEBPS/TEXT/Cap%202.XHTML", "OEBPS/Text/cap 2.xhtml"},
+      {"OEBPS\\Text\\cap1.xhtml", "OEBPS/Text/cap1.xhtml"},
+      {"/OEBPS//./Text/../Text/cap1.xhtml", "OEBPS/Text/cap1.xhtml"},
+      {"OEBPS/Text/falta.xhtml", "(none)"},
+      {"OEBPS/Text", "(none)"},
+      {"", "(none)"},
+      {"../segredo.xhtml", "(none)"},
+      {"%2E%2E/segredo.xhtml", "(none)"},
+      {"OEBPS/../../segredo.xhtml", "(none)"},
+      {"OEBPS%2F..%2F..%2Fsegredo.xhtml", "(none)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Found(FixtureBook, c.Reference), c.Expected) << c.Reference;
+}
+
+TEST(BookFiles, MatchesAccentedNamesWithoutRegardToCase) {
+  TemporaryFolder work;
+  work.Write("Text/Cap\xC3\xADtulo.xhtml", "x");
+  EXPECT_EQ(Found(work.Path, "Text/Cap\xEDtulo.xhtml"), "Text/Cap\xC3\xADtulo.xhtml");
+  EXPECT_EQ(Found(work.Path, "TEXT/CAP\xCDTULO.XHTML"), "Text/Cap\xC3\xADtulo.xhtml");
+  EXPECT_EQ(Found(work.Path, "Text/Cap%C3%ADtulo.xhtml"), "Text/Cap\xC3\xADtulo.xhtml");
+}
+
+TEST(BookFiles, RefusesSymbolicLinksThatLeaveTheWorkFolder) {
+  TemporaryFolder outside;
+  outside.Write("segredo.xhtml", "segredo");
+  TemporaryFolder work;
+  work.Write("OEBPS/dentro.xhtml", "dentro");
+  fs::create_directory_symlink(outside.Path, work.Path / "OEBPS" / "pasta");
+  fs::create_symlink(outside.Path / "segredo.xhtml", work.Path / "OEBPS" / "atalho.xhtml");
+  fs::create_symlink(work.Path / "OEBPS" / "dentro.xhtml", work.Path / "OEBPS" / "interno.xhtml");
+
+  EXPECT_EQ(Found(work.Path, "OEBPS/pasta/segredo.xhtml"), "(none)");
+  EXPECT_EQ(Found(work.Path, "oebps/PASTA/SEGREDO.XHTML"), "(none)");
+  EXPECT_EQ(Found(work.Path, "OEBPS/atalho.xhtml"), "(none)");
+  EXPECT_EQ(Found(work.Path, "OEBPS/interno.xhtml"), "OEBPS/dentro.xhtml");
+}
+
+TEST(BookFiles, ResolvesManifestHrefsFromThePackageDocumentsFolder) {
+  ResetBookModel();
+  WorkFolder = FixtureBook;
+  OpfPath = WorkFolder + "/OEBPS/content.opf";
+  auto path = FindManifestFile("Images/FIG1.png");
+  ASSERT_TRUE(path);
+  EXPECT_EQ(fs::path(*path).filename(), "fig1.png");
+  EXPECT_FALSE(FindManifestFile("../META-INF/../../segredo.xhtml"));
+  EXPECT_TRUE(FindManifestFile("../META-INF/container.xml"));
+}
+
+TEST(BookFiles, ConvertsNamesBetweenCodePages) {
+  EXPECT_EQ(Windows1252ToUtf8("a\xE7\x80\x81\x9F"), "a\xC3\xA7\xE2\x82\xAC\xC2\x81\xC5\xB8");
+  EXPECT_EQ(Utf8ToWindows1252("a\xC3\xA7\xE2\x82\xAC\xC2\x81\xC5\xB8"), "a\xE7\x80\x81\x9F");
+  EXPECT_EQ(PercentDecode("a%20b%2fc%zz%4"), "a b/c%zz%4");
+}
+
+}  // namespace
+}  // namespace book
