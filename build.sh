@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Set-up, build and run or test LIVRAUD on a Debian machine.
-#   ./build.sh run [BOOK.epub [OUT.txt]]   install what is missing, build, start livraud
+#   ./build.sh run [BOOK.epub [OUT.txt]]   install what is missing, build, convert BOOK (else the sample book)
 #   ./build.sh test                        install what is missing, build with sanitizers, run every test
 #   ./build.sh bench                       install the peers too, build optimised, run the benchmarks
 set -euo pipefail
@@ -27,6 +27,8 @@ case "$mode" in
   run)
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build build -j "$jobs"
+    # With no book given, convert the sample book shipped with the program.
+    [ $# -eq 0 ] && set -- build/share/audira/livraud/amostra.epub
     exec build/bin/livraud "$@"
     ;;
   test)
