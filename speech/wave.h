@@ -55,8 +55,4 @@ void WaveDone(int block_number);
 // pitch period; returns the new length. length is at most 8192.
 int CompressPeriods(std::uint8_t* buffer, int length, int bits, int rate);
 
-// Plays a wave image over and over without waiting until StopWaveLoop (the looped tone).
-void PlayWaveLoop(std::span<const std::uint8_t> image);
-void StopWaveLoop();
-
 }  // namespace speech

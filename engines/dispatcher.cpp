@@ -1,0 +1,60 @@
+// Routes the five engine operations by the engine kind held at the time of the call.
+#include "engines/dispatcher.h"
+
+#include "console/console.h"
+
+namespace engines {
+
+int EngineKind = 5;
+
+namespace {
+
+EngineAdapter* g_own_engine = nullptr;  // kind 3
+EngineAdapter* g_dispatcher_voices = nullptr;  // kind 4
+EngineAdapter* g_voices_54 = nullptr;  // kind 54
+EngineAdapter* g_voices = nullptr;  // kind 5 and every other kind
+
+EngineAdapter*& Slot(int kind) {
+  switch (kind) {
+    case 3: return g_own_engine;
+    case 4: return g_dispatcher_voices;
+    case 54: return g_voices_54;
+    default: return g_voices;
+  }
+}
+
+EngineAdapter* Current() { return Slot(EngineKind); }
+
+constexpr std::uint16_t kIdlePollMs = 50;
+
+}  // namespace
+
+void InstallEngineAdapter(int slot, EngineAdapter* adapter) { Slot(slot) = adapter; }
+
+bool EngineOpen(int voice, int rate, int pitch, const std::string& output_file, int kind) {
+  EngineKind = kind;
+  EngineAdapter* adapter = Current();
+  if (!adapter || !adapter->Open(voice, rate, pitch, output_file)) return false;
+  while (EngineIsBusy(true)) console::Pause(kIdlePollMs);
+  return true;
+}
+
+void EngineSpeak(const std::string& text) {
+  if (EngineAdapter* adapter = Current()) adapter->Speak(text);
+}
+
+bool EngineIsBusy(bool strict) {
+  console::PumpMessages();
+  EngineAdapter* adapter = Current();
+  return adapter && adapter->IsBusy(strict);
+}
+
+void EngineStop() {
+  if (EngineAdapter* adapter = Current()) adapter->Stop();
+}
+
+void EngineClose() {
+  if (EngineAdapter* adapter = Current()) adapter->Close();
+}
+
+}  // namespace engines

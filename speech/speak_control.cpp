@@ -1,0 +1,57 @@
+// Whether anything sounds, waiting for silence, and silencing everything.
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "engines/dispatcher.h"
+#include "platform/event_loop.h"
+#include "speech/speak.h"
+#include "speech/startup.h"
+#include "speech/wave.h"
+
+namespace speech {
+namespace {
+
+// Posted by StopSpeech only to wake a blocked wait.
+constexpr int kStopMessage = 1123;
+// A wait for silence looks again at least this often, even when no event arrives.
+constexpr int kWaitStepMs = 100;
+
+}  // namespace
+
+bool IsSpeaking() {
+  if (console::KeyWaiting()) {
+    StopSpeech();
+    return false;
+  }
+  if (EngineActive) return WavePlaying() || engines::EngineIsBusy(false);
+  return WavePlaying();
+}
+
+void WaitWhileSpeaking() {
+  while (IsSpeaking()) console::WaitMessage(kWaitStepMs);
+}
+
+void StopSpeech() {
+  StopWave();
+  StopRequested = true;
+  if (EngineActive && (engines::EngineIsBusy(false) || SpeechEngineKind == 3)) engines::EngineStop();
+  platform::PostWakeup(kStopMessage);
+}
+
+void WaitEngineText() {
+  if (!EngineTextPending) return;
+  WaitWhileSpeaking();
+  EngineTextPending = false;
+}
+
+unsigned char ReadKeySpoken() {
+  unsigned char code = console::GetKey();
+  StopSpeech();
+  SpeakChar(code);
+  return code;
+}
+
+void FlushKeyboard() {
+  while (console::KeyWaiting()) console::GetKey();
+}
+
+}  // namespace speech

@@ -1,0 +1,67 @@
+// Looped square-wave tones: one second of the wave is queued again each second until stopped.
+#include "speech/tones.h"
+
+#include <memory>
+#include <vector>
+
+#include "platform/event_loop.h"
+#include "speech/wave.h"
+
+namespace speech {
+namespace {
+
+constexpr int kToneRate = 11025;
+
+std::vector<std::uint8_t> g_tone;  // the samples of one pass; empty when no tone sounds
+std::unique_ptr<platform::Timer> g_refill;
+
+// One pass of the tone, played as it is: neither faster nor shortened.
+void QueueTonePass() {
+  bool fast = FastPlayback, compress = CompressPlayback;
+  FastPlayback = CompressPlayback = false;
+  PlayPcm(g_tone.data(), g_tone.size(), kToneRate, 1, 8);
+  FastPlayback = fast;
+  CompressPlayback = compress;
+}
+
+std::vector<std::uint8_t> SquareWave(int frequency) {
+  int period = kToneRate / frequency;
+  std::vector<std::uint8_t> samples;
+  for (long long k = 0;; ++k) {
+    int start = static_cast<int>(k * kToneRate / frequency);
+    if (start > 10981 - period) break;
+    int next = static_cast<int>((k + 1) * kToneRate / frequency);
+    for (int i = start; i < next; ++i) samples.push_back(i - start < period / 2 ? 96 : 160);
+  }
+  samples.resize(static_cast<int>(samples.size()) > 0 ? samples.size() : 1, 128);
+  samples.back() = 128;
+  return samples;
+}
+
+}  // namespace
+
+void StartTone(int frequency) {
+  StopTone();
+  if (frequency < 1 || frequency > kToneRate / 2) return;
+  g_tone = SquareWave(frequency);
+  auto pass = std::chrono::microseconds(g_tone.size() * 1000000LL / kToneRate);
+  // Two passes ahead, then one more each time a pass has had time to sound.
+  QueueTonePass();
+  QueueTonePass();
+  auto due = std::make_shared<platform::Clock::time_point>(platform::Clock::now() + pass);
+  g_refill = std::make_unique<platform::Timer>(*due, [pass, due](platform::Timer& timer) {
+    int blocks_per_pass = static_cast<int>(g_tone.size() / WaveBlockSize) + 1;
+    if (QueuedBlocks + blocks_per_pass <= MaxBlocks) QueueTonePass();
+    *due += pass;
+    timer.set_deadline(*due);
+  });
+}
+
+void StopTone() {
+  if (g_tone.empty()) return;
+  g_refill.reset();
+  g_tone.clear();
+  StopWave();
+}
+
+}  // namespace speech
