@@ -51,6 +51,7 @@ bool input_ended = false;
 bool last_key_down_taken = false;
 int last_key_down_vk = 0;
 int mouse_buttons_down = 0;
+std::optional<platform::Clock::time_point> focus_gained_at;
 int exhausted_key_count = 0;
 std::vector<std::unique_ptr<platform::SignalWatcher>> signal_watchers;
 
@@ -61,6 +62,7 @@ constexpr int kHeadlessKeyWaitMs = 2000;
 constexpr int kMaxPumpRounds = 64;
 constexpr int kMaxKeysAfterEndOfInput = 64;
 constexpr int kTitleLimit = 79;
+constexpr auto kActivatingClickWindow = std::chrono::milliseconds(250);
 
 constexpr std::uint32_t kPalette[16] = {
     0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0x8E008E, 0x442222, 0xC0C0C0,
@@ -188,10 +190,7 @@ class TTerminalOutput : public TScreenOutput {
     Flush();
   }
 
-  void KeyboardProtocolOffered() override {
-    SetChordEntryAvailable(true);
-    BrailleModeChanged(BrailleKeyboardMode());
-  }
+  void KeyboardProtocolOffered() override { BrailleModeChanged(BrailleKeyboardMode()); }
 
   void BrailleModeChanged(int mode) override {
     if (!ChordEntryAvailable()) return;
@@ -311,6 +310,11 @@ void DispatchEvent(const TInputEvent& event) {
       }
       if (event.motion) break;
       mouse_buttons_down |= bit;
+      // A terminal reports the click that brought it to the front just after the focus
+      // report: that click only activated the window.
+      if (focus_gained_at && platform::Clock::now() - *focus_gained_at < kActivatingClickWindow)
+        SetIgnoreNextClick(true);
+      focus_gained_at.reset();
       if (event.button == Button::Left) HandleMouseButton(MouseButton::kLeft);
       else if (event.button == Button::Middle) HandleMouseButton(MouseButton::kMiddle);
       else if (event.button == Button::Right) HandleMouseButton(MouseButton::kRight);
@@ -318,12 +322,17 @@ void DispatchEvent(const TInputEvent& event) {
       else if (event.button == Button::WheelDown) HandleMouseWheel(-1);
       break;
     }
-    case Type::FocusIn: HandleFocus(true, mouse_buttons_down != 0); break;
+    case Type::FocusIn:
+      HandleFocus(true, mouse_buttons_down != 0);
+      focus_gained_at = platform::Clock::now();
+      break;
     case Type::FocusOut:
       HandleFocus(false, false);
+      focus_gained_at.reset();
       mouse_buttons_down = 0;
       break;
     case Type::KeyboardFlags:
+      SetChordEntryAvailable(true);
       if (screen_output) screen_output->KeyboardProtocolOffered();
       break;
   }
@@ -467,6 +476,7 @@ void InitConsole() {
   shown_overlay.clear();
   key_decoder = TKeyDecoder();
   mouse_buttons_down = 0;
+  focus_gained_at.reset();
   exhausted_key_count = 0;
 
   active_back_end = selected_back_end;
