@@ -34,6 +34,9 @@ struct TEntityStackNode {
   std::unique_ptr<TXmlParser> Source;  // the external entity's parser; none for an internal entity
   std::string SavedEncoding;
   const char* ReturnPos = nullptr;
+  TEntityStackNode();
+  TEntityStackNode(TEntityStackNode&&) noexcept;
+  TEntityStackNode& operator=(TEntityStackNode&&) noexcept;
   ~TEntityStackNode();
 };
 
@@ -49,6 +52,8 @@ class TEntityStack {
   // since the scanner may still stand in one of them.
   void Clear();
   void FreeClosedSources();
+  // Takes out the external parser whose text holds `pos`, open or closed; none when there is none.
+  std::unique_ptr<TXmlParser> TakeSourceHolding(const char* pos);
   std::size_t Count() const { return Nodes.size(); }
 
  private:
@@ -130,32 +135,41 @@ class TXmlParser {
 
   std::vector<char> Buffer;  // the document plus a terminating zero; empty when there is none
   std::size_t ExpandedBytes = 0;
+  std::size_t ExternalNesting = 0;  // how many external-entity parsers stand above this one
   // Definitions replaced while the DTD is read; kept because the scanner may stand in their text.
   std::vector<std::unique_ptr<TNvpNode>> ReplacedDefs;
+  // The external text holding the DOCTYPE's closing '>', when it is not in the document itself.
+  std::unique_ptr<TXmlParser> DoctypeSource;
+  // A position of the current text after which no ';' follows; reset whenever the text changes.
+  const char* NoSemicolonFrom = nullptr;
+  std::size_t DtdEntityFloor = 0;  // entities open when the current DTD reading began
+  std::string AttrScratch;
 
   const char* DocumentStart() const;
+  const char* FindSemicolon(const char* from);
   void ReadXmlDecl(const char* pos);
   void ReadInstruction(const char* pos);
-  void ReadComment(const char* pos);
+  const char* CommentEnd(const char* pos) const;
   void ReadCData(const char* pos);
-  void ReadDoctype(const char* pos);
   void ReadTag(const char* pos);
   void ReadContent(const char* pos);
   const char* ParseAttributes(const char* pos);
   void ApplyAttributeDefaults();
   const char* AppendReference(const char* amp);
-  void AppendAttrValue(std::string_view value, bool alreadyDecoded, std::string& out);
-  std::string ExternalEntityText(const TEntityDef& entity);
+  void AppendAttrValue(std::string_view value, bool alreadyDecoded, std::string& out, std::size_t depth);
+  std::unique_ptr<TXmlParser> OpenBoundedExternal(const TEntityDef& entity);
+  bool AppendEntityToAttr(const TEntityDef& entity, std::string& out, std::size_t depth);
+  bool ExternalEntityText(const TEntityDef& entity, std::string& text);
   const char* SkipParamRef(const char* percent);
 
-  // DTD declarations (dtd.cpp).
+  // Document type declaration (dtd.cpp).
+  void ReadDoctype(const char* pos);
+  void KeepDoctypeSource(const char* end);
   const char* ReadElementDecl(const char* pos);
   const char* ReadAttListDecl(const char* pos);
   const char* ReadEntityDecl(const char* pos);
   const char* ReadNotationDecl(const char* pos);
   void ReadExternalDtd(const TExternalID& id);
-  void ReportDeclaration(TDeclarationKind kind, const char* start, const char* end);
-  void ReportError(const char* pos);
   void ExpandParamRefsInto(std::string_view text, std::string& out, std::size_t depth);
 };
 

@@ -16,4 +16,7 @@ char CodePageByte(std::uint32_t codePoint, char replacement);
 std::string Utf8ToCodePage(std::string_view text, char replacement);
 void AppendUtf8ToCodePage(std::string_view text, char replacement, std::string& out);
 
+// Appends the UTF-8 form of a code-page character.
+void AppendCodePageAsUtf8(char byte, std::string& out);
+
 }  // namespace xml

@@ -1,0 +1,449 @@
+// The scanner of TXmlParser: loading, the part loop and one reader per kind of part.
+
+#include "xml/LibXmlParser.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "xml/codepage.h"
+#include "xml/xml_text.h"
+
+namespace xml {
+
+namespace {
+
+// Stands for the text of a parser without a document: one zero before an empty text.
+constexpr char kNoText[2] = {0, 0};
+
+constexpr unsigned char kUtf8Bom[3] = {0xEF, 0xBB, 0xBF};
+
+bool StartsWith(const char* pos, const char* literal) {
+  return std::strncmp(pos, literal, std::strlen(literal)) == 0;
+}
+
+// The last character before the terminating zero of the text that `pos` stands in.
+const char* LastCharacter(const char* pos) { return pos + std::strlen(pos) - 1; }
+
+// Position of the terminating '>' of `closing` searched from `from`, or the last character.
+const char* EndOfDelimited(const char* from, const char* closing) {
+  const char* found = std::strstr(from, closing);
+  return found ? found + std::strlen(closing) - 1 : LastCharacter(from);
+}
+
+// Characters that end a run of plain character data.
+struct ContentStops {
+  bool stop[256] = {};
+  constexpr ContentStops() {
+    stop[0] = stop[static_cast<unsigned char>('<')] = stop[static_cast<unsigned char>('&')] = true;
+  }
+};
+constexpr ContentStops kContentStops;
+
+// The character of a predefined entity name, or 0.
+char PredefinedEntity(std::string_view name) {
+  if (name == "lt") return '<';
+  if (name == "gt") return '>';
+  if (name == "amp") return '&';
+  if (name == "apos") return '\'';
+  if (name == "quot") return '"';
+  return 0;
+}
+
+// A character reference's name ("#x41", "#65"): its code point, or `fallback` when the digits
+// do not form a number. False when the name is no character reference.
+bool CharacterReference(std::string_view name, std::uint32_t fallback, std::uint32_t& codePoint) {
+  if (name.empty() || name[0] != '#') return false;
+  bool hex = name.size() > 1 && name[1] == 'x';
+  if (!ParseNumber(name.substr(hex ? 2 : 1), hex ? 16 : 10, codePoint)) codePoint = fallback;
+  return true;
+}
+
+void AsciiUpper(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+}  // namespace
+
+TXmlParser::TXmlParser() : OpenEntities(*this) {}
+
+TXmlParser::~TXmlParser() { ClearDocument(); }
+
+void TXmlParser::ClearDocument() {
+  OpenEntities.Clear();
+  OpenEntities.FreeClosedSources();
+  DoctypeSource.reset();
+  std::vector<char>().swap(Buffer);
+  SourceName.clear();
+  XmlVersion.clear();
+  RootName.clear();
+  DeclaredEncoding = "UTF-8";
+  CurrentEncoding = "UTF-8";
+  Standalone = false;
+  DoctypeEnd = nullptr;
+  NormalizeContent = true;
+  ElementDefs.Clear();
+  GeneralEntities.Clear();
+  ParamEntities.Clear();
+  NotationDefs.Clear();
+  ReplacedDefs.clear();
+  PartAttributes.Clear();
+  // Positions into the old buffer must not survive it.
+  PartKind = PartNone;
+  PartStart = PartEnd = nullptr;
+  NoSemicolonFrom = nullptr;
+  ExpandedBytes = 0;
+}
+
+bool TXmlParser::LoadFile(const std::string& fileName) {
+  ClearDocument();
+  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (!file) return false;
+  std::vector<char> bytes;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    long size = std::ftell(file);
+    if (size > 0) bytes.reserve(static_cast<std::size_t>(size) + 1);
+    std::rewind(file);
+  }
+  char chunk[65536];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return false;
+  bytes.push_back(0);
+  Buffer = std::move(bytes);
+  SourceName = fileName;
+  return true;
+}
+
+void TXmlParser::LoadText(std::string_view text, std::string sourceName) {
+  ClearDocument();
+  Buffer.reserve(text.size() + 1);
+  Buffer.assign(text.begin(), text.end());
+  Buffer.push_back(0);
+  SourceName = std::move(sourceName);
+}
+
+const char* TXmlParser::DocumentStart() const { return Buffer.empty() ? kNoText + 1 : Buffer.data(); }
+
+void TXmlParser::BeginScan() {
+  PartKind = PartNone;
+  PartName.clear();
+  PartText.clear();
+  PartStart = PartEnd = nullptr;
+  PartAttributes.Clear();
+  OpenEntities.Clear();
+  OpenEntities.FreeClosedSources();
+  NoSemicolonFrom = nullptr;
+  ExpandedBytes = 0;
+}
+
+bool TXmlParser::NextPart() {
+  for (;;) {
+    const char* pos;
+    if (!PartStart) {
+      pos = DocumentStart();
+      if (std::memcmp(pos, kUtf8Bom, 3) == 0) {
+        pos += 3;
+        DeclaredEncoding = "UTF-8";
+      }
+    } else {
+      pos = PartEnd + 1;
+    }
+    // Leave every entity whose text ends here, not only the innermost one: an entity referred to
+    // at the very end of another must not end the document.
+    while (*pos == 0 && OpenEntities.Count() > 0) pos = OpenEntities.Leave();
+    if (*pos == 0) {
+      PartStart = Buffer.empty() ? kNoText + 1 : &Buffer.back();
+      PartEnd = PartStart - 1;
+      OpenEntities.Clear();
+      return false;
+    }
+    PartStart = pos;
+    if (pos[0] != '<') {
+      ReadContent(pos);
+      if (NormalizeContent && PartText.empty()) continue;
+    } else if (pos[1] == '?') {
+      if (StartsWith(pos, "<?xml") && IsWhite(pos[5])) ReadXmlDecl(pos);
+      else ReadInstruction(pos);
+    } else if (StartsWith(pos, "<!--")) {
+      PartKind = PartComment;
+      PartEnd = CommentEnd(pos);
+    } else if (StartsWith(pos, "<!DOCTYPE")) {
+      ReadDoctype(pos);
+    } else if (StartsWith(pos, "<![CDATA[")) {
+      ReadCData(pos);
+    } else {
+      ReadTag(pos);
+    }
+    return true;
+  }
+}
+
+const char* TXmlParser::FindSemicolon(const char* from) {
+  if (NoSemicolonFrom && from >= NoSemicolonFrom) return nullptr;
+  const char* found = std::strchr(from, ';');
+  if (!found) NoSemicolonFrom = from;
+  return found;
+}
+
+void TXmlParser::ReadXmlDecl(const char* pos) {
+  const char* stop = ParseAttributes(pos + 5);
+  if (OpenEntities.Count() == 0) {
+    XmlVersion = PartAttributes.ValueOf("version");
+    DeclaredEncoding = PartAttributes.ValueOf("encoding");
+    Standalone = PartAttributes.ValueOf("standalone") == "yes";
+  }
+  PartEnd = EndOfDelimited(stop, "?>");
+  CurrentEncoding = PartAttributes.ValueOf("encoding");
+  if (CurrentEncoding.empty()) CurrentEncoding = "UTF-8";
+  AsciiUpper(CurrentEncoding);
+  PartKind = PartXmlDecl;
+  PartName.clear();
+  PartText.clear();
+}
+
+void TXmlParser::ReadInstruction(const char* pos) {
+  PartKind = PartInstruction;
+  const char* close = std::strstr(pos + 2, "?>");
+  PartEnd = close ? close + 1 : LastCharacter(pos);
+  const char* target = pos + 2;
+  const char* afterTarget = target;
+  while (*afterTarget && *afterTarget != '>' && *afterTarget != '?' && !IsWhite(*afterTarget)) ++afterTarget;
+  PartName.assign(target, afterTarget);
+  const char* textEnd = close ? close : PartEnd + 1;
+  PartText.assign(afterTarget, std::max(afterTarget, textEnd));
+  ParseAttributes(afterTarget);
+}
+
+const char* TXmlParser::CommentEnd(const char* pos) const { return EndOfDelimited(pos + 4, "-->"); }
+
+void TXmlParser::ReadCData(const char* pos) {
+  PartKind = PartCData;
+  const char* content = pos + 9;
+  const char* close = std::strstr(pos, "]]>");
+  PartEnd = close ? close + 2 : LastCharacter(pos);
+  const char* contentEnd = close ? close : PartEnd + 1;
+  PartText.clear();
+  DecodeText(std::string_view(content, static_cast<std::size_t>(contentEnd - content)), PartText);
+}
+
+void TXmlParser::ReadTag(const char* pos) {
+  PartKind = PartStartTag;
+  const char* name = pos + 1;
+  if (*name == '/') {
+    PartKind = PartEndTag;
+    ++name;
+  }
+  const char* nameEnd = name;
+  while (*nameEnd && *nameEnd != '>' && *nameEnd != '/' && !IsWhite(*nameEnd)) ++nameEnd;
+  PartName.assign(name, nameEnd);
+  const char* stop = ParseAttributes(nameEnd);
+  if (*stop == '/') PartKind = PartEmptyTag;
+  const char* close = std::strchr(stop, '>');
+  PartEnd = close ? close : LastCharacter(stop);
+  if (PartKind == PartEndTag) return;
+  ApplyAttributeDefaults();
+  for (const auto& attr : PartAttributes) {
+    AttrScratch.clear();
+    AppendAttrValue(attr->Value, false, AttrScratch, 0);
+    attr->Value.swap(AttrScratch);
+    if (attr->DeclaredType > TypeCData) PackBlanks(attr->Value);
+  }
+}
+
+const char* TXmlParser::ParseAttributes(const char* pos) {
+  PartAttributes.Clear();
+  enum { ExpectName, ExpectEquals, ExpectValue } state = ExpectName;
+  std::string_view name;
+  const char* p = pos;
+  for (;;) {
+    char c = *p;
+    if (c == 0 || c == '>') return p;
+    if (IsWhite(c)) {
+      ++p;
+      continue;
+    }
+    switch (state) {
+      case ExpectName: {
+        if (!IsNameStart(c)) return p;
+        const char* end = p;
+        while (*end && *end != '>' && *end != '/' && *end != '=' && !IsWhite(*end)) ++end;
+        name = std::string_view(p, static_cast<std::size_t>(end - p));
+        p = end;
+        state = ExpectEquals;
+        break;
+      }
+      case ExpectEquals:
+        if (c == '=') state = ExpectValue;
+        ++p;
+        break;
+      case ExpectValue:
+        if (c == '"' || c == '\'') {
+          const char* value = p + 1;
+          const char* close = std::strchr(value, c);
+          const char* valueEnd = close ? close : value + std::strlen(value);
+          PartAttributes.Add(name, std::string_view(value, static_cast<std::size_t>(valueEnd - value)), ValueGiven);
+          p = close ? close + 1 : valueEnd;
+          state = ExpectName;
+        } else {
+          ++p;
+        }
+        break;
+    }
+  }
+}
+
+void TXmlParser::ApplyAttributeDefaults() {
+  const TElemDef* element = ElementDefs.FindNode(PartName);
+  if (!element) return;
+  for (const auto& def : *element) {
+    TAttr* attr = PartAttributes.FindNode(def->Name);
+    if (!attr && !def->Value.empty()) attr = &PartAttributes.Add(def->Name, def->Value, ValueDefaulted);
+    if (!attr) continue;
+    if (def->DefaultKind == DefaultImplied) attr->ValueKind = ValueImplied;
+    if (def->DefaultKind == DefaultFixed) {
+      attr->ValueKind = ValueFixed;
+      attr->Value = def->Value;
+    }
+    attr->DeclaredType = def->DeclaredType;
+  }
+}
+
+void TXmlParser::ReadContent(const char* pos) {
+  PartKind = PartContent;
+  PartText.clear();
+  const char* p = pos;
+  const char* run = p;
+  auto flushRun = [&] {
+    if (p > run) DecodeText(std::string_view(run, static_cast<std::size_t>(p - run)), PartText);
+  };
+  for (;;) {
+    while (!kContentStops.stop[static_cast<unsigned char>(*p)]) ++p;
+    if (*p == '<') break;
+    if (*p == 0) {
+      if (OpenEntities.Count() == 0) break;
+      flushRun();
+      p = run = OpenEntities.Leave();
+      continue;
+    }
+    flushRun();
+    p = run = AppendReference(p);
+  }
+  flushRun();
+  PartEnd = p - 1;
+  if (NormalizeContent) {
+    TrimWhite(PartText);
+    PackWhite(PartText, true);
+  }
+}
+
+// Handles the reference at `amp` in character data: appends its text, or enters the entity.
+// Returns where scanning goes on.
+const char* TXmlParser::AppendReference(const char* amp) {
+  const char* semicolon = FindSemicolon(amp + 1);
+  if (!semicolon) return amp + 1;
+  std::string_view name(amp + 1, static_cast<std::size_t>(semicolon - amp - 1));
+  const char* after = semicolon + 1;
+  std::uint32_t codePoint;
+  if (CharacterReference(name, ' ', codePoint)) {
+    PartText += CharacterFor(codePoint);
+    return after;
+  }
+  if (char predefined = PredefinedEntity(name)) {
+    PartText += predefined;
+    return after;
+  }
+  const TEntityDef* entity = GeneralEntities.FindNode(name);
+  if (entity && OpenEntities.Count() < MaxEntityDepth) {
+    if (!entity->Value.empty()) {
+      if (ExpansionAllowed(entity->Value.size())) {
+        OpenEntities.Enter(nullptr, after);
+        return entity->Value.c_str();
+      }
+    } else if (auto source = OpenBoundedExternal(*entity)) {
+      const char* start = source->DocumentStart();
+      OpenEntities.Enter(std::move(source), after);
+      return start;
+    }
+  }
+  PartText += name;
+  return after;
+}
+
+std::string TXmlParser::NormalizeAttrValue(std::string_view value, bool alreadyDecoded) {
+  std::string out;
+  AppendAttrValue(value, alreadyDecoded, out, 0);
+  return out;
+}
+
+void TXmlParser::AppendAttrValue(std::string_view value, bool alreadyDecoded, std::string& out, std::size_t depth) {
+  std::size_t run = 0, i = 0;
+  bool noSemicolonAhead = false;
+  auto flushRun = [&] {
+    if (i == run) return;
+    std::string_view text = value.substr(run, i - run);
+    if (alreadyDecoded) out.append(text);
+    else DecodeText(text, out);
+  };
+  while (i < value.size()) {
+    char c = value[i];
+    if (c == '\t' || c == '\n' || c == '\r') {
+      flushRun();
+      out += ' ';
+      run = ++i;
+      continue;
+    }
+    if (c != '&') {
+      ++i;
+      continue;
+    }
+    std::size_t semicolon = std::string_view::npos;
+    if (!noSemicolonAhead && i + 2 <= value.size()) semicolon = value.find(';', i + 2);
+    flushRun();
+    if (semicolon == std::string_view::npos) {
+      noSemicolonAhead = true;
+      run = ++i;
+      continue;
+    }
+    std::string_view name = value.substr(i + 1, semicolon - i - 1);
+    std::uint32_t codePoint;
+    const TEntityDef* entity;
+    if (CharacterReference(name, 191, codePoint)) {
+      out += CharacterFor(codePoint);
+    } else if (char predefined = PredefinedEntity(name)) {
+      out += predefined;
+    } else if (!((entity = GeneralEntities.FindNode(name)) && depth < MaxEntityDepth &&
+                 AppendEntityToAttr(*entity, out, depth + 1))) {
+      out += name;
+    }
+    run = i = semicolon + 1;
+  }
+  flushRun();
+}
+
+// Appends an entity's replacement text to an attribute value; false when the bounds refuse it.
+bool TXmlParser::AppendEntityToAttr(const TEntityDef& entity, std::string& out, std::size_t depth) {
+  if (!entity.Value.empty()) {
+    if (!ExpansionAllowed(entity.Value.size())) return false;
+    AppendAttrValue(entity.Value, false, out, depth);
+    return true;
+  }
+  std::string text;
+  if (!ExternalEntityText(entity, text)) return false;
+  AppendAttrValue(text, true, out, depth);
+  return true;
+}
+
+void TXmlParser::DecodeText(std::string_view raw, std::string& out) {
+  if (CurrentEncoding == "UTF-8") AppendUtf8ToCodePage(raw, '\xBF', out);
+  else out.append(raw);
+}
+
+char TXmlParser::CharacterFor(std::uint32_t codePoint) { return CodePageByte(codePoint, '\xBF'); }
+
+void TXmlParser::DtdDeclarationFound(const TDtdDeclaration&) {}
+
+}  // namespace xml

@@ -1,0 +1,32 @@
+#pragma once
+// Character classes and small text operations of the XML reader.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace xml {
+
+inline bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// ':', letters, '_' and the code page's letters (bytes 192-255 without 215 and 247).
+inline bool IsNameStart(char c) {
+  auto b = static_cast<unsigned char>(c);
+  return b == ':' || b == '_' || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+         (b >= 192 && b != 215 && b != 247);
+}
+
+// Removes white space from both ends.
+void TrimWhite(std::string& text);
+// Turns every white-space character into a blank; with collapse, each run into one blank.
+void PackWhite(std::string& text, bool collapse);
+// Removes blanks from both ends and collapses each run of blanks into one.
+void PackBlanks(std::string& text);
+// Deletes every character that appears in `set`.
+void DeleteChars(std::string& text, std::string_view set);
+inline void DeleteWhite(std::string& text) { DeleteChars(text, " \t\n\r"); }
+
+// The number written by `digits` in base 10 or 16; false when they do not form one.
+bool ParseNumber(std::string_view digits, int base, std::uint32_t& value);
+
+}  // namespace xml
