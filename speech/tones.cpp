@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/event_loop.h"
 #include "speech/wave.h"
 
@@ -44,6 +45,7 @@ void StartTone(int frequency) {
   StopTone();
   if (frequency < 1 || frequency > kToneRate / 2) return;
   g_tone = SquareWave(frequency);
+  platform::AudioNote("tone " + std::to_string(frequency));
   auto pass = std::chrono::microseconds(g_tone.size() * 1000000LL / kToneRate);
   // Two passes ahead, then one more each time a pass has had time to sound.
   QueueTonePass();
