@@ -1,0 +1,393 @@
+// The diphone player: cuts a phoneme string into units, finds each unit in the database (index
+// and sample file) or among the recorded letter files, falls back to shorter units or a noise
+// burst, and collects 8-bit 11025 Hz samples into wave images of at most 64000 bytes.
+#include "engines/diphone.h"
+#include "engines/diphone_synth.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "console/settings.h"
+#include "platform/audio.h"
+#include "platform/paths.h"
+#include "speech/speak.h"
+#include "speech/wave.h"
+
+namespace engines {
+
+std::string DiphoneDatabaseName;
+std::string DiphoneLettersFolder;
+
+namespace {
+
+struct TDiphoneIndexEntry {
+  std::string name;
+  std::uint16_t length;
+  std::uint32_t offset;
+};
+
+constexpr int kHeader = 44;
+constexpr int kRecordSize = 15;
+
+std::string folder;
+std::vector<TDiphoneIndexEntry> index;
+std::FILE* samples = nullptr;
+std::vector<std::uint8_t> image;
+int write_pos = kHeader;
+
+int cut = 400, overlap = 0, word_gap = 100;
+// 1 at the start of a word, 2 while a stressed piece plays, 0 otherwise.
+int unit_mode = 1;
+bool no_pauses = false;
+std::uint32_t noise_seed = 1;
+
+TDiphoneImageSink image_sink;
+TDiphoneMissingUnit missing_hook;
+
+bool IsSegmentConsonant(char c) { return c && std::strchr("bcdfgjklmnpqrstvxz", c); }
+bool IsSegmentVowel(char c) { return c && std::strchr("AEIOUaeiouwy", c); }
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+std::string WithSlash(std::string path) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+void ReportMissing(const std::string& name) {
+  if (missing_hook) missing_hook(name);
+}
+
+void FlushImage() {
+  if (write_pos <= kHeader) return;
+  speech::BuildWaveHeader(image.data(), std::uint32_t(write_pos - kHeader), DiphoneSampleRate, 1, 8);
+  std::span<const std::uint8_t> whole(image.data(), std::size_t(write_pos));
+  if (image_sink) image_sink(whole);
+  else speech::PlayImageAndWait(whole);
+  write_pos = kHeader;
+}
+
+void EnsureRoom(int k) {
+  if (write_pos + k >= DiphoneImageSize) {
+    FlushImage();
+    if (!image_sink) speech::WaitWhileSpeaking();
+  }
+}
+
+// Appends samples, in pieces that each fit an empty image.
+void AppendSamples(const std::uint8_t* data, std::size_t n) {
+  constexpr std::size_t kRoom = DiphoneImageSize - kHeader;
+  while (n > 0) {
+    std::size_t piece = std::min(n, kRoom);
+    EnsureRoom(int(piece));
+    std::memcpy(image.data() + write_pos, data, piece);
+    write_pos += int(piece);
+    data += piece;
+    n -= piece;
+  }
+}
+
+void AppendSilence(int n) {
+  for (int i = 0; i < n / 100; ++i) {
+    EnsureRoom(100);
+    std::memset(image.data() + write_pos, 128, 100);
+    write_pos += 100;
+  }
+}
+
+void AppendNoise() {
+  EnsureRoom(300);
+  for (int i = 0; i < 300; ++i) {
+    noise_seed = noise_seed * 1103515245u + 12345u;
+    image[std::size_t(write_pos++)] = std::uint8_t(88 + (noise_seed >> 16) % 80);
+  }
+}
+
+const TDiphoneIndexEntry* FindUnit(const std::string& name) {
+  auto it = std::lower_bound(index.begin(), index.end(), name,
+                             [](const TDiphoneIndexEntry& e, const std::string& k) { return e.name < k; });
+  return it != index.end() && it->name == name ? &*it : nullptr;
+}
+
+bool PlayDiphone(const std::string& n, int mode, double f) {
+  std::string upper = n;
+  std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
+  const TDiphoneIndexEntry* entry = FindUnit(upper);
+  if (!entry || !samples) return false;
+  long length = entry->length;
+  if (mode < 2 && n.size() > 2) length = std::max(length - cut, std::min<long>(length, std::max(overlap, 0)));
+  std::size_t count = std::size_t(std::max(0.0, double(length) * f));
+  std::vector<std::uint8_t> data(count);
+  if (count && std::fseek(samples, long(entry->offset), SEEK_SET) == 0)
+    data.resize(std::fread(data.data(), 1, count, samples));
+  AppendSamples(data.data(), data.size());
+  platform::AudioNote("unit " + n);
+  return true;
+}
+
+bool SameTag(const std::uint8_t* p, const char* tag) {
+  for (int i = 0; i < 4; ++i)
+    if (AsciiUpper(char(p[i])) != AsciiUpper(tag[i])) return false;
+  return true;
+}
+
+std::uint32_t Le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+
+bool PlayRecordedUnit(const std::string& n) {
+  std::ifstream in(DiphoneLettersFolder + n + ".wav", std::ios::binary);
+  if (!in) return false;
+  std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (file.size() < 20 || !SameTag(file.data(), "RIFF") || !SameTag(file.data() + 12, "fmt ")) return false;
+  std::size_t at = 12;
+  while (at + 8 <= file.size()) {
+    std::size_t size = Le32(file.data() + at + 4);
+    if (SameTag(file.data() + at, "data")) {
+      std::size_t n_bytes = std::min(size, file.size() - at - 8);
+      if (n_bytes == 0) return false;
+      AppendSamples(file.data() + at + 8, n_bytes);
+      platform::AudioNote("unit " + n);
+      return true;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return false;
+}
+
+void PlayUnit(std::string n, int mode, double f) {
+  n = n.substr(0, 12);
+  bool played = !n.empty() && n[0] == '_' ? PlayRecordedUnit(n) : PlayDiphone(n, mode, f);
+  if (played) return;
+  if (n.size() <= 2) {
+    ReportMissing(n);
+    AppendNoise();
+    return;
+  }
+  char last = n.back();
+  auto ends = [&](const char* tail) {
+    std::size_t k = std::strlen(tail);
+    return n.size() >= k && n.compare(n.size() - k, k, tail) == 0;
+  };
+  if (IsSegmentVowel(last)) {
+    PlayUnit(n.substr(0, n.size() - 1), mode, f * 0.9);
+    PlayUnit(std::string("$") + last, mode, f);
+  } else if (ends("CIRC") && n.size() >= 7) {
+    PlayUnit(n.substr(0, n.size() - 5), mode, f * 0.9);
+    PlayUnit("$" + n.substr(n.size() - 5), mode, f);
+  } else if (ends("TIL")) {
+    std::string b = n.substr(0, n.size() - 3);
+    char before = b.empty() ? 0 : AsciiUpper(b.back());
+    if (before == 'I' || before == 'U') PlayUnit(b, mode, f * 0.9);
+    else PlayUnit(b + "CIRC", 2, f * 0.9);
+    PlayUnit("$nn", 1, 0.9);
+  } else {
+    ReportMissing(n);
+  }
+}
+
+void PlayUnitText(std::string s, double f) {
+  s = s.substr(0, 12);
+  if (s.empty()) return;
+  if (s[0] == '_') {
+    std::string n = "_";
+    if (s.size() > 1) n += std::to_string(static_cast<unsigned char>(s[1]));
+    PlayUnit(n, unit_mode, f);
+    return;
+  }
+  std::string n = "$";
+  bool raised = false;
+  for (char c : s) {
+    if (c && std::strchr("AEIOU", c)) {
+      unit_mode = 2;
+      raised = true;
+    }
+    if (c == '^') {
+      PlayUnit(n + "CIRC", unit_mode, f);
+      n = "$";
+    } else if (c == '~') {
+      PlayUnit(n + "TIL", unit_mode, f);
+      n = "$";
+    } else {
+      n += c;
+    }
+  }
+  if (n != "$") PlayUnit(n, unit_mode, f);
+  if (raised) unit_mode = 0;
+}
+
+void SegmentUnit(std::string s, double f) {
+  s = s.substr(0, 40);
+  std::size_t n = s.size();
+  if (n == 0) return;
+  if (n == 1) {
+    PlayUnitText(s, f);
+    return;
+  }
+  char last = s[n - 1];
+  if (n > 2) {
+    std::string two = s.substr(0, 2);
+    if (IsSegmentConsonant(s[0]) && IsSegmentConsonant(s[1]) && two != "dj" && two != "nh" &&
+        two != "rr" && two != "ks" && s.compare(0, 3, "tch") != 0) {
+      PlayUnitText(s.substr(0, 1), 1.0);
+      SegmentUnit(s.substr(1), f);
+      return;
+    }
+    if (s.compare(n - 2, 2, "rr") == 0) {
+      SegmentUnit(s.substr(0, n - 2), f);
+      PlayUnitText("rr", f);
+      return;
+    }
+    if (IsSegmentConsonant(last)) {
+      SegmentUnit(s.substr(0, n - 1), f);
+      SegmentUnit(s.substr(n - 1), f);
+      return;
+    }
+  }
+  if (last == 'w' || last == 'y') {
+    char before = s[n - 2];
+    if (IsSegmentVowel(before) && n > 2) {
+      SegmentUnit(s.substr(0, n - 1), 0.6);
+      PlayUnitText(s.substr(n - 2), f);
+      return;
+    }
+    if ((before == '^' || before == '~') && n >= 3) {
+      if (n > 3) {
+        if (before == '~') SegmentUnit(s.substr(0, n - 2) + "^", 0.6);
+        else SegmentUnit(s.substr(0, n - 1), 0.6);
+        PlayUnitText(std::string{s[n - 3], s[n - 1], s[n - 2]}, f);
+      } else {
+        PlayUnitText(std::string{s[0], s[2], s[1]}, f);
+      }
+      return;
+    }
+  }
+  if (s != "_s" && last == 's') {
+    SegmentUnit(s.substr(0, n - 1), 0.7);
+    PlayUnitText("s", f);
+    return;
+  }
+  PlayUnitText(s, f);
+}
+
+int PauseFor(char mark) {
+  switch (mark) {
+    case '.': return 8000;
+    case ',': return 4000;
+    case ';': return 6000;
+    default: return 8000;  // ':'
+  }
+}
+
+std::string ParseUnit(const std::string& s, std::size_t& pos) {
+  if (s[pos] == '[') {
+    unit_mode = 1;
+    ++pos;
+  }
+  std::string u;
+  while (pos < s.size() && s[pos] != ' ' && s[pos] != ']') {
+    char c = s[pos++];
+    if (c == '/') {
+      if (u.size() > 8) return u;
+    } else if (c == '_') {
+      u += '_';
+      if (pos < s.size()) u += s[pos++];
+    } else {
+      u += c;
+    }
+  }
+  if (pos < s.size()) ++pos;
+  if (!no_pauses && u.size() == 2 && u[0] == '_' && std::strchr(",.:;", u[1]) && u[1]) {
+    AppendSilence(PauseFor(u[1]));
+    u.clear();
+  }
+  return u;
+}
+
+bool LoadIndex(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::vector<std::uint8_t> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  index.clear();
+  index.reserve(raw.size() / kRecordSize);
+  for (std::size_t at = 0; at + kRecordSize <= raw.size(); at += kRecordSize) {
+    const std::uint8_t* r = raw.data() + at;
+    std::size_t len = std::min<std::size_t>(r[0], 8);
+    index.push_back({std::string(reinterpret_cast<const char*>(r + 1), len), std::uint16_t(r[9] | r[10] << 8),
+                     Le32(r + 11)});
+  }
+  return true;
+}
+
+}  // namespace
+
+int DiphoneStart() {
+  DiphoneDatabaseName = "DIFONES2";
+  std::string data = platform::SuiteDataFolder();
+  std::string letters = console::ReadDirectSetting("TRADUTOR", "dirLetras").substr(0, 80);
+  if (letters.empty()) letters = data + "/som/letras";
+  if (!IsFolder(letters)) return 1;
+  DiphoneLettersFolder = WithSlash(letters);
+  std::string difones = console::ReadDirectSetting("TRADUTOR", "DIRDIFONES").substr(0, 80);
+  if (difones.empty()) difones = data + "/som/difones";
+  if (!IsFolder(difones)) return 1;
+  folder = WithSlash(difones);
+  if (samples) std::fclose(samples);
+  samples = nullptr;
+  if (!LoadIndex(folder + DiphoneDatabaseName + ".IND")) return 1;
+  samples = std::fopen((folder + DiphoneDatabaseName + ".DIF").c_str(), "rb");
+  if (!samples) return 1;
+  if (!LoadDiphoneRules(folder + "regras.rgr") || !LoadDiphoneExceptions(folder + "portug.exc")) return 2;
+  image.assign(DiphoneImageSize, 128);
+  write_pos = kHeader;
+  return 0;
+}
+
+int DiphoneStop() {
+  image.clear();
+  image.shrink_to_fit();
+  ReleaseDiphoneRules();
+  if (samples) std::fclose(samples);
+  samples = nullptr;
+  index.clear();
+  return 0;
+}
+
+void DiphoneSetTuning(int new_cut, int new_overlap, int new_gap) {
+  cut = new_cut;
+  overlap = new_overlap;
+  word_gap = new_gap;
+}
+
+void DiphoneSpeak(const std::string& s, bool pauses_off) {
+  if (image.empty()) return;
+  no_pauses = pauses_off;
+  write_pos = kHeader;
+  unit_mode = 1;
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    std::string u = ParseUnit(s, pos);
+    SegmentUnit(u, 1.0);
+    if (pos < s.size() && pos > 0 && s[pos - 1] != ' ') AppendSilence(word_gap);
+  }
+  FlushImage();
+}
+
+void SetDiphoneImageSink(TDiphoneImageSink sink) { image_sink = std::move(sink); }
+void SetDiphoneMissingUnitHook(TDiphoneMissingUnit hook) { missing_hook = std::move(hook); }
+const std::string& DiphoneFolder() { return folder; }
+std::size_t DiphoneUnitCount() { return index.size(); }
+bool DiphoneHasUnit(const std::string& name) {
+  std::string upper = name;
+  std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
+  return FindUnit(upper) != nullptr;
+}
+
+}  // namespace engines
