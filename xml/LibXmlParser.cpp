@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <new>
 
 #include "xml/codepage.h"
 #include "xml/xml_text.h"
@@ -101,18 +103,21 @@ bool TXmlParser::LoadFile(const std::string& fileName) {
   std::FILE* file = std::fopen(fileName.c_str(), "rb");
   if (!file) return false;
   std::vector<char> bytes;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    long size = std::ftell(file);
-    if (size > 0) bytes.reserve(static_cast<std::size_t>(size) + 1);
-    std::rewind(file);
+  bool failed = false;
+  try {
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(fileName, error);
+    if (!error) bytes.reserve(static_cast<std::size_t>(size) + 1);
+    char chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    failed = std::ferror(file) != 0;
+    bytes.push_back(0);
+  } catch (const std::bad_alloc&) {
+    failed = true;
   }
-  char chunk[65536];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) return false;
-  bytes.push_back(0);
   Buffer = std::move(bytes);
   SourceName = fileName;
   return true;
