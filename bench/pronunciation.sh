@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Pronunciation of the own front end against eSpeak NG's Brazilian Portuguese voice: a fixed random
+# sample of 5000 words of the wbrazilian list goes through `tarla -x` and `espeak-ng -v pt-br -q -x`;
+# eSpeak's phonemes are mapped onto our inventory (bench/pronunciation_map.txt) and the script
+# reports the share of words whose phoneme strings agree and whose stressed syllable agrees.
+# Usage: bash bench/pronunciation.sh BUILD_DIR [SAMPLE_SIZE]
+set -euo pipefail
+build=${1:-build}
+size=${2:-5000}
+here=$(cd "$(dirname "$0")" && pwd)
+out=$build/bench-pronunciation
+mkdir -p "$out"
+
+# Fixed sample: perl's generator (drand48) gives the same shuffle everywhere for one seed.
+perl -e 'srand(20240611); my @w = grep { /^[[:alpha:]\x80-\xff]+$/ } map { chomp; $_ } <STDIN>;
+         for (my $i = $#w; $i > 0; --$i) { my $j = int(rand($i + 1)); @w[$i, $j] = @w[$j, $i]; }
+         print "$_\n" for @w[0 .. '"$size"' - 1];' < /usr/share/dict/brazilian > "$out/words.txt"
+
+"$build/bin/tarla" -x < "$out/words.txt" > "$out/tarla.txt"
+# One sentence a word, so that eSpeak NG answers with one line a word.
+sed "s/$/./" "$out/words.txt" | espeak-ng -v pt-br -q -x > "$out/espeak.txt"
+
+perl - "$here/pronunciation_map.txt" "$out" <<'PERL'
+use strict; use warnings;
+my ($mapfile, $out) = @ARGV;
+my %map; my $longest = 0;
+open my $m, '<', $mapfile or die "$mapfile: $!";
+while (<$m>) {
+  chomp; next if /^#/ || $_ eq '';
+  my ($from, $to) = split /\t/, $_, 2;
+  $map{$from} = defined $to ? $to : '';
+  $longest = length $from if length $from > $longest;
+}
+my %vowel = map { $_ => 1 } qw(a a2 e eh i o oh u i2 u2 an en in on un);
+
+sub slurp { open my $f, '<', $_[0] or die "$_[0]: $!"; local $/; my $t = <$f>; return $t; }
+my @words = split /\n/, slurp("$out/words.txt");
+my @espeak = split /\n/, slurp("$out/espeak.txt");
+die "eSpeak gave " . scalar(@espeak) . " lines for " . scalar(@words) . " words\n" if @espeak != @words;
+
+# Our transcriptions: one utterance per word, each opened by the comment of its leading boundary.
+my @ours;
+for my $block (split /^;\d\d\d\|\n/m, slurp("$out/tarla.txt")) {
+  next if $block eq '';
+  my @phonemes;
+  for my $entry (split /\n/, $block) {
+    next if $entry eq '' || $entry =~ /^[;_]/;
+    $entry =~ s/\xc2\xa8//g;
+    push @phonemes, $entry;
+  }
+  push @ours, [@phonemes];
+}
+die "tarla gave " . scalar(@ours) . " words for " . scalar(@words) . "\n" if @ours != @words;
+
+sub espeak_phonemes {
+  my ($text) = @_;
+  $text =~ s/^\s+|\s+$//g;
+  my @result; my $stress = 0; my $i = 0;
+  while ($i < length $text) {
+    my $c = substr($text, $i, 1);
+    if ($c eq "'") { $stress = 1; ++$i; next; }
+    if ($c eq ',' || $c eq ' ') { ++$i; next; }
+    my $len;
+    for ($len = $longest; $len > 0; --$len) { last if exists $map{substr($text, $i, $len)}; }
+    if ($len == 0) { push @result, "?$c"; ++$i; next; }
+    for my $p (split / /, $map{substr($text, $i, $len)}) {
+      if ($stress && $vowel{$p}) { $p = ">$p"; $stress = 0; }
+      push @result, $p;
+    }
+    $i += $len;
+  }
+  return @result;
+}
+
+# Stressed syllable = ordinal of the marked vowel; a word of one vowel needs no mark.
+sub stress_of {
+  my $n = 0; my $marked = -1; my $vowels = 0;
+  for (@_) { my $p = $_; my $m = $p =~ s/^>//; if ($vowel{$p}) { $marked = $vowels if $m; ++$vowels; } }
+  return $marked >= 0 ? $marked : ($vowels == 1 ? 0 : -1);
+}
+sub plain { my @p = map { my $x = $_; $x =~ s/^>//; $x =~ s/^s2$/s/; $x } @_; return join ' ', @p; }
+
+my ($same, $stressSame) = (0, 0);
+open my $diff, '>', "$out/disagreements.txt" or die;
+print $diff "# word\ttarla\teSpeak NG mapped\teSpeak NG\tdiffers in\n";
+for my $k (0 .. $#words) {
+  my @theirs = espeak_phonemes($espeak[$k]);
+  my @mine = @{$ours[$k]};
+  my $phon = plain(@mine) eq plain(@theirs);
+  my $str = stress_of(@mine) == stress_of(@theirs);
+  ++$same if $phon; ++$stressSame if $str;
+  next if $phon && $str;
+  my $what = join '+', ($phon ? () : 'phonemes'), ($str ? () : 'stress');
+  print $diff join("\t", $words[$k], "@mine", "@theirs", $espeak[$k], $what), "\n";
+}
+my $n = @words;
+printf "pronunciation: %d words, phonemes agree %.1f%% (target 90), stressed syllable agrees %.1f%% (target 97)\n",
+  $n, 100 * $same / $n, 100 * $stressSame / $n;
+print "disagreements: $out/disagreements.txt\n";
+PERL

@@ -1,0 +1,258 @@
+#include "tts/prosody.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "tts/cp1252.h"
+#include "tts/normalizer.h"
+#include "tts/text_file.h"
+
+namespace tts {
+namespace {
+
+std::vector<TDurationEntry> Durations;
+std::vector<TChave> KeyWords;  // sorted by Key after loading
+std::vector<TProsodia> Specifications;
+int Hertz = 230;
+std::array<int, 10> HertzTable{};
+std::function<void(const std::string&)> MessageHandler;
+
+const std::string kDurationHeader = Utf8ToCp1252("[DURAÇÃO]");
+const std::string kKeyWordHeader = "[CHAVES]";
+const std::string kSpecificationHeader = Utf8ToCp1252("[PROSÓDIA]");
+
+void ShowMessage(const char* utf8Text, const std::string& line = "") {
+  std::string text = Utf8ToCp1252(utf8Text) + line;
+  if (MessageHandler)
+    MessageHandler(text);
+  else
+    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
+}
+
+// A whole decimal integer with an optional sign, nothing else.
+bool ParseInteger(const std::string& text, int& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long parsed = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || text[0] == ' ' || parsed < -2147483647L || parsed > 2147483647L) return false;
+  value = static_cast<int>(parsed);
+  return true;
+}
+
+// Index of the first line after the header, or lines.size() + 1 when the header is missing.
+size_t FindSection(const std::vector<std::string>& lines, const std::string& header) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (Trim(lines[i]) == header) return i + 1;
+  return lines.size() + 1;
+}
+
+// Calls entry(line) for each entry line of the section starting at first; stops early when
+// entry returns false and then returns false itself.
+template <typename Entry>
+bool ForEachEntry(const std::vector<std::string>& lines, size_t first, Entry entry) {
+  for (size_t i = first; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.empty() || line[0] == '*' || line[0] == ';') continue;
+    if (line[0] == '[') break;
+    if (!entry(line)) return false;
+  }
+  return true;
+}
+
+bool ReadDuration(const std::string& line) {
+  size_t equals = line.find('=');
+  if (equals == std::string::npos) {
+    ShowMessage("Configuração da prosódia: fonema errado: ", line);
+    return false;
+  }
+  TDurationEntry entry;
+  entry.Phoneme = Trim(line.substr(0, equals)).substr(0, 2);
+  if (!ParseInteger(Trim(line.substr(equals + 1)), entry.Milliseconds)) {
+    ShowMessage("Configuração da prosódia: fonema errado: ", line);
+    entry.Milliseconds = 100;
+  }
+  Durations.push_back(entry);
+  return true;
+}
+
+bool ReadKeyWord(const std::string& line) {
+  size_t equals = line.find('=');
+  if (equals == std::string::npos) {
+    ShowMessage("Configuração da prosódia: chave errada: ", line);
+    return false;
+  }
+  KeyWords.push_back({UpperCase1252(Trim(line.substr(0, equals))),
+                      UpperCase1252(Trim(line.substr(equals + 1))).substr(0, 2)});
+  return true;
+}
+
+// HERTZ= and TABHERTZ= values that are not integers (or not ten of them) leave the old values.
+void ReadPitchScale(const std::string& line) {
+  if (line.starts_with("HERTZ=")) {
+    ParseInteger(Trim(line.substr(6)), Hertz);
+    return;
+  }
+  std::array<int, 10> table{};
+  std::string rest = line.substr(9) + ",";
+  size_t count = 0;
+  for (size_t start = 0, comma; (comma = rest.find(',', start)) != std::string::npos;
+       start = comma + 1) {
+    if (count == table.size() || !ParseInteger(Trim(rest.substr(start, comma - start)), table[count]))
+      return;
+    ++count;
+  }
+  if (count == table.size()) HertzTable = table;
+}
+
+bool ReadSpecification(const std::string& rawLine) {
+  std::string line = UpperCase1252(rawLine);
+  if (line.starts_with("HERTZ=") || line.starts_with("TABHERTZ=")) {
+    ReadPitchScale(line);
+    return true;
+  }
+  size_t equals = line.find('=');
+  if (equals == std::string::npos) {
+    ShowMessage("Configuração da prosódia: chave errada: ", rawLine);
+    return false;
+  }
+  std::string patterns = Trim(line.substr(0, equals));
+  std::array<std::string, 3> parts;
+  size_t part = 0;
+  for (char c : patterns) {
+    if (c == '|') {
+      if (++part == parts.size()) break;
+    } else {
+      parts[part] += c;
+    }
+  }
+  Specifications.push_back({parts[0].substr(0, 3), parts[1].substr(0, 3), parts[2].substr(0, 3),
+                            Trim(line.substr(equals + 1))});
+  return true;
+}
+
+}  // namespace
+
+void SetProsodyMessageHandler(std::function<void(const std::string&)> handler) {
+  MessageHandler = std::move(handler);
+}
+
+bool LoadProsodyConfig(const std::string& path) {
+  Durations.clear();
+  KeyWords.clear();
+  Specifications.clear();
+  Hertz = 230;
+  std::vector<std::string> lines;
+  if (!ReadTextLines(path, lines)) {
+    ShowMessage("Configuração da prosódia não foi achada");
+    return false;
+  }
+  size_t section = FindSection(lines, kDurationHeader);
+  if (section > lines.size()) {
+    ShowMessage("Duração dos difones errada ou ausente");
+    return false;
+  }
+  if (!ForEachEntry(lines, section, ReadDuration)) return false;
+
+  section = FindSection(lines, kKeyWordHeader);
+  if (section > lines.size()) {
+    ShowMessage("Prosódia: palavras chaves ausentes");
+    return false;
+  }
+  if (!ForEachEntry(lines, section, ReadKeyWord)) return false;
+  std::stable_sort(KeyWords.begin(), KeyWords.end(),
+                   [](const TChave& a, const TChave& b) { return a.Key < b.Key; });
+
+  section = FindSection(lines, kSpecificationHeader);
+  if (section > lines.size()) {
+    ShowMessage("Prosódia: especificações ausentes");
+    return false;
+  }
+  return ForEachEntry(lines, section, ReadSpecification);
+}
+
+std::string KeyWordClass(const std::string& word) {
+  std::string key = UpperCase1252(word);
+  auto found = std::lower_bound(KeyWords.begin(), KeyWords.end(), key,
+                                [](const TChave& entry, const std::string& k) { return entry.Key < k; });
+  return found != KeyWords.end() && found->Key == key ? found->Class : "";
+}
+
+int PhonemeDuration(const std::string& phoneme) {
+  for (const TDurationEntry& entry : Durations)
+    if (entry.Phoneme == phoneme) return entry.Milliseconds;
+  return 100;
+}
+
+int BaseHertz() { return Hertz; }
+
+int HertzPercent(int level) { return level >= 0 && level < 10 ? HertzTable[level] : 0; }
+
+std::string NextToken(const std::string& s, size_t& pos, bool& punctuation) {
+  const size_t n = s.size();
+  while (pos <= n && s[pos - 1] == ' ') ++pos;
+  punctuation = true;
+  if (pos + 1 <= n && s[pos - 1] == '.' && s[pos] == '.') {
+    while (pos <= n && s[pos - 1] == '.') ++pos;
+    return ".-";
+  }
+  if (pos <= n && !IsLetter(s[pos - 1])) {
+    std::string token(2, s[pos - 1]);
+    ++pos;
+    return token;
+  }
+  punctuation = false;
+  size_t start = pos;
+  while (pos <= n && IsLetter(s[pos - 1])) ++pos;
+  return s.substr(start - 1, pos - start);
+}
+
+std::vector<std::string> MarkPhrases(const std::string& s) {
+  std::vector<std::string> marked{"[--]"};
+  size_t pos = 1;
+  while (pos <= s.size()) {
+    bool punctuation = false;
+    std::string token = NextToken(s, pos, punctuation);
+    if (token.empty()) break;
+    std::string cls;
+    std::string text;
+    if (punctuation) {
+      cls = token;
+      text = token.substr(0, 1);
+    } else {
+      cls = KeyWordClass(token);
+      if (cls.empty()) cls = "XX";
+      text = token;
+    }
+    marked.push_back("[" + cls + "]" + text);
+    if (text[0] == '!' || text[0] == '.' || text[0] == '?') marked.push_back("[--]");
+  }
+  return marked;
+}
+
+std::vector<std::string> ApplyProsodySpecs(const std::vector<std::string>& marked) {
+  std::vector<std::string> levels;
+  levels.reserve(marked.size());
+  auto classOf = [&](size_t i) { return marked[i].substr(1, 2); };
+  char previousEnd = '5';
+  for (size_t i = 0; i < marked.size(); ++i) {
+    std::string c = classOf(i);
+    std::string p = i > 0 ? classOf(i - 1) : "";
+    std::string n = i + 1 < marked.size() ? classOf(i + 1) : "";
+    std::string chosen = "555";
+    for (const TProsodia& spec : Specifications) {
+      if ((spec.PreviousClass.empty() || spec.PreviousClass == p) &&
+          (spec.CurrentClass.empty() || spec.CurrentClass == c) &&
+          (spec.NextClass.empty() || spec.NextClass == n)) {
+        chosen = spec.Levels;
+        break;
+      }
+    }
+    if (!chosen.empty() && chosen[0] == '?') chosen[0] = previousEnd;
+    if (chosen.size() >= 3) previousEnd = chosen[2];
+    levels.push_back(chosen + "|" + (marked[i].size() > 4 ? marked[i].substr(4) : ""));
+  }
+  return levels;
+}
+
+}  // namespace tts

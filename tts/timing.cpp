@@ -1,0 +1,167 @@
+#include "tts/timing.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <unordered_set>
+
+#include "tts/prosody.h"
+#include "tts/text_file.h"
+
+namespace tts {
+namespace {
+
+// Diphones of the voice, stored in lower case so that lookups ignore letter case.
+std::unordered_set<std::string> Diphones;
+// The last phoneme sent; it carries over from one utterance to the next.
+std::string CurrentName;
+
+constexpr int kStressLengthening = 145;
+constexpr char kSyllableMark = '\xA8';
+
+bool IsNameChar(char c) {
+  return c == '2' || c == '@' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return text;
+}
+
+bool HasDiphone(const std::string& first, const std::string& second) {
+  return Diphones.count(Lower(first + "-" + second)) > 0;
+}
+
+// State of one BuildMbrolaLines call, shared by its steps.
+struct LineBuilder {
+  double pitchFactor = 1.0;
+  double durationFactor = 1.0;
+  std::string previousName = "_";
+  int lengthening = 100;
+  std::string levels = "555";
+  int stressState = 0;
+  size_t wordLength = 0;
+  std::vector<std::string> out;
+
+  std::string PitchTarget(bool lastInWord) {
+    char level;
+    const char* position;
+    if (stressState == 0) {
+      level = levels[0];
+      position = "50";
+      stressState = 1;
+    } else if (stressState == 2) {
+      level = levels[1];
+      position = "80";
+      stressState = 3;
+    } else if (stressState == 3 && lastInWord) {
+      level = levels[2];
+      position = "50";
+    } else {
+      return "";
+    }
+    int percent = level >= '0' && level <= '9' ? HertzPercent(level - '0') : 0;
+    if (percent == 0) return "";
+    auto hz = static_cast<long long>(std::trunc(percent * pitchFactor * BaseHertz())) / 100;
+    return std::string(position) + " " + std::to_string(hz);
+  }
+
+  void BridgeMissingDiphone(bool entryEmpty) {
+    if (CurrentName.empty()) return;
+    if (!HasDiphone(previousName, CurrentName)) {
+      if (previousName == "r2" && HasDiphone("r2", "_"))
+        out.emplace_back("_ 50");
+      else if (HasDiphone(previousName, "y"))
+        out.emplace_back("y 50");
+      else
+        out.emplace_back("_ 50");
+    }
+    if (!entryEmpty) previousName = CurrentName;
+  }
+
+  std::string PhonemeLine(std::string e, bool lastInWord) {
+    if (e[0] == '>') {
+      lengthening = kStressLengthening;
+      e.erase(0, 1);
+      if (!e.empty() && e[0] == kSyllableMark) e.erase(0, 1);
+      stressState = 2;
+    } else if (e[0] == kSyllableMark) {
+      e.erase(0, 1);
+      lengthening = 100;
+    }
+    int d;
+    if (!e.empty() && e[0] == '_') {
+      if (e == "_") e = "_ 100";
+      if (e.size() > 1 && e[1] == ' ')
+        d = std::atoi(Trim(e.substr(2)).c_str());
+      else
+        d = PhonemeDuration(e);
+      e = "_";
+    } else {
+      d = PhonemeDuration(e);
+      if (stressState < 2) {
+        if (wordLength > 13)
+          d = d * 80 / 100;
+        else if (wordLength > 9)
+          d = d * 90 / 100;
+      }
+    }
+    CurrentName = e;
+    auto duration = static_cast<long long>(std::trunc(d * lengthening * durationFactor)) / 100;
+    e += " " + std::to_string(duration);
+    std::string target = PitchTarget(lastInWord);
+    if (!target.empty()) e += " " + target;
+    return e;
+  }
+};
+
+}  // namespace
+
+bool LoadDiphoneList(const std::string& path) {
+  ReleaseDiphoneList();
+  std::vector<std::string> lines;
+  if (!ReadTextLines(path, lines)) return false;
+  for (const std::string& raw : lines) {
+    std::string line = Trim(raw);
+    if (line.empty() || line[0] == '!' || line[0] == '*' || line[0] == ';') continue;
+    size_t i = 0;
+    while (i < line.size() && IsNameChar(line[i])) ++i;
+    std::string first = line.substr(0, i);
+    while (i < line.size() && !IsNameChar(line[i])) ++i;
+    size_t start = i;
+    while (i < line.size() && IsNameChar(line[i])) ++i;
+    Diphones.insert(Lower(first + "-" + line.substr(start, i - start)));
+  }
+  return true;
+}
+
+void ReleaseDiphoneList() { Diphones.clear(); }
+
+std::vector<std::string> BuildMbrolaLines(const std::vector<std::string>& phonemes,
+                                          double pitchFactor, double durationFactor) {
+  LineBuilder b;
+  b.pitchFactor = pitchFactor;
+  b.durationFactor = durationFactor;
+  b.out.reserve(phonemes.size() + phonemes.size() / 4);
+  for (size_t i = 0; i < phonemes.size(); ++i) {
+    const std::string& entry = phonemes[i];
+    const bool lastInWord = i + 1 == phonemes.size() || phonemes[i + 1].empty();
+    std::string line;
+    if (entry.empty()) {
+      b.lengthening = 100;
+      CurrentName.clear();
+    } else if (entry[0] == ';' && entry.size() >= 5 && entry[4] == '|') {
+      b.levels = entry.substr(1, 3);
+      line = ";" + entry.substr(5);
+      b.wordLength = line.size();
+      b.stressState = 0;
+    } else {
+      line = b.PhonemeLine(entry, lastInWord);
+    }
+    b.BridgeMissingDiphone(entry.empty());
+    b.out.push_back(std::move(line));
+  }
+  return std::move(b.out);
+}
+
+}  // namespace tts

@@ -1,0 +1,205 @@
+#include "tts/transcription.h"
+
+#include <algorithm>
+
+#include "tts/cp1252.h"
+#include "tts/letter_rules.h"
+#include "tts/text_file.h"
+
+namespace tts {
+namespace {
+
+// The exceptions dictionary, sorted by Word.
+std::vector<palavra_alias> Exceptions;
+
+constexpr size_t kMaxExceptions = 15000;
+constexpr size_t kMaxLineLength = 255;
+
+const std::string kAccentedVowels = Utf8ToCp1252("àáâãéêíóôõú");
+const std::string kVowelLetters = Utf8ToCp1252("aeiouwyü");
+
+bool Contains(const std::string& set, char c) { return set.find(c) != std::string::npos; }
+
+bool FindException(const std::string& w, std::string& respelling) {
+  auto found = std::lower_bound(
+      Exceptions.begin(), Exceptions.end(), w,
+      [](const palavra_alias& entry, const std::string& key) { return entry.Word < key; });
+  if (found == Exceptions.end() || found->Word != w) return false;
+  respelling = found->Respelling;
+  return true;
+}
+
+// The automaton that finds the stressed syllable of a word without a written accent, reading the
+// lower-case word from its last letter.
+int StressByEnding(const std::string& w) {
+  const int n = static_cast<int>(w.size());
+  int r = 0;
+  int state = 0;
+  auto isAny = [](char c, const char* set) { return std::string_view(set).find(c) != std::string_view::npos; };
+  const std::string allVowels = kVowelLetters;
+  for (int here = n; here >= 1; --here) {
+    const char c = w[here - 1];
+    switch (state) {
+      case 0:
+        if (isAny(c, "aeo")) { r = here; state = 1; }
+        else if (c == 'u') { r = here; state = 10; }
+        else if (c == 'i') { r = here; state = 20; }
+        else if (c == 's') {}
+        else if (c == 'm') state = 40;
+        else state = 30;
+        break;
+      case 1:
+        if (c == 'u') state = 4;
+        else if (Contains(allVowels, c)) return here;
+        else state = 2;
+        break;
+      case 2:
+        if (isAny(c, "aeo")) return here;
+        if (isAny(c, "iu")) { r = here; state = 3; }
+        break;
+      case 3:
+        if (isAny(c, "aeo")) return here;
+        if (c == 'u') state = 5;
+        else return r;
+        break;
+      case 4:
+        if (isAny(c, "gq")) { r = here + 2; state = 2; }
+        else return here + 1;
+        break;
+      case 5:
+      case 21:
+        return isAny(c, "gq") ? here + 2 : here + 1;
+      case 10:
+        return isAny(c, "aeio") ? here : r;
+      case 20:
+        if (isAny(c, "aeo")) r = here;
+        else if (c == 'u') state = 21;
+        else return r;
+        break;
+      case 30:
+        if (Contains(allVowels, c)) return here;
+        break;
+      case 40:
+        if (isAny(c, "iou")) return here;
+        if (isAny(c, "ae")) { r = here; state = 1; }
+        else state = 0;
+        break;
+    }
+  }
+  return r;
+}
+
+const char* PauseEntry(char c) {
+  switch (c) {
+    case ',': return "_,";
+    case ':': return "_:";
+    case ';': return "_;";
+    case '.': return "_.";
+    case '(': return "_(";
+    case ')': return "_)";
+    case '!': return "_!";
+    case '?': return "_?";
+    default: return nullptr;
+  }
+}
+
+bool IsPunctuationStart(char c) { return c == ' ' || PauseEntry(c) != nullptr; }
+
+}  // namespace
+
+bool LoadExceptions(const std::string& path) {
+  std::vector<std::string> lines;
+  if (!ReadTextLines(path, lines)) return false;
+  for (const std::string& raw : lines) {
+    if (Exceptions.size() >= kMaxExceptions) break;
+    std::string line = UpperCase1252(raw.substr(0, kMaxLineLength));
+    if (line.empty()) continue;
+    line += "|=|";
+    size_t equals = line.find('=');
+    size_t bar = line.find('|', equals + 1);
+    Exceptions.push_back({line.substr(0, equals), line.substr(equals + 1, bar - equals - 1)});
+  }
+  std::stable_sort(Exceptions.begin(), Exceptions.end(),
+                   [](const palavra_alias& a, const palavra_alias& b) { return a.Word < b.Word; });
+  return true;
+}
+
+bool LoadLexicon(const std::string& rulesPath, const std::string& exceptionsPath) {
+  Exceptions.clear();
+  return LoadRules(rulesPath) && LoadExceptions(exceptionsPath);
+}
+
+void LookupException(std::string& w) {
+  std::string suffix;
+  std::string respelling;
+  while (!w.empty()) {
+    if (FindException(w, respelling)) {
+      w = respelling + suffix;
+      return;
+    }
+    if (w.back() != 'S' && w.back() != 'M') break;
+    suffix.insert(suffix.begin(), w.back());
+    w.pop_back();
+  }
+  w += suffix;
+}
+
+int FindStressPosition(const std::string& word) {
+  const std::string w = LowerCase1252(word);
+  for (size_t i = w.size(); i-- > 0;)
+    if (Contains(kAccentedVowels, w[i])) return static_cast<int>(i + 1);
+  if (std::none_of(w.begin(), w.end(), [](char c) { return Contains(kVowelLetters, c); })) return 0;
+  return StressByEnding(w);
+}
+
+bool IsUnstressedWord(const std::string& word) {
+  static const std::vector<std::string> kUnstressed = {"POR", "DAS", "DOS", "COM",
+                                                       Utf8ToCp1252("NÃO"), "SIM"};
+  return word.size() <= 2 || std::find(kUnstressed.begin(), kUnstressed.end(), word) != kUnstressed.end();
+}
+
+void PauseForPunctuation(char c, std::vector<std::string>& list) {
+  if (const char* entry = PauseEntry(c)) list.emplace_back(entry);
+}
+
+std::vector<std::string> TranscribeTokens(const std::vector<std::string>& levels) {
+  std::vector<std::string> list;
+  list.reserve(levels.size() * 8);
+  for (const std::string& e : levels) {
+    list.push_back(";" + e);
+    std::string t = e.size() > 4 ? UpperCase1252(e.substr(4)) : "";
+    if (t.empty()) {
+      list.emplace_back("__");
+      list.emplace_back();
+    } else if (IsPunctuationStart(t[0])) {
+      PauseForPunctuation(t[0], list);
+    } else {
+      LookupException(t);
+      int stress = IsUnstressedWord(t) ? 0 : FindStressPosition(t);
+      TranscribeWord(t, stress, list);
+    }
+  }
+  list.emplace_back("__");
+  ApplyLiaison(list);
+  return list;
+}
+
+void ApplyLiaison(std::vector<std::string>& list) {
+  static const std::string kVowelStarts = "aeiouwy";
+  for (size_t i = 3; i + 1 < list.size();) {
+    if (!list[i].empty() && list[i][0] == ';') {
+      std::string_view next = list[i + 1];
+      if (!next.empty() && (next[0] == '\xA8' || next[0] == '>')) next.remove_prefix(1);
+      if (!next.empty() && Contains(kVowelStarts, next[0])) {
+        std::string& last = list[i - 2];
+        if (last == "r2") last = "r";
+        else if (last == "s2") last = "z";
+      }
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+}
+
+}  // namespace tts
