@@ -1,0 +1,85 @@
+// Recorded prompts and characters, the click, the warning tone and in-memory sounds.
+#include <filesystem>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "engines/diphone.h"
+#include "platform/audio.h"
+#include "speech/speak.h"
+#include "speech/startup.h"
+#include "speech/wave.h"
+
+namespace speech {
+namespace {
+
+constexpr int kRate = 11025;
+
+std::string PromptPath(std::string_view key) {
+  bool letters = !key.empty() && key[0] == '_';
+  return (letters ? LettersFolder : PromptFolder) + std::string(key) + ".wav";
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+void PlayPrompt(std::string_view key) {
+  WaitEngineText();
+  std::string path = PromptPath(key);
+  if (FileExists(path)) PlayWaveFile(path);
+}
+
+bool PromptExists(std::string_view key) { return FileExists(PromptPath(key)); }
+
+void SpeakChar(unsigned char code) {
+  WaitEngineText();
+  if ((code >= 1 && code <= 11) || (code >= 13 && code <= 31)) return;
+  std::string path = engines::DiphoneLettersFolder + "_" + std::to_string(code) + ".wav";
+  if (!FileExists(path)) path = engines::DiphoneLettersFolder + "_unknown.wav";
+  PlayWaveFile(path);
+}
+
+void SpellText(std::string_view text) {
+  for (unsigned char ch : text) {
+    if (console::KeyWaiting()) return;
+    if (ch == '\t') PlayPrompt("_FON9");
+    else SpeakChar(ch);
+  }
+}
+
+void PlayClick() {
+  WaitEngineText();
+  bool compress = CompressPlayback;
+  CompressPlayback = false;
+  int n = ShortClicks ? 128 : 256;
+  BuildWaveHeader(ClickSound.data(), n, kRate, 1, 8);
+  platform::AudioNote("click");
+  PlayWaveImage(std::span<const std::uint8_t>(ClickSound.data(), WaveHeaderSize + n));
+  WaitWhileSpeaking();
+  CompressPlayback = compress;
+}
+
+void PlayWarningTone() {
+  WaitEngineText();
+  FlushKeyboard();
+  static constexpr std::uint8_t kPattern[8] = {128, 112, 96, 80, 64, 80, 96, 112};
+  int n = ShortClicks ? 256 : 512;
+  std::vector<std::uint8_t> image(WaveHeaderSize + n);
+  for (int i = 0; i < n; ++i) image[WaveHeaderSize + i] = kPattern[i % 8];
+  image.back() = 128;
+  BuildWaveHeader(image.data(), n, kRate, 1, 8);
+  platform::AudioNote("warning");
+  PlayWaveImage(image);
+  WaitWhileSpeaking();
+}
+
+void PlayImageAndWait(std::span<const std::uint8_t> image) {
+  WaitEngineText();
+  PlayWaveImage(image);
+  WaitWhileSpeaking();
+}
+
+}  // namespace speech

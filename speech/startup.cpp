@@ -1,0 +1,160 @@
+#include "speech/startup.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "console/console.h"
+#include "console/display.h"
+#include "console/keyboard.h"
+#include "console/settings.h"
+#include "engines/diphone.h"
+#include "engines/dispatcher.h"
+#include "platform/paths.h"
+#include "speech/speak.h"
+#include "speech/tones.h"
+
+namespace speech {
+
+bool EchoTyping = false;
+bool SpeakEverything = false;
+bool ShortClicks = false;
+std::array<std::uint8_t, WaveHeaderSize + 256> ClickSound{};
+bool EngineActive = false;
+bool EngineTextPending = true;
+bool StopRequested = false;
+int SpeedLevel = 3;
+std::string PromptFolder;
+std::string LettersFolder;
+int PeriodPause = 250, CommaPause = 150, ColonPause = 200;
+int SpeechEngineKind = 5;
+
+namespace {
+
+bool g_module_started = false;
+
+bool FirstIsS(const std::string& value) {
+  return !value.empty() && std::toupper(static_cast<unsigned char>(value[0])) == 'S';
+}
+
+std::string Trim(const std::string& text) {
+  std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The whole value as a decimal integer, or fallback when it is not one.
+int NumberOr(const std::string& value, int fallback) {
+  std::string text = Trim(value);
+  if (!text.empty() && text[0] == '+') text.erase(0, 1);
+  int number = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return fallback;
+  return number;
+}
+
+bool Switch(const std::string& value) {
+  return !value.empty() && value[0] != 'N' && value[0] != 'n';
+}
+
+std::string WithSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// A short noise burst: the first quarter pseudo-random values from 128 to 187, then silence.
+void BuildClickSound() {
+  int n = ShortClicks ? 128 : 256;
+  std::uint32_t seed = 0;
+  std::uint8_t* samples = ClickSound.data() + WaveHeaderSize;
+  for (int i = 0; i < 256; ++i) {
+    seed = seed * 134775813u + 1;
+    samples[i] = i < n / 4 ? static_cast<std::uint8_t>(128 + (std::uint64_t{seed} * 60 >> 32)) : 128;
+  }
+  BuildWaveHeader(ClickSound.data(), n, 11025, 1, 8);
+}
+
+// Nothing can be spoken: show why without speech, wait for Enter and end.
+[[noreturn]] void FailStart(int code) {
+  std::string lines = "Erro de inicializa\xE7\xE3o: " + std::to_string(code) + "\r\n" +
+                      "Banco de dados de voz: " + engines::DiphoneDatabaseName + "\r\n";
+  console::ConsoleWrite(lines);
+  engines::DiphoneStop();
+  char line[80];
+  console::ConsoleReadLine(line, sizeof line);
+  console::CloseConsole(1);
+}
+
+}  // namespace
+
+void SpeechModuleStart() {
+  g_module_started = true;
+  WaveModuleStart();
+  console::AddCloseHandler(WaveModuleEnd);
+  console::SetToneFunctions(StartTone, StopTone);
+  EchoTyping = FirstIsS(console::ReadSuiteSettingDefault("AUDIRA", "FALANDO", "Sim"));
+  EngineTextPending = true;
+  console::LegacySettings = FirstIsS(console::ReadSuiteSetting("AUDIRA", "LEGADO"));
+  console::ReadSuiteSettingDefault("AUDIRA", "ECOAROPCAO", "Sim");
+  SpeakEverything = FirstIsS(console::ReadSuiteSettingDefault("AUDIRA", "FALARTUDO", "Sim"));
+  ShortClicks = FirstIsS(console::ReadSuiteSettingDefault("AUDIRA", "BIPSCLECSCURTOS", "NAO"));
+  BuildClickSound();
+}
+
+void SpeechStart(int level, const std::string& prompt_folder) {
+  if (!g_module_started) SpeechModuleStart();
+  console::ReadLowVisionSettings();
+  console::LegacySettings = FirstIsS(console::ReadSuiteSetting("AUDIRA", "LEGADO"));
+  if (level < 1) level = NumberOr(console::ReadSuiteSetting("TRADUTOR", "VELOCIDADE"), 0);
+  if (level < 1 || level > 5) level = 3;
+  LoadSynthesizerTuning(level);
+  int code = engines::DiphoneStart();
+  if (code != 0) FailStart(code);
+  PromptFolder = WithSlash(prompt_folder);
+  LettersFolder = console::ReadSuiteSetting("TRADUTOR", "DIRLETRAS");
+  if (LettersFolder.empty()) LettersFolder = platform::SuiteDataFolder() + "/som/letras";
+  LettersFolder = WithSlash(LettersFolder);
+  LoadSynthesizerTuning(level);
+  EngineActive = false;
+  std::string engine = console::ReadSuiteSetting("TRADUTOR", "SAPI");
+  if (!engine.empty() && std::toupper(static_cast<unsigned char>(engine[0])) != 'N') {
+    int voice = NumberOr(console::ReadSuiteSetting("SERVFALA", "VOZ"), 0);
+    int rate = NumberOr(console::ReadSuiteSetting("SERVFALA", "VELOCIDADE"), 0);
+    int pitch = NumberOr(console::ReadSuiteSetting("SERVFALA", "TOM"), 0);
+    int kind = NumberOr(console::ReadSuiteSetting("SERVFALA", "TIPOSAPI"), 0);
+    if (kind != 4 && rate > 10) rate = 0;
+    EngineActive = engines::EngineOpen(voice, rate, pitch, "", kind);
+    SpeechEngineKind = kind;
+  }
+}
+
+void LoadSynthesizerTuning(int level) {
+  SpeedLevel = level;
+  std::string n = std::to_string(level).substr(0, 2);
+  auto value = [&n](const char* key) {
+    return console::ReadSuiteSetting("SINTETIZADOR", std::string(key) + n);
+  };
+  engines::DiphoneDatabaseName = value("DIFONES").substr(0, 8);
+  int cut = NumberOr(value("CORTEFON"), 0);
+  int overlap = NumberOr(value("SOBRAFON"), 0);
+  int word_gap = NumberOr(value("INTERPAL"), 0);
+  bool compress = Switch(value("CORTAFALA"));
+  bool fast = Switch(value("RAPIDINHO"));
+  engines::DiphoneSetTuning(cut, overlap, word_gap);
+  FastPlayback = fast;
+  CompressPlayback = compress;
+  PeriodPause = NumberOr(value("PAUSAPONTO"), 250);
+  CommaPause = NumberOr(value("PAUSAVIRG"), 150);
+  ColonPause = NumberOr(value("PAUSADOISPONTOS"), 200);
+}
+
+void SpeechStop() {
+  WaitWhileSpeaking();
+  StopSpeech();
+  if (EngineActive) {
+    engines::EngineClose();
+    EngineActive = false;
+  }
+  engines::DiphoneStop();
+}
+
+}  // namespace speech
