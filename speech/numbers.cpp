@@ -1,0 +1,245 @@
+#include "speech/numbers.h"
+
+#include <array>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+#include "console/console.h"
+#include "speech/speak.h"
+#include "speech/startup.h"
+#include "speech/wave.h"
+
+namespace speech {
+
+namespace {
+
+constexpr std::array<const char*, 10> Units = {"zero", "um",   "dois", "tres", "quatro",
+                                               "cinco", "seis", "sete", "oito", "nove"};
+constexpr std::array<const char*, 10> Teens = {"dez",      "onze",      "doze",      "treze",
+                                               "quatorze", "quinze",    "dezesseis", "dezessete",
+                                               "dezoito",  "dezenove"};
+constexpr std::array<const char*, 10> Tens = {"",         "",          "vinte",    "trinta",
+                                              "quarenta", "cinquenta", "sessenta", "setenta",
+                                              "oitenta",  "noventa"};
+constexpr std::array<const char*, 10> Hundreds = {
+    "",          "cento",      "duzentos",  "trezentos",  "quatrocentos",
+    "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
+// Scale words of the five groups of three digits, trillions first (Windows-1252).
+constexpr std::array<const char*, 5> ScaleSingular = {"trilh\xE3o ", "bilh\xE3o ", "milh\xE3o ",
+                                                      "mil ", ""};
+constexpr std::array<const char*, 5> ScalePlural = {"trilh\xF5" "es ", "bilh\xF5" "es ",
+                                                    "milh\xF5" "es ", "mil ", ""};
+constexpr std::array<const char*, 7> Weekdays = {"Domingo", "Segunda", "Terca", "Quarta",
+                                                 "Quinta",  "Sexta",   "Sabado"};
+constexpr std::array<const char*, 12> Months = {"Janeiro", "Fevereiro", "Marco",    "Abril",
+                                                "Maio",    "Junho",     "Julho",    "Agosto",
+                                                "Setembro", "Outubro",  "Novembro", "Dezembro"};
+constexpr std::size_t FileNameLength = 8;
+
+// The words of one group of three digits; conjunction tells whether they hold an inner " e ".
+std::string GroupWords(int h, int t, int u, bool& conjunction) {
+  conjunction = false;
+  if (h == 0 && t == 0 && u == 0) return "";
+  if (h == 1 && t == 0 && u == 0) return "cem";
+  std::string words;
+  if (h != 0) {
+    words = Hundreds[h];
+    if (t == 0 && u == 0) return words;
+    words += " e ";
+    conjunction = true;
+  }
+  if (t == 1) return words + Teens[u];
+  if (t != 0) {
+    words += Tens[t];
+    if (u == 0) return words;
+    words += " e ";
+    conjunction = true;
+  }
+  if (u != 0) words += Units[u];
+  return words;
+}
+
+// The recorded word's file name: "ã" and "õ" lose their accents, "dezessete" is recorded as
+// "dezeset" (cut to 8 characters it would be the file of "dezesseis").
+std::string FileNameOf(std::string word) {
+  for (char& c : word) {
+    if (c == '\xE3') c = 'a';
+    if (c == '\xF5') c = 'o';
+  }
+  if (word == "dezessete") word = "dezeset";
+  return ("_" + word).substr(0, FileNameLength);
+}
+
+std::vector<std::string> SplitWords(std::string_view words) {
+  std::vector<std::string> list;
+  std::size_t at = 0;
+  while (at < words.size()) {
+    if (words[at] == ' ') {
+      ++at;
+      continue;
+    }
+    std::size_t end = words.find(' ', at);
+    if (end == std::string_view::npos) end = words.size();
+    list.emplace_back(words.substr(at, end - at));
+    at = end;
+  }
+  return list;
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, bool& opened) {
+  std::ifstream in(path, std::ios::binary);
+  opened = static_cast<bool>(in);
+  if (!opened) return {};
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::uint8_t> WaveImageOf(const std::vector<std::uint8_t>& samples) {
+  std::vector<std::uint8_t> image(WaveHeaderSize + samples.size());
+  BuildWaveHeader(image.data(), static_cast<std::uint32_t>(samples.size()), 11025, 1, 8);
+  std::copy(samples.begin(), samples.end(), image.begin() + WaveHeaderSize);
+  return image;
+}
+
+void Play(const std::vector<TSpokenStep>& steps) {
+  for (const TSpokenStep& step : steps) {
+    if (step.kind == TSpokenStep::Kind::Words)
+      PlayRecordedWords(step.text, step.feminine);
+    else
+      PlayPrompt(step.text);
+  }
+}
+
+}  // namespace
+
+std::string RecordedNumberWords(std::uint64_t number) {
+  constexpr std::uint64_t Limit = 1'000'000'000'000'000ULL;
+  number %= Limit;
+  if (number == 0) return "zero";
+  std::string digits = std::to_string(number);
+  digits.insert(0, 15 - digits.size(), '0');
+
+  std::array<std::string, 5> texts;
+  std::array<bool, 5> conjunction{};
+  for (int group = 0; group < 5; ++group) {
+    int h = digits[group * 3] - '0', t = digits[group * 3 + 1] - '0', u = digits[group * 3 + 2] - '0';
+    texts[group] = GroupWords(h, t, u, conjunction[group]);
+    bool empty_group = h == 0 && t == 0 && u == 0;
+    if (*ScaleSingular[group] != '\0' && !empty_group)
+      texts[group] += std::string(" ") +
+                      (h == 0 && t == 0 && u == 1 ? ScaleSingular[group] : ScalePlural[group]);
+  }
+  int last = 4;
+  while (last > 0 && texts[last].empty()) --last;
+  if (texts[last].empty()) last = 4;
+
+  std::string result;
+  bool earlier_text = false;
+  for (int group = 0; group < last; ++group) {
+    result += texts[group];
+    earlier_text = earlier_text || !texts[group].empty();
+  }
+  if (earlier_text && !conjunction[last]) result += "e ";
+  result += texts[last];
+
+  if (result.starts_with("um mil") && !result.starts_with("um milh")) result.erase(0, 3);
+  return result;
+}
+
+std::vector<std::string> RecordedWordFiles(std::string_view words, bool feminine) {
+  std::vector<std::string> list = SplitWords(words);
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    std::string name = FileNameOf(list[i]);
+    if (feminine && i + 1 == list.size()) {
+      if (name == "_um") name = "_uma";
+      if (name == "_dois") name = "_duas";
+    }
+    files.push_back(name + ".wav");
+  }
+  return files;
+}
+
+std::vector<std::vector<std::uint8_t>> RecordedWordImages(std::string_view words, bool feminine,
+                                                          const std::string& folder) {
+  std::vector<std::vector<std::uint8_t>> images;
+  std::vector<std::uint8_t> samples;
+  auto flush = [&] {
+    if (!samples.empty()) images.push_back(WaveImageOf(samples));
+    samples.clear();
+  };
+  for (const std::string& file : RecordedWordFiles(words, feminine)) {
+    bool opened = false;
+    std::vector<std::uint8_t> content = ReadWholeFile(folder + file, opened);
+    if (!opened || content.size() <= WaveHeaderSize) continue;
+    auto first = content.begin() + WaveHeaderSize;
+    if (samples.size() + (content.end() - first) > RecordedWordsMaxSamples) flush();
+    // A recording longer than one playing is played in pieces of its own.
+    while (static_cast<std::size_t>(content.end() - first) > RecordedWordsMaxSamples) {
+      samples.assign(first, first + RecordedWordsMaxSamples);
+      flush();
+      first += RecordedWordsMaxSamples;
+    }
+    samples.insert(samples.end(), first, content.end());
+  }
+  flush();
+  return images;
+}
+
+void PlayRecordedWords(std::string_view words, bool feminine) {
+  for (const std::vector<std::uint8_t>& image : RecordedWordImages(words, feminine, LettersFolder))
+    PlayImageAndWait(image);
+}
+
+std::vector<TSpokenStep> TimeSteps(std::uint16_t hour, std::uint16_t minute, bool speak_everything) {
+  using Kind = TSpokenStep::Kind;
+  std::vector<TSpokenStep> steps = {{Kind::Words, RecordedNumberWords(hour), true}};
+  if (!speak_everything && minute != 0)
+    steps.push_back({Kind::Prompt, "_EHORA"});
+  else
+    steps.push_back({Kind::Prompt, hour <= 1 ? "_hora" : "_horas"});
+  if (minute != 0) {
+    steps.push_back({Kind::Words, RecordedNumberWords(minute)});
+    if (speak_everything) steps.push_back({Kind::Prompt, minute == 1 ? "_minuto" : "_minutos"});
+  }
+  return steps;
+}
+
+std::vector<TSpokenStep> DateSteps(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
+  using Kind = TSpokenStep::Kind;
+  namespace chr = std::chrono;
+  std::vector<TSpokenStep> steps;
+  chr::year_month_day date{chr::year(year), chr::month(month), chr::day(day)};
+  if (date.ok())
+    steps.push_back({Kind::Prompt, std::string("_") + Weekdays[chr::weekday(chr::sys_days(date)).c_encoding()]});
+  if (day == 1)
+    steps.push_back({Kind::Prompt, "_primeir"});
+  else
+    steps.push_back({Kind::Words, RecordedNumberWords(day)});
+  steps.push_back({Kind::Prompt, "_de"});
+  if (month >= 1 && month <= 12)
+    steps.push_back({Kind::Prompt, ("_" + std::string(Months[month - 1])).substr(0, 8)});
+  steps.push_back({Kind::Prompt, "_de"});
+  steps.push_back({Kind::Words, RecordedNumberWords(year)});
+  return steps;
+}
+
+void SpeakTimeOf(std::uint16_t hour, std::uint16_t minute) {
+  Play(TimeSteps(hour, minute, SpeakEverything));
+}
+
+void SpeakDateOf(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
+  Play(DateSteps(day, month, year));
+}
+
+void SpeakTime() {
+  console::TClockTime now = console::ReadClockTime();
+  SpeakTimeOf(now.Hour, now.Minute);
+}
+
+void SpeakDate() {
+  console::TClockDate today = console::ReadClockDate();
+  SpeakDateOf(today.Day, today.Month, today.Year);
+}
+
+}  // namespace speech
