@@ -114,10 +114,15 @@ class TScreenOutput {
 class TTerminalOutput : public TScreenOutput {
  public:
   TTerminalOutput() {
-    platform::EnterTerminalMode(kInputFd, kOutputFd, kSetup, RestoreSequence());
+    const char* term = std::getenv("TERM");
+    // The Linux console knows neither modified-key reports nor the keyboard protocol query.
+    linux_console_ = term && std::string_view(term).starts_with("linux");
+    std::string setup = kSetup;
+    if (!linux_console_) setup += kExtendedKeys;
+    platform::EnterTerminalMode(kInputFd, kOutputFd, setup, RestoreSequence());
     ReadSize();
     // Ask whether the terminal speaks the kitty keyboard protocol (key releases for chords).
-    out_ += "\x1b[?u";
+    if (!linux_console_) out_ += "\x1b[?u";
     PaintAll();
     Flush();
   }
@@ -221,13 +226,14 @@ class TTerminalOutput : public TScreenOutput {
       "\x1b[?7l"                     // no automatic wrap at the right edge
       "\x1b[?25l"                    // caret hidden until a key is awaited
       "\x1b[?1000h\x1b[?1006h"       // mouse buttons and wheel, SGR reports
-      "\x1b[?1004h"                  // focus in / out reports
-      "\x1b[>4;1m";                  // modified keys such as Ctrl+Enter reported apart
+      "\x1b[?1004h";                 // focus in / out reports
+  static constexpr const char* kExtendedKeys = "\x1b[>4;1m";  // Ctrl+Enter and the like apart
 
   std::string RestoreSequence() const {
     std::string restore = kitty_flags_pushed_ ? "\x1b[<u" : "";
+    if (!linux_console_) restore += "\x1b[>4;0m";
     restore +=
-        "\x1b[>4;0m\x1b[?1004l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
+        "\x1b[?1004l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
     return restore;
   }
 
@@ -242,6 +248,7 @@ class TTerminalOutput : public TScreenOutput {
   int columns_ = ScreenColumns;
   int rows_ = ScreenRows;
   bool kitty_flags_pushed_ = false;
+  bool linux_console_ = false;
 };
 
 // stdout is a stream: written text goes out as lines, as a log a script can read.
