@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "tests/tts/tts_fixture.h"
+#include "tts/normalizer.h"
+#include "tts/prosody.h"
+#include "tts/timing.h"
+#include "tts/transcription.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The language files the build installs for the engine.
+class LanguageData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string base = std::string(LIVRAUD_BINARY_DIR) + "/share/audira/tarlatts/portug";
+    Lines messages;
+    tts::SetProsodyMessageHandler([&](const std::string& text) { messages.push_back(text); });
+    ASSERT_TRUE(tts::LoadProsodyConfig(base + ".pro"));
+    tts::SetProsodyMessageHandler(nullptr);
+    EXPECT_EQ(messages, Lines{});
+    ASSERT_TRUE(tts::LoadLexicon(base + ".nrl", base + ".exc"));
+    ASSERT_TRUE(tts::LoadAbbreviations(base + ".abr"));
+    ASSERT_TRUE(tts::LoadDiphoneList(base + ".dfn"));
+  }
+
+  static Lines Phonemes(const char* utf8Text) {
+    return tts::TranscribeTokens(
+        tts::ApplyProsodySpecs(tts::MarkPhrases(tts::NormalizeText(W(utf8Text)))));
+  }
+
+  // The phonemes of one word, joined by blanks, without the syllable marks.
+  static std::string WordPhonemes(const char* word) {
+    std::string joined;
+    for (const std::string& entry : Phonemes(word)) {
+      if (entry.empty() || entry[0] == ';' || entry[0] == '_') continue;
+      std::string name = entry;
+      std::erase(name, '\xA8');
+      joined += (joined.empty() ? "" : " ") + name;
+    }
+    return joined;
+  }
+};
+
+TEST_F(LanguageData, WordsOfBrazilianPortuguese) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"casa", "k >a z a2"},          {"carro", "k >a rr u2"},        {"caro", "k >a r u2"},
+      {"rato", "rr >a t u2"},         {"honra", ">on rr a2"},         {"porta", "p >oh r2 t a2"},
+      {"mar", "m >a r2"},             {"dia", "dj >i a2"},            {"tarde", "t >a r2 dj i2"},
+      {"gente", "j >en tx i2"},       {"chuva", "x >u v a2"},         {"filho", "f >i lh u2"},
+      {"banho", "b >a2 nh u2"},       {"cama", "k >a2 m a2"},         {"mão", "m >an w"},
+      {"mãe", "m >an y"},             {"põe", "p >on y"},             {"bem", "b >en"},
+      {"homem", ">o m en"},           {"jardim", "j a r2 dj >in"},    {"papel", "p a p >eh w"},
+      {"alto", ">a w t u2"},          {"quase", "k w >a z i2"},       {"queijo", "k >e y j u2"},
+      {"guerra", "g >eh rr a2"},       {"água", ">a g w a2"},          {"nascer", "n a s >e r2"},
+      {"mesmo", "m >e z m u2"},       {"exame", "e z >a2 m i2"},      {"café", "k a f >eh"},
+      {"avô", "a v >o"},              {"avó", "a v >oh"},             {"ontem", ">on t en"},
+      {"cantam", "k >an t an w"},     {"falam", "f >a l an w"},       {"pai", "p >a y"},
+  };
+  for (const auto& [word, phonemes] : cases) EXPECT_EQ(WordPhonemes(word), phonemes) << word;
+}
+
+// Every phoneme the rules produce has its own duration and every neighbour pair is a diphone of
+// the voice: a text then needs no fillers at all.
+TEST_F(LanguageData, ThePhonemesOfATextAreAllKnownToTheVoice) {
+  const char* text =
+      "No dia 21 de abril de 1792, Tiradentes foi enforcado no Rio de Janeiro. O Sr. Silva "
+      "chegou às 10h30 com R$ 1.500,00 e disse: \"Quem é você?\" Ninguém respondeu... A casa "
+      "amarela, com janelas azuis, ficava à beira do mar; lá, os pássaros cantavam alegres! "
+      "Guardou o guarda-chuva (molhado) e foi ao cinema ver o filme nº 3.";
+  const Lines phonemes = Phonemes(text);
+  std::set<std::string> unknown;
+  for (std::string entry : phonemes) {
+    if (entry.empty() || entry[0] == ';') continue;
+    std::erase(entry, '>');
+    std::erase(entry, '\xA8');
+    if (tts::PhonemeDuration(entry) == 100 && entry != "_") unknown.insert(entry);
+  }
+  EXPECT_EQ(unknown, std::set<std::string>{});
+  for (const std::string& line : tts::BuildMbrolaLines(phonemes, 1.0, 0.8))
+    EXPECT_NE(line.substr(0, 5), "_ 50") << "a filler was needed";
+}
+
+}  // namespace
