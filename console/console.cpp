@@ -53,6 +53,7 @@ int last_key_down_vk = 0;
 int mouse_buttons_down = 0;
 std::optional<platform::Clock::time_point> focus_gained_at;
 int exhausted_key_count = 0;
+bool last_key_from_exhausted_input = false;
 std::vector<std::unique_ptr<platform::SignalWatcher>> signal_watchers;
 
 constexpr int kInputFd = 0;
@@ -574,8 +575,10 @@ void ConsoleWriteChar(unsigned char byte) {
 int ConsoleReadLine(char* buffer, int capacity) {
   int stored = 0;
   for (;;) {
+    last_key_from_exhausted_input = false;
     unsigned char key = GetKey();
-    if (key == 13) break;
+    // No key can come any more: the line ends as with Enter.
+    if (key == 13 || last_key_from_exhausted_input) break;
     if (key == 8) {
       if (stored > 0) {
         --stored;
@@ -775,12 +778,15 @@ bool WaitForKeyInput() {
 }
 
 unsigned char KeyInputExhausted() {
+  last_key_from_exhausted_input = true;
   if (active_back_end != ConsoleBackEnd::kHeadless && ++exhausted_key_count > kMaxKeysAfterEndOfInput) {
     std::fputs("end of input: no more keys to read\n", stderr);
     CloseConsole(1);
   }
   return 27;
 }
+
+bool WaitingForKey() { return waiting_for_key; }
 
 void BreakKeyPressed() {
   if (break_enabled) CloseConsole(0);

@@ -101,6 +101,8 @@ bool WaitForKeyInput();
 // What GetKey returns when no key can come: Esc. After many of those in a row without any
 // other input the program ends (a script's input ran out).
 unsigned char KeyInputExhausted();
+// True while GetKey waits for a key.
+bool WaitingForKey();
 
 // One cell drawn over the shown screen without touching the buffer (the magnifier band).
 struct TOverlayCell {

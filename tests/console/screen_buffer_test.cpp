@@ -142,6 +142,11 @@ TEST_F(ScreenBuffer, ReadLineEditsAndEndsWithCrLf) {
   InjectKeyBytes("abcdef\r");
   count = ConsoleReadLine(buffer, 5);
   EXPECT_EQ(std::string(buffer, count), "abc\r\n");
+
+  // When no key can come any more, the line ends as if Enter had been typed.
+  InjectKeyBytes("xy");
+  count = ConsoleReadLine(buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, count), "xy\r\n");
 }
 
 TEST_F(ScreenBuffer, ClipboardKeepsTextAndPasteCuts) {
