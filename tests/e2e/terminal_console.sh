@@ -24,8 +24,11 @@ wait_for() {  # wait_for PATTERN: the pane shows a line matching it within 5 s
   for _ in $(seq 50); do screen | grep -qE -- "$1" && return 0; sleep 0.1; done
   echo "--- screen while waiting for: $1"; screen; return 1
 }
+wait_gone() {  # wait_gone PATTERN: no line of the pane matches it within 5 s
+  for _ in $(seq 50); do screen | grep -qE -- "$1" || return 0; sleep 0.1; done
+  echo "--- screen still showing: $1"; screen; return 1
+}
 run_in_pane() { tm send-keys -t t "clear; $1" Enter; }
-demo_pid() { pgrep -P "$(tm display -p -t t '#{pane_pid}')" | head -1; }
 keys() { for k in "$@"; do tm send-keys -t t "$k"; sleep 0.05; done; }
 
 tm -f /dev/null new-session -d -x 100 -y 30 -s t "env PS1='$ ' bash --norc --noprofile"
@@ -75,27 +78,27 @@ check "repaint after growing" wait_for '^Texto branco$'
 keys q
 check "normal end" wait_for '^rc=0$'
 check "terminal modes restored after the end" cmp -s "$work/before" "$work/after"
-check "alternate screen left" bash -c "! tmux -L $socket capture-pane -p -t t | grep -q 'Texto branco'"
+check "alternate screen left" wait_gone 'Texto branco' 
 
 # The magnifier band is drawn over the top rows and a repaint removes it.
 run_in_pane "$demo magnify; echo rc=\$?"
 check "magnifier band drawn" wait_for '█'
 check "band leaves the buffer alone" wait_for '^Texto branco$'
 keys r
-check "repaint removes the band" bash -c "sleep 0.5; ! tmux -L $socket capture-pane -p -t t | grep -q '█'"
+check "repaint removes the band" wait_gone '█' 
 keys Escape
 check "Esc ends the demo" wait_for '^rc=0$'
 
 # SIGTERM and a crash put the terminal back too.
 for signal in TERM SEGV; do
-  run_in_pane "$demo; echo rc=\$?; stty -g > $work/after_$signal"
+  run_in_pane "bash -c 'echo \$\$ > $work/pid; exec $demo'; echo rc=\$?; stty -g > $work/after_$signal"
   wait_for '^Tecle: ?$' >/dev/null
-  kill -"$signal" "$(demo_pid)"
+  kill -"$signal" "$(cat "$work/pid")"
   code=$((128 + $(kill -l "$signal")))
   check "SIG$signal ends the program" wait_for "^rc=$code\$"
   sleep 0.2
   check "terminal modes restored after SIG$signal" cmp -s "$work/before" "$work/after_$signal"
-  check "alternate screen left after SIG$signal" bash -c "! tmux -L $socket capture-pane -p -t t | grep -q 'Tecle'"
+  check "alternate screen left after SIG$signal" wait_gone 'Tecle' 
 done
 
 # Plain stream: a pipe in, a pipe out.
