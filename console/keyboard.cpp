@@ -314,6 +314,7 @@ void ResetKeyboard() {
   key_count = 0;
   last_key_modifiers = {};
   braille_mode = 0;
+  chord_entry_available = false;
   chord = 0;
   held = 0;
   ClearSignFlags();

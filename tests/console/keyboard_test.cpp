@@ -192,7 +192,10 @@ TEST_F(BrailleEntry, CtrlAltF11CyclesModesWithTones) {
 TEST(BrailleWithoutReleases, ChordEntryStaysOff) {
   SelectConsoleBackEnd(ConsoleBackEnd::kHeadless);
   OverrideDisplaySettings(TDisplaySettings{});
+  InitConsole();
   SetBrailleKeyboardMode(1);
+  ASSERT_EQ(BrailleKeyboardMode(), 1);
+  EXPECT_FALSE(ChordEntryAvailable());
   InjectKeyBytes("fd ");
   std::vector<int> codes;
   while (KeyWaiting()) codes.push_back(GetKey());
