@@ -5,7 +5,6 @@
 #include "engines/diphone_synth.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +35,9 @@ constexpr int kRecordSize = 15;
 
 std::string folder;
 std::vector<TDiphoneIndexEntry> index;
-std::FILE* samples = nullptr;
+// The sample file, read whole when the engine starts.
+std::vector<std::uint8_t> samples;
+bool samples_open = false;
 std::vector<std::uint8_t> image;
 int write_pos = kHeader;
 
@@ -122,14 +123,12 @@ bool PlayDiphone(const std::string& n, int mode, double f) {
   std::string upper = n;
   std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
   const TDiphoneIndexEntry* entry = FindUnit(upper);
-  if (!entry || !samples) return false;
+  if (!entry || !samples_open) return false;
   long length = entry->length;
   if (mode < 2 && n.size() > 2) length = std::max(length - cut, std::min<long>(length, std::max(overlap, 0)));
   std::size_t count = std::size_t(std::max(0.0, double(length) * f));
-  std::vector<std::uint8_t> data(count);
-  if (count && std::fseek(samples, long(entry->offset), SEEK_SET) == 0)
-    data.resize(std::fread(data.data(), 1, count, samples));
-  AppendSamples(data.data(), data.size());
+  std::size_t offset = std::min<std::size_t>(entry->offset, samples.size());
+  AppendSamples(samples.data() + offset, std::min(count, samples.size() - offset));
   platform::AudioNote("unit " + n);
   return true;
 }
@@ -339,11 +338,12 @@ int DiphoneStart() {
   if (difones.empty()) difones = data + "/som/difones";
   if (!IsFolder(difones)) return 1;
   folder = WithSlash(difones);
-  if (samples) std::fclose(samples);
-  samples = nullptr;
+  samples_open = false;
   if (!LoadIndex(folder + DiphoneDatabaseName + ".IND")) return 1;
-  samples = std::fopen((folder + DiphoneDatabaseName + ".DIF").c_str(), "rb");
-  if (!samples) return 1;
+  std::ifstream dif(folder + DiphoneDatabaseName + ".DIF", std::ios::binary);
+  if (!dif) return 1;
+  samples.assign(std::istreambuf_iterator<char>(dif), std::istreambuf_iterator<char>());
+  samples_open = true;
   if (!LoadDiphoneRules(folder + "regras.rgr") || !LoadDiphoneExceptions(folder + "portug.exc")) return 2;
   image.assign(DiphoneImageSize, 128);
   write_pos = kHeader;
@@ -354,8 +354,9 @@ int DiphoneStop() {
   image.clear();
   image.shrink_to_fit();
   ReleaseDiphoneRules();
-  if (samples) std::fclose(samples);
-  samples = nullptr;
+  samples.clear();
+  samples.shrink_to_fit();
+  samples_open = false;
   index.clear();
   return 0;
 }

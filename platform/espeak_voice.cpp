@@ -1,0 +1,106 @@
+#include "platform/espeak_voice.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+bool opened = false;
+int sample_rate = 0;
+TVoiceOutput* current = nullptr;
+
+std::size_t MsToSample(int ms) { return std::size_t(std::llround(double(ms) * sample_rate / 1000.0)); }
+
+int Collect(short* wav, int count, espeak_EVENT* events) {
+  if (!current) return 0;
+  if (wav && count > 0) current->samples.insert(current->samples.end(), wav, wav + count);
+  for (espeak_EVENT* e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+    TVoiceEvent event{TVoiceEvent::Kind::End, MsToSample(e->audio_position), 0, 0, {}};
+    switch (e->type) {
+      case espeakEVENT_WORD:
+        event.kind = TVoiceEvent::Kind::Word;
+        event.text_position = e->text_position;
+        event.text_length = e->length;
+        break;
+      case espeakEVENT_PHONEME:
+        event.kind = TVoiceEvent::Kind::Phoneme;
+        event.phoneme.assign(e->id.string, strnlen(e->id.string, sizeof e->id.string));
+        break;
+      case espeakEVENT_SENTENCE:
+        event.kind = TVoiceEvent::Kind::Sentence;
+        break;
+      case espeakEVENT_MSG_TERMINATED:
+        event.kind = TVoiceEvent::Kind::End;
+        break;
+      default:
+        continue;
+    }
+    current->events.push_back(std::move(event));
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool EspeakOpen(const std::string& voice) {
+  if (!opened) {
+    sample_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                                    espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+    if (sample_rate <= 0) return false;
+    espeak_SetSynthCallback(Collect);
+    opened = true;
+  }
+  return espeak_SetVoiceByName(voice.c_str()) == EE_OK;
+}
+
+void EspeakClose() {
+  if (opened) espeak_Terminate();
+  opened = false;
+}
+
+bool EspeakIsOpen() { return opened; }
+
+void EspeakSetRate(int words_per_minute) { espeak_SetParameter(espeakRATE, words_per_minute, 0); }
+void EspeakSetPitch(int pitch) { espeak_SetParameter(espeakPITCH, pitch, 0); }
+
+bool EspeakSynthesize(const std::string& utf8_text, bool phonemes, TVoiceOutput& out) {
+  out = TVoiceOutput();
+  out.rate = sample_rate;
+  if (!opened) return false;
+  std::string text = phonemes ? "[[" + utf8_text + "]]" : utf8_text;
+  current = &out;
+  unsigned flags = espeakCHARS_UTF8 | (phonemes ? espeakPHONEMES : 0);
+  espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
+  espeak_Synchronize();
+  current = nullptr;
+  return result == EE_OK;
+}
+
+std::string EspeakPhonemesOf(const std::string& utf8_text) {
+  if (!opened) return {};
+  std::string result;
+  const void* text = utf8_text.c_str();
+  while (text) {
+    const char* piece = espeak_TextToPhonemes(&text, espeakCHARS_UTF8, 0);
+    if (!piece) break;
+    if (!result.empty()) result += ' ';
+    result += piece;
+  }
+  return result;
+}
+
+std::vector<std::string> EspeakVoiceList() {
+  std::vector<std::string> list;
+  const espeak_VOICE** voices = espeak_ListVoices(nullptr);
+  for (int i = 0; voices && voices[i]; ++i) {
+    const char* languages = voices[i]->languages;
+    list.push_back(std::string(voices[i]->name) + "\t" + (languages ? languages + 1 : ""));
+  }
+  return list;
+}
+
+}  // namespace platform

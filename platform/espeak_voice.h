@@ -1,0 +1,41 @@
+#pragma once
+// eSpeak NG as a library: synthesis of text (or of eSpeak phoneme mnemonics) to 16-bit mono
+// samples, with the word and phoneme events that tell where each piece lies in the samples.
+// One synthesis at a time, on the caller's thread.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct TVoiceEvent {
+  enum class Kind { Word, Phoneme, Sentence, End };
+  Kind kind;
+  std::size_t sample;  // position in the output samples
+  int text_position;   // Word: 1-based character position in the text; 0 otherwise
+  int text_length;     // Word: length in characters
+  std::string phoneme; // Phoneme: eSpeak mnemonic
+};
+
+struct TVoiceOutput {
+  int rate = 0;
+  std::vector<std::int16_t> samples;
+  std::vector<TVoiceEvent> events;
+};
+
+// Loads the library's data and selects a voice by name ("pt-br"); false when either fails.
+bool EspeakOpen(const std::string& voice);
+void EspeakClose();
+bool EspeakIsOpen();
+// Speed in words per minute and pitch 0..100 of the following syntheses.
+void EspeakSetRate(int words_per_minute);
+void EspeakSetPitch(int pitch);
+// Synthesises UTF-8 text; with phonemes set, the text is eSpeak phoneme mnemonics (as inside
+// [[ ]]). Replaces out's contents; false when the library refused the text.
+bool EspeakSynthesize(const std::string& utf8_text, bool phonemes, TVoiceOutput& out);
+// The phoneme mnemonics eSpeak would use for a text (as `espeak-ng -x`).
+std::string EspeakPhonemesOf(const std::string& utf8_text);
+// Installed voices as "name<TAB>language" lines, in the library's order.
+std::vector<std::string> EspeakVoiceList();
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+#include "tools/voz/check.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "engines/diphone.h"
+#include "engines/diphone_synth.h"
+#include "platform/terminal.h"
+
+namespace voz {
+
+namespace {
+
+struct TMissing {
+  long count = 0;
+  std::string example;
+};
+
+bool StartVoice(std::ostream& report) {
+  int code = engines::DiphoneStart();
+  if (code != 0) report << "the built-in voice cannot start: code " << code << "\n";
+  // The settings' defaults: no cut, no overlap, no gap between words.
+  engines::DiphoneSetTuning(0, 0, 0);
+  return code == 0;
+}
+
+}  // namespace
+
+int CheckWordList(const std::string& word_list, std::ostream& report) {
+  if (!StartVoice(report)) return 2;
+  std::ifstream in(word_list);
+  if (!in) {
+    report << "cannot read " << word_list << "\n";
+    return 2;
+  }
+  std::map<std::string, TMissing> missing;
+  std::string current;
+  std::size_t bytes = 0;
+  engines::SetDiphoneImageSink([&](std::span<const std::uint8_t> image) { bytes += image.size(); });
+  engines::SetDiphoneMissingUnitHook([&](const std::string& unit) {
+    TMissing& m = missing[unit];
+    if (m.count++ == 0) m.example = current;
+  });
+  long words = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    current = line;
+    engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(line)), false);
+    ++words;
+  }
+  engines::SetDiphoneImageSink(nullptr);
+  engines::SetDiphoneMissingUnitHook(nullptr);
+  engines::DiphoneStop();
+  report << words << " words, " << bytes << " bytes of images, " << missing.size() << " units missing\n";
+  for (const auto& [unit, m] : missing) report << "missing " << unit << " " << m.count << " times, e.g. " << m.example << "\n";
+  return missing.empty() ? 0 : 1;
+}
+
+int SpeakToFile(const std::string& text_file, const std::string& wave_file) {
+  std::ostringstream report;
+  if (!StartVoice(report)) return 2;
+  std::ifstream in(text_file);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<std::uint8_t> samples;
+  engines::SetDiphoneImageSink([&](std::span<const std::uint8_t> image) {
+    samples.insert(samples.end(), image.begin() + 44, image.end());
+  });
+  engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(text.str())), false);
+  engines::SetDiphoneImageSink(nullptr);
+  engines::DiphoneStop();
+  std::ofstream out(wave_file, std::ios::binary | std::ios::trunc);
+  auto le = [&](std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) out.put(char((v >> (8 * i)) & 0xFF));
+  };
+  out << "RIFF";
+  le(std::uint32_t(samples.size() + 36), 4);
+  out << "WAVEfmt ";
+  le(16, 4), le(1, 2), le(1, 2), le(11025, 4), le(11025, 4), le(1, 2), le(8, 2);
+  out << "data";
+  le(std::uint32_t(samples.size()), 4);
+  out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size()));
+  return out ? 0 : 2;
+}
+
+}  // namespace voz
