@@ -1,0 +1,132 @@
+#pragma once
+// Test fixture for the line editor and the file chooser: headless console, sound to the capture
+// output, a folder of tiny recordings for every character and prompt (so the capture log tells
+// what was heard), and a typist that hands over one key at a time whenever the program waits
+// for one (as a user would; queued type-ahead would be discarded by warning tones).
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "capture_fixture.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "engines/diphone.h"
+#include "platform/event_loop.h"
+#include "speech/startup.h"
+#include "speech/wave.h"
+
+namespace editor_test {
+
+namespace fs = std::filesystem;
+
+// One key of a script: plain codes pushed as they are, or a key pressed with modifiers.
+struct TKey {
+  std::vector<unsigned char> codes;
+  int virtual_key = 0;
+  console::TKeyModifiers modifiers;
+};
+
+inline TKey Code(unsigned char code) { return {{code}, 0, {}}; }
+inline TKey Ext(unsigned char code) { return {{0, code}, 0, {}}; }
+inline TKey Shifted(int virtual_key) { return {{}, virtual_key, {true, false, false}}; }
+inline TKey WithAlt(int virtual_key) { return {{}, virtual_key, {false, false, true}}; }
+inline std::vector<TKey> Typed(const std::string& text) {
+  std::vector<TKey> keys;
+  for (char c : text) keys.push_back(Code(static_cast<unsigned char>(c)));
+  return keys;
+}
+inline std::vector<TKey> operator+(std::vector<TKey> a, const std::vector<TKey>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Extended key codes.
+inline constexpr unsigned char kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71,
+                               kEnd = 79, kDelete = 83, kPgUp = 73, kPgDn = 81, kInsert = 82,
+                               kF1 = 59, kF2 = 60, kF4 = 62, kF5 = 63, kCtrlF5 = 98,
+                               kCtrlLeft = 115, kCtrlRight = 116, kCtrlInsert = 255,
+                               kShiftInsert = 254;
+
+class EditorTest : public speech_test::CaptureTest {
+ protected:
+  void SetUp() override {
+    StartCapture();
+    const fs::path sounds = dir_ / "sons";
+    fs::create_directories(sounds);
+    const std::vector<std::uint8_t> tick = speech_test::WaveBytes({128, 129, 128, 127});
+    for (int code = 0; code < 256; ++code)
+      speech_test::WriteFile(sounds / ("_" + std::to_string(code) + ".wav"), tick);
+    for (const char* key : {"_DEL", "_APFCPO", "_APICPO", "_CPOAPA", "_FALACI", "_FALDLG",
+                            "_VELOC", "_BUSCAR", "_ACHEI", "_NAOACH", "_FON65", "_FON9", "_zero",
+                            "_MENOS", "_unknown"})
+      speech_test::WriteFile(sounds / (std::string(key) + ".wav"), tick);
+    speech::LettersFolder = sounds.string() + "/";
+    speech::PromptFolder = sounds.string() + "/";
+    engines::DiphoneLettersFolder = sounds.string() + "/";
+    speech::EchoTyping = true;
+    speech::SpeakEverything = true;
+    console::InitConsole();
+  }
+
+  void TearDown() override {
+    typist_.reset();
+    speech_test::CaptureTest::TearDown();
+  }
+
+  void SetLegacyCursor(bool legacy) {
+    console::TDisplaySettings settings = console::DisplaySettings();
+    settings.LegacyCursor = legacy;
+    console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
+    console::OverrideDisplaySettings(settings);
+    console::InitConsole();
+  }
+
+  // The keys are typed one by one, each when the queue is empty and no sound is pending, and
+  // never sooner than a few milliseconds after the one before: a key typed while the program
+  // still speaks would (rightly) silence it.
+  void Type(const std::vector<TKey>& keys,
+            std::chrono::milliseconds gap = std::chrono::milliseconds(20)) {
+    script_.assign(keys.begin(), keys.end());
+    typist_ = std::make_unique<platform::Timer>(platform::Clock::now(), [this, gap](platform::Timer& timer) {
+      if (console::QueuedKeyCount() == 0 && speech::QueuedBlocks == 0 && !script_.empty()) {
+        const TKey key = script_.front();
+        script_.pop_front();
+        if (key.virtual_key != 0)
+          console::HandleKeyDown(key.virtual_key, key.modifiers);
+        else
+          for (unsigned char code : key.codes) console::PushKey(code);
+      }
+      if (script_.empty())
+        timer.disable();
+      else
+        timer.set_deadline(platform::Clock::now() + gap);
+    });
+  }
+
+  bool AllTyped() const { return script_.empty(); }
+
+  // What was heard, in order: recordings by their key ("_DEL", "_97"), and the other notes of
+  // the capture log ("click", "warning", ...).
+  std::vector<std::string> Sounds() const {
+    std::vector<std::string> heard;
+    for (const std::string& note : Logged("note ")) {
+      if (note.rfind("file ", 0) == 0)
+        heard.push_back(fs::path(note.substr(5)).stem().string());
+      else
+        heard.push_back(note);
+    }
+    return heard;
+  }
+
+  // The recorded file of a character.
+  static std::string Char(unsigned char c) { return "_" + std::to_string(int(c)); }
+
+ private:
+  std::deque<TKey> script_;
+  std::unique_ptr<platform::Timer> typist_;
+};
+
+}  // namespace editor_test
