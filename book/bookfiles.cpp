@@ -143,9 +143,8 @@ std::optional<std::vector<std::string>> SegmentsOf(const std::string& reference)
 
 }  // namespace
 
-void Utf8ToWindows1252InPlace(std::string& text, char unmappable) {
-  const size_t size = text.size();
-  auto* bytes = reinterpret_cast<unsigned char*>(text.data());
+size_t Utf8ToWindows1252InPlace(char* text, size_t size, char unmappable) {
+  auto* bytes = reinterpret_cast<unsigned char*>(text);
   size_t read = 0, write = 0;
   while (read < size) {
     // Runs of ASCII move eight bytes at a time.
@@ -153,7 +152,7 @@ void Utf8ToWindows1252InPlace(std::string& text, char unmappable) {
       std::uint64_t block;
       std::memcpy(&block, bytes + read, 8);
       if (block & 0x8080808080808080ULL) break;
-      if (write != read) std::memmove(bytes + write, bytes + read, 8);
+      if (write != read) std::memcpy(bytes + write, &block, 8);
       read += 8;
       write += 8;
     }
@@ -162,6 +161,12 @@ void Utf8ToWindows1252InPlace(std::string& text, char unmappable) {
     if (c < 0x80) {
       bytes[write++] = c;
       ++read;
+      continue;
+    }
+    // Latin-1 letters, the common case in Portuguese text, map straight onto their byte.
+    if (c == 0xC3 && read + 1 < size && IsContinuation(bytes[read + 1])) {
+      bytes[write++] = static_cast<unsigned char>(0xC0 | (bytes[read + 1] & 0x3F));
+      read += 2;
       continue;
     }
     char32_t codePoint = 0;
@@ -175,7 +180,21 @@ void Utf8ToWindows1252InPlace(std::string& text, char unmappable) {
     bytes[write++] = byte < 0 ? static_cast<unsigned char>(unmappable) : static_cast<unsigned char>(byte);
     read += length;
   }
-  text.resize(write);
+  return write;
+}
+
+void Utf8ToWindows1252InPlace(std::string& text, char unmappable) {
+  text.resize(Utf8ToWindows1252InPlace(text.data(), text.size(), unmappable));
+}
+
+size_t IncompleteUtf8Tail(std::string_view text) {
+  for (size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    auto c = static_cast<unsigned char>(text[text.size() - back]);
+    if (IsContinuation(c)) continue;
+    size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return back < length ? back : 0;
+  }
+  return 0;
 }
 
 std::string Utf8ToWindows1252(std::string text, char unmappable) {

@@ -1,9 +1,10 @@
 #include "book/lvtrataHTML.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <random>
+#include <string_view>
 
 #include "book/bookfiles.h"
 #include "book/lvvars.h"
@@ -28,9 +29,12 @@ const THtmlEntity HtmlEntities[HtmlEntityCount] = {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr size_t MaxTagText = 255;
 constexpr size_t MaxEntityName = 255;
 constexpr std::string_view LineEnd = "\r\n";
+constexpr std::string_view TitleMark = "#$#";
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
@@ -56,80 +60,138 @@ std::string QuotedValueAfter(const std::string& attributes, std::string_view key
   return attributes.substr(start, end - start);
 }
 
-// The state of converting one document.
+// The state of converting one document. The text may arrive in pieces: every rule that looks
+// past the current character (a CR LF pair, the blanks after a line end, an entity name up to
+// its ';') keeps its progress here, so the result does not depend on where the pieces break.
 class TScanner {
  public:
   explicit TScanner(bool isTableOfContents) : IsTableOfContents(isTableOfContents) {}
 
-  std::string Convert(const std::string& text) {
-    Output.reserve(text.size());
+  void Feed(std::string_view text) {
     const size_t size = text.size();
     size_t i = 0;
     while (i < size) {
-      if (!IsSpecial(text[i])) {
+      if (InEntity) {
+        i = ContinueEntity(text, i);
+        continue;
+      }
+      const char c = text[i];
+      if (c == '\n' && LastWasCr) {  // the CR already acted for the pair
+        LastWasCr = false;
+        ++i;
+        continue;
+      }
+      LastWasCr = false;
+      if (SkipBlanks) {
+        if (c == ' ') {
+          ++i;
+          continue;
+        }
+        SkipBlanks = false;
+      }
+      if (!IsSpecial(c)) {
         size_t end = i + 1;
         while (end < size && !IsSpecial(text[end])) ++end;
-        AppendPlain(text, i, end);
+        AppendPlain(text.substr(i, end - i));
         i = end;
         continue;
       }
-      switch (text[i]) {
+      ++i;
+      switch (c) {
         case '&':
-          i = InTag ? i + 1 : ReadEntity(text, i + 1);
-          break;
-        case '\n':
-          ++i;
-          if (InTag) break;
-          if (!Hidden()) Output += InPre ? LineEnd : " ";
-          while (i < size && text[i] == ' ') ++i;
+          if (!InTag) StartEntity();
           break;
         case '\r':
-          ++i;
+          LastWasCr = true;
+          ActOnLineEnd();
+          break;
+        case '\n':
+          ActOnLineEnd();
           break;
         case '<':
           InTag = true;
           TagText.clear();
-          ++i;
           break;
         case '>':
           InTag = false;
           ActOnTag();
-          ++i;
           break;
       }
     }
+  }
+
+  // The converted text; an entity name still open at the end of the text ends there.
+  std::string Finish() {
+    if (InEntity) EndEntity();
     return std::move(Output);
   }
+
+  void Reserve(size_t size) { Output.reserve(size); }
 
  private:
   bool Hidden() const { return InStyle || InConditional; }
 
-  void AppendPlain(const std::string& text, size_t begin, size_t end) {
+  void AppendPlain(std::string_view text) {
     if (InTag) {
-      for (size_t i = begin; i < end && TagText.size() < MaxTagText; ++i) TagText += AsciiUpper(text[i]);
+      for (size_t i = 0; i < text.size() && TagText.size() < MaxTagText; ++i) TagText += AsciiUpper(text[i]);
     } else if (!Hidden()) {
-      Output.append(text, begin, end - begin);
+      Output.append(text);
     }
   }
 
-  // Reads the entity name that starts at `pos` and appends its replacement; returns where
-  // scanning resumes. The first two characters always belong to the name, so a ';' ends it
-  // only from the third character on.
-  size_t ReadEntity(const std::string& text, size_t pos) {
-    std::string name;
-    if (pos < text.size()) name += text[pos++];
-    if (pos < text.size()) name += AsciiUpper(text[pos++]);
-    while (pos < text.size() && text[pos] != ';') {
-      if (name.size() < MaxEntityName) name += AsciiUpper(text[pos]);
-      ++pos;
+  // A line end (CR LF, LF or CR) outside a tag becomes a blank, or a line end inside PRE, and
+  // the blanks that follow it are skipped; inside a tag it vanishes.
+  void ActOnLineEnd() {
+    if (InTag) return;
+    if (!Hidden()) Output += InPre ? LineEnd : " ";
+    SkipBlanks = true;
+  }
+
+  // An entity name runs from the character after the '&' to the next ';'. The first two
+  // characters always belong to it, so a ';' ends it only from the third character on; the
+  // first keeps its case, the others are upper-cased. Every line end counts as CR LF.
+  void StartEntity() {
+    InEntity = true;
+    EntityName.clear();
+    EntityLength = 0;
+  }
+
+  size_t ContinueEntity(std::string_view text, size_t i) {
+    for (; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == '\n' && LastWasCr) {
+        LastWasCr = false;
+        continue;
+      }
+      LastWasCr = false;
+      if (c == ';' && EntityLength >= 2) {
+        EndEntity();
+        return i + 1;
+      }
+      if (c == '\r' || c == '\n') {
+        AddToEntityName('\r');
+        AddToEntityName('\n');
+        LastWasCr = c == '\r';
+      } else {
+        AddToEntityName(c);
+      }
     }
+    return i;
+  }
+
+  void AddToEntityName(char c) {
+    if (EntityName.size() < MaxEntityName) EntityName += EntityLength == 0 ? c : AsciiUpper(c);
+    ++EntityLength;
+  }
+
+  void EndEntity() {
+    InEntity = false;
     for (const THtmlEntity& entity : HtmlEntities) {
-      if (name == entity.Name) {
+      if (EntityName == entity.Name) {
         Output += entity.Replacement;
         break;
       }
     }
-    return pos < text.size() ? pos + 1 : pos;
   }
 
   void ActOnTag() {
@@ -140,51 +202,58 @@ class TScanner {
       Attributes.assign(TagText, blank + 1);
       TagText.resize(blank);
     }
-    const std::string& name = TagText;
+    const std::string_view name = TagText;
 
-    if (name == "HR") {
+    if (name == "HR"sv) {
       Output += "\r\n- - - - -";
-    } else if (name == "PRE" || name == "/PRE") {
-      InPre = name == "PRE";
-    } else if (name == "STYLE" || name == "/STYLE") {
-      InStyle = name == "STYLE";
-    } else if (name == "!--[IF" || name == "![ENDIF]--") {
-      InConditional = name == "!--[IF";
-    } else if (name == "LI") {
+    } else if (name == "PRE"sv || name == "/PRE"sv) {
+      InPre = name == "PRE"sv;
+    } else if (name == "STYLE"sv || name == "/STYLE"sv) {
+      InStyle = name == "STYLE"sv;
+    } else if (name == "!--[IF"sv || name == "![ENDIF]--"sv) {
+      InConditional = name == "!--[IF"sv;
+    } else if (name == "LI"sv) {
       Output += "\r\n. ";
-    } else if (name == "BR") {
+    } else if (name == "BR"sv) {
       Output += "\r\n\r\n";
-    } else if (name == "TITLE") {
-      Output += "#$#";
-    } else if (name == "/TITLE") {
-      size_t mark = Output.find("#$#");
-      Output.resize(mark == std::string::npos ? 0 : mark);
-    } else if (name == "I") {
+    } else if (name == "TITLE"sv) {
+      Output += TitleMark;
+    } else if (name == "/TITLE"sv) {
+      CutAtTitleMark();
+    } else if (name == "I"sv) {
       Output += "\r\n  <II> ";
-    } else if (name == "B") {
+    } else if (name == "B"sv) {
       Output += "\r\n  <IN> ";
-    } else if (name == "/I") {
+    } else if (name == "/I"sv) {
       Output += "\r\n <FI>  ";
-    } else if (name == "/B") {
+    } else if (name == "/B"sv) {
       Output += "\r\n <FN>  ";
-    } else if (name == "A" && FindLocal(Attributes) != -1) {
+    } else if (name == "A"sv && FindLocal(Attributes) != -1) {
       AppendTargetMarks(FindLocal(Attributes));
-    } else if (name == "P" || name == "A") {
+    } else if (name == "P"sv || name == "A"sv) {
       if (Attributes.find('#') == std::string::npos)
         Output += LineEnd;
       else if (IsTableOfContents)
         RecordTarget();
     } else if (IsLineBreakingTag(name)) {
       Output += LineEnd;
-    } else if (name == "IMG" && Attributes.find("SRC") != std::string::npos) {
+    } else if (name == "IMG"sv && Attributes.find("SRC") != std::string::npos) {
       AppendImage();
     }
   }
 
-  static bool IsLineBreakingTag(const std::string& name) {
-    static const char* const names[] = {"H1", "H2", "H3", "H4", "H6", "/H1", "/H2",
-                                        "/H3", "/H4", "H5", "TABLE", "/TABLE", "TR"};
-    for (const char* tag : names)
+  // Cuts the output before its first "#$#" (all of it when there is none). The output before
+  // TitleMarkFreeUpTo is known to hold no mark, so each search starts there.
+  void CutAtTitleMark() {
+    size_t mark = Output.find(TitleMark, TitleMarkFreeUpTo);
+    Output.resize(mark == std::string::npos ? 0 : mark);
+    TitleMarkFreeUpTo = Output.size() < TitleMark.size() ? 0 : Output.size() - (TitleMark.size() - 1);
+  }
+
+  static bool IsLineBreakingTag(std::string_view name) {
+    static constexpr std::string_view names[] = {"H1", "H2", "H3", "H4", "H6", "/H1", "/H2",
+                                                 "/H3", "/H4", "H5", "TABLE", "/TABLE", "TR"};
+    for (std::string_view tag : names)
       if (name == tag) return true;
     return false;
   }
@@ -239,7 +308,13 @@ class TScanner {
   bool InConditional = false;
   std::string TagText;
   std::string Attributes;
+  bool SkipBlanks = false;
+  bool LastWasCr = false;
+  bool InEntity = false;
+  size_t EntityLength = 0;  // characters read into the entity name, also those past its limit
+  std::string EntityName;
   std::string Output;
+  size_t TitleMarkFreeUpTo = 0;
 };
 
 // Splits at CR LF, LF or CR; a line end at the very end starts no further line.
@@ -256,13 +331,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
     start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
   return lines;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
 }
 
 // Writes the whole content under a fresh name beside `path`, then renames it over `path`, so an
@@ -286,37 +354,50 @@ bool ReplaceFile(const std::string& path, const std::string& content) {
 
 }  // namespace
 
-std::string DecodeXhtml(std::string bytes) {
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  Utf8ToWindows1252InPlace(bytes);
+std::string ConvertXhtml(std::string_view text, bool isTableOfContents) {
+  TScanner scanner(isTableOfContents);
+  scanner.Reserve(text.size());
+  scanner.Feed(text);
+  return scanner.Finish();
+}
 
-  size_t added = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    else if (bytes[i] == '\r' || bytes[i] == '\n') ++added;
-  }
-  const bool endsWithLineEnd = !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
-  if (added == 0 && (bytes.empty() || endsWithLineEnd)) return bytes;
+bool ConvertXhtmlFile(const std::string& path, bool isTableOfContents, std::string& text) {
+  constexpr size_t PieceSize = size_t{1} << 16;
+  constexpr size_t MaxCarried = 3;  // bytes of a UTF-8 sequence that the next piece completes
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) return false;
+  const std::streamoff fileSize = file.tellg();
+  if (fileSize < 0 || !file.seekg(0)) return false;
 
-  std::string text;
-  text.reserve(bytes.size() + added + 2);
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      text += LineEnd;
-    } else {
-      text += c;
+  TScanner scanner(isTableOfContents);
+  scanner.Reserve(static_cast<size_t>(fileSize));
+  std::string buffer(PieceSize + MaxCarried, '\0');
+  size_t carried = 0;
+  bool atStart = true;
+  char lastFed = '\n';  // an empty document needs no final line end
+  for (;;) {
+    file.read(buffer.data() + carried, PieceSize);
+    if (file.bad()) return false;
+    const size_t size = carried + static_cast<size_t>(file.gcount());
+    const bool atEnd = file.eof();
+    size_t start = 0;
+    if (atStart && std::string_view(buffer.data(), size).substr(0, 3) == "\xEF\xBB\xBF") start = 3;
+    atStart = false;
+    const std::string_view raw(buffer.data() + start, size - start);
+    const size_t keep = atEnd ? 0 : IncompleteUtf8Tail(raw);
+    const size_t decoded = Utf8ToWindows1252InPlace(buffer.data() + start, raw.size() - keep);
+    if (decoded > 0) {
+      scanner.Feed(std::string_view(buffer.data() + start, decoded));
+      lastFed = buffer[start + decoded - 1];
     }
+    if (atEnd) break;
+    std::memmove(buffer.data(), buffer.data() + size - keep, keep);
+    carried = keep;
   }
-  if (!endsWithLineEnd) text += LineEnd;
-  return text;
+  if (lastFed != '\n' && lastFed != '\r') scanner.Feed(LineEnd);
+  text = scanner.Finish();
+  return true;
 }
-
-std::string ConvertXhtml(const std::string& text, bool isTableOfContents) {
-  return TScanner(isTableOfContents).Convert(text);
-}
-
 
 int FindLocal(const std::string& attributes) {
   for (int i = static_cast<int>(Locals.size()) - 1; i >= 0; --i)
@@ -354,12 +435,11 @@ TBookTextReport WriteBookText() {
     for (const TItem& item : Items) {
       if (UpperCase(item.Id) != wanted || IsCoverDocument(item.Href)) continue;
       std::optional<std::string> path = FindManifestFile(item.Href);
-      std::string bytes;
-      if (!path || !ReadWholeFile(*path, bytes)) {
+      std::string text;
+      if (!path || !ConvertXhtmlFile(*path, item.Href == TocHref, text)) {
         report.UnreadDocuments.push_back(item.Href);
         continue;
       }
-      std::string text = ConvertXhtml(DecodeXhtml(std::move(bytes)), item.Href == TocHref);
       for (std::string& line : SplitLines(text)) lines.push_back(std::move(line));
     }
   }

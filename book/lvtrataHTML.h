@@ -10,20 +10,21 @@
 namespace book {
 
 struct THtmlEntity {
-  const char* Name;         // first letter in the case of the accented letter, the rest upper case
-  const char* Replacement;  // Windows-1252
+  std::string_view Name;         // first letter in the case of the accented letter, the rest upper case
+  std::string_view Replacement;  // Windows-1252
 };
 
 inline constexpr int HtmlEntityCount = 49;
 extern const THtmlEntity HtmlEntities[HtmlEntityCount];
 
-// An XHTML file's bytes as the scanner reads them: a leading byte-order mark dropped, UTF-8 decoded
-// into Windows-1252 ('?' for what the code page cannot hold) and CR LF after every line.
-std::string DecodeXhtml(std::string bytes);
+// One decoded document as text. Line ends may be CR LF, LF or CR; each counts as CR LF. The table
+// of contents records the targets (Locals) that the documents after it mark.
+std::string ConvertXhtml(std::string_view text, bool isTableOfContents);
 
-// One decoded document as text. The table of contents records the targets (Locals) that the
-// documents after it mark.
-std::string ConvertXhtml(const std::string& text, bool isTableOfContents);
+// Reads an XHTML file piece by piece, decodes it (a leading byte-order mark dropped, UTF-8 into
+// Windows-1252 with '?' for what the code page cannot hold, a line end after the last line) and
+// converts it as ConvertXhtml does; false when the file cannot be read.
+bool ConvertXhtmlFile(const std::string& path, bool isTableOfContents, std::string& text);
 
 // Index of the last entry of Locals whose Id occurs in the attribute text, or -1.
 int FindLocal(const std::string& attributes);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "book/bookfiles.h"
 
 #include "book/lvtrataHTML.h"
 #include "package_model_reset.h"
@@ -41,9 +45,13 @@ TEST_F(XhtmlScanner, ConvertsDocumentsWithoutImagesOrTargets) {
       {"list items and rules", "<li>x<hr>", "\r\n. x\r\n- - - - -"},
       {"HR/ is not HR", "<hr/>", ""},
       {"source line ends become blanks and leading blanks go", "a\r\n   b\nc", "a b c"},
-      {"inside PRE line ends stay but leading blanks go", "<pre>a\n   b\n</pre>c", "a\r\nb\r\nc"},
+      {"inside PRE line ends stay but leading blanks go", "<pre>a\n   b\r  c\r\n</pre>d", "a\r\nb\r\nc\r\nd"},
+      {"a line end of any kind counts as CR LF in an entity name", "&\n;x;&\r;y;&\r\n;z", "x;y;z"},
+      {"line ends inside tags vanish", "<p\r\nclass=\"a#b\">x<p\rclass=\"#\">y", "xy"},
       {"the title leaves no trace", "<head><title>T\xEDtulo</title></head>x", "x"},
       {"/TITLE without TITLE loses what came before", "a<p>b</title>c", "c"},
+      {"each title goes", "<title>x</title>a<title>y</title>b", "ab"},
+      {"/TITLE cuts at the first #$# even when the text holds one", "a#$#b<title>t</title>c", "ac"},
       {"style content is hidden but entities still count", "<style>p{}&AMP;</style>x", "&x"},
       {"conditional sections are hidden",
        "<!--[if IE]>hidden<![endif]-->shown", "shown"},
@@ -103,21 +111,54 @@ TEST_F(XhtmlScanner, FindLocalTakesTheLastIdThatOccurs) {
   EXPECT_EQ(FindLocal(""), -1);
 }
 
-TEST_F(XhtmlScanner, DecodesUtf8AndLineEnds) {
-  struct {
-    const char* What;
-    std::string Input, Expected;
-  } cases[] = {
-      {"byte-order mark dropped, final line end added", "\xEF\xBB\xBFx", "x\r\n"},
-      {"every line end becomes CR LF", "a\nb\rc\r\nd\n", "a\r\nb\r\nc\r\nd\r\n"},
-      {"an empty file stays empty", "", ""},
+// Documents read from files: decoded from UTF-8, with a line end after the last line.
+class XhtmlFile : public XhtmlScanner {
+ protected:
+  void SetUp() override {
+    XhtmlScanner::SetUp();
+    Path = std::filesystem::temp_directory_path() /
+           ("livraud-xhtml-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  }
+  void TearDown() override { std::filesystem::remove(Path); }
+  std::string Convert(const std::string& bytes) {
+    std::ofstream(Path, std::ios::binary) << bytes;
+    std::string text;
+    EXPECT_TRUE(ConvertXhtmlFile(Path.string(), false, text));
+    return text;
+  }
+  std::filesystem::path Path;
+};
+
+TEST_F(XhtmlFile, DecodesUtf8IntoTheCodePage) {
+  const TScanCase cases[] = {
+      {"byte-order mark dropped, final line end added", "\xEF\xBB\xBFx", "x "},
+      {"an empty file", "", ""},
       {"Latin-1 and Windows-1252 letters", "\xC3\xA7\xC3\xA3o \xE2\x82\xAC \xE2\x80\x94\n",
-       "\xE7\xE3o \x80 \x97\r\n"},
-      {"characters outside the code page", "\xE2\x86\x92 \xF0\x9F\x98\x80\r\n", "? ?\r\n"},
-      {"malformed bytes", "a\xFF\xC3(\xE2\x82\r\n", "a?" "?(??\r\n"},
-      {"overlong and surrogate forms", "\xC0\xAF\xED\xA0\x80\r\n", "?????\r\n"},
+       "\xE7\xE3o \x80 \x97 "},
+      {"characters outside the code page", "\xE2\x86\x92 \xF0\x9F\x98\x80\r\n", "? ? "},
+      {"malformed bytes", "a\xFF\xC3(\xE2\x82\r\n", "a?" "?(?? "},
+      {"overlong and surrogate forms", "\xC0\xAF\xED\xA0\x80\r\n", "????? "},
+      {"the added line end joins an unfinished entity name", "x&AMP", "x"},
   };
-  for (const auto& c : cases) EXPECT_EQ(DecodeXhtml(c.Input), c.Expected) << c.What;
+  for (const TScanCase& c : cases) EXPECT_EQ(Convert(c.Input), c.Expected) << c.What;
+  std::string text;
+  EXPECT_FALSE(ConvertXhtmlFile((Path.string() + ".missing"), false, text));
+}
+
+TEST_F(XhtmlFile, GivesTheSameTextWhereverTheReadingPiecesBreak) {
+  // Sequences that straddle the 64 KiB pieces the file is read in: a multi-byte character, a CR LF
+  // pair, blanks after a line end, entity names, a tag.
+  const std::string straddling[] = {"\xE2\x82\xAC", "\r\n    x", "&AMP;", "&" + std::string(300, 'q') + ";",
+                                    "<I>", "\xC3\xA7", "\r", "&a\r\n;z;"};
+  std::string content = "\xEF\xBB\xBF";
+  size_t boundary = 1 << 16;
+  for (const std::string& piece : straddling) {
+    while (content.size() < boundary - piece.size() / 2) content += content.size() % 61 ? 'a' : ' ';
+    content += piece;
+    boundary += 1 << 16;
+  }
+  content += "fim\n";
+  EXPECT_EQ(Convert(content), ConvertXhtml(Utf8ToWindows1252(content.substr(3)), false));
 }
 
 TEST_F(XhtmlScanner, CollapsesRunsOfBlankLinesToTheirFirst) {

@@ -1,0 +1,126 @@
+// Converting one large XHTML document to text, the work done per spine document.
+//   xhtml_convert_bench generate FILE MEGABYTES   writes a deterministic, book-like XHTML file
+//   xhtml_convert_bench convert FILE              reads, decodes and converts it, text to stdout;
+//                                                 prints the peak resident memory in kB to stderr
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "book/lvtrataHTML.h"
+
+namespace {
+
+// Words of running Portuguese text, in UTF-8, some with characters outside Windows-1252.
+const char* const Words[] = {
+    "que", "n\xC3\xA3o", "uma", "para", "com", "como", "mais", "ele", "ela", "tamb\xC3\xA9m",
+    "cora\xC3\xA7\xC3\xA3o", "\xC3\xA0", "s\xC3\xB3", "ent\xC3\xA3o", "j\xC3\xA1", "at\xC3\xA9", "voc\xC3\xAA",
+    "pa\xC3\xADs", "l\xC3\xA1", "caf\xC3\xA9", "ma\xC3\xA7\xC3\xA3", "est\xC3\xA1", "porque", "casa",
+    "cidade", "noite", "manh\xC3\xA3", "olhos", "m\xC3\xA3os", "caminho", "depois", "sempre", "nunca",
+    "\xE2\x80\x9C" "disse\xE2\x80\x9D", "\xE2\x80\x94", "ol\xC3\xA1,", "assim.", "tempo;", "dia", "vida",
+    "mundo", "homem", "mulher", "crian\xC3\xA7" "a", "\xC3\xA1gua", "rio", "mar", "c\xC3\xA9u", "terra",
+    "livro", "p\xC3\xA1gina", "palavra", "sil\xC3\xAAncio", "mem\xC3\xB3ria", "\xE2\x86\x92", "r\xC3\xA1pido",
+    "devagar", "ningu\xC3\xA9m", "algu\xC3\xA9m", "tr\xC3\xAAs", "\xC3\xBAltimo", "her\xC3\xB3i", "p\xC3\xA3o",
+};
+constexpr int WordCount = sizeof Words / sizeof Words[0];
+
+struct TRandom {
+  std::uint64_t State = 0x2545F4914F6CDD1DULL;
+  unsigned Next(unsigned bound) {
+    State = State * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<unsigned>((State >> 33) % bound);
+  }
+};
+
+void AppendSentence(std::string& out, TRandom& random) {
+  int words = 6 + random.Next(14);
+  for (int w = 0; w < words; ++w) {
+    if (w) out += ' ';
+    switch (random.Next(40)) {
+      case 0: out += "<i>"; out += Words[random.Next(WordCount)]; out += "</i>"; break;
+      case 1: out += "<b>"; out += Words[random.Next(WordCount)]; out += "</b>"; break;
+      case 2: out += "&nbsp;&mdash;"; break;
+      case 3: out += "<span class=\"enfase\">"; out += Words[random.Next(WordCount)]; out += "</span>"; break;
+      case 4: out += "&#8212;"; break;
+      default: out += Words[random.Next(WordCount)];
+    }
+  }
+  out += ". ";
+}
+
+const char* const DocumentStart =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"pt-BR\">\n<head>\n"
+    "  <title>O Livro Grande</title>\n"
+    "  <link href=\"../Styles/estilo.css\" rel=\"stylesheet\" type=\"text/css\"/>\n"
+    "  <style type=\"text/css\">\n    p.texto { text-indent: 1em; }\n  </style>\n</head>\n<body>\n";
+const char* const DocumentEnd = "</body>\n</html>\n";
+
+std::string Section(int number, TRandom& random) {
+  std::string out = "  <h2 class=\"capitulo\"><a id=\"cap" + std::to_string(number) +
+                    "\"></a>Cap\xC3\xADtulo " + std::to_string(number) + "</h2>\n";
+  int paragraphs = 30 + random.Next(30);
+  for (int p = 0; p < paragraphs; ++p) {
+    out += "  <p class=\"texto\">";
+    int sentences = 2 + random.Next(5);
+    for (int s = 0; s < sentences; ++s) {
+      AppendSentence(out, random);
+      if (random.Next(4) == 0) out += "\n    ";
+    }
+    out += "</p>\n";
+    if (random.Next(25) == 0)
+      out += "  <div class=\"figura\"><img src=\"../Images/fig" + std::to_string(p) +
+             ".jpg\" alt=\"Figura " + std::to_string(p) + "\"/></div>\n";
+    if (random.Next(30) == 0) out += "  <hr/>\n  <br />\n";
+  }
+  return out;
+}
+
+int Generate(const char* path, long megabytes) {
+  std::ofstream file(path, std::ios::binary);
+  TRandom random;
+  const std::uint64_t target = static_cast<std::uint64_t>(megabytes) << 20;
+  std::uint64_t written = 0;
+  file << DocumentStart;
+  for (int number = 1; written < target; ++number) {
+    std::string section = Section(number, random);
+    file << section;
+    written += section.size();
+  }
+  file << DocumentEnd;
+  return file ? 0 : 1;
+}
+
+long PeakResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long value = -1;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      status >> value;
+      break;
+    }
+    status.ignore(1 << 16, '\n');
+  }
+  return value;
+}
+
+int Convert(const char* path) {
+  std::string text;
+  if (!book::ConvertXhtmlFile(path, false, text)) return 1;
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  std::cerr << "peak_kb " << PeakResidentKilobytes() << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "generate" && argc == 4) return Generate(argv[2], std::stol(argv[3]));
+  if (mode == "convert" && argc == 3) return Convert(argv[2]);
+  std::cerr << "usage: xhtml_convert_bench generate FILE MEGABYTES | convert FILE\n";
+  return 2;
+}

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "book/lvTrataXml.h"
+#include "book/lvtrataHTML.h"
+#include "package_model_reset.h"
+
+namespace book {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string FixtureBook = LIVRAUD_SOURCE_DIR "/tests/fixtures/book/livro";
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class PackageReading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetBookModel();
+    Scratch = fs::temp_directory_path() /
+              ("livraud-package-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(Scratch);
+    fs::create_directories(Scratch);
+  }
+  void TearDown() override { fs::remove_all(Scratch); }
+
+  // A work folder of its own holding the given files.
+  std::string MakeWorkFolder(std::initializer_list<std::pair<const char*, const char*>> files) {
+    fs::path work = Scratch / "LIVRO";
+    for (const auto& [name, content] : files) {
+      fs::create_directories((work / name).parent_path());
+      std::ofstream(work / name, std::ios::binary) << content;
+    }
+    fs::create_directories(work);
+    return work.string();
+  }
+
+  fs::path Scratch;
+};
+
+TEST_F(PackageReading, ContainerNamesThePackageDocumentByItsLastRootfile) {
+  WorkFolder = FixtureBook;
+  ASSERT_EQ(ReadContainer(), TContainerResult::Read);
+  EXPECT_EQ(OpfPath, FixtureBook + "/OEBPS/content.opf");  // ROOTFILE in upper case is not one
+  EXPECT_EQ(OpfFolder, UpperCase(FixtureBook + "/OEBPS/"));
+}
+
+TEST_F(PackageReading, ContainerProblemsAreToldApart) {
+  const char* rootfileAtTop =
+      "<container><rootfiles><rootfile full-path=\"Conteudo%20Livro.OPF\"/></rootfiles></container>";
+  const struct {
+    const char* What;
+    std::string Container;
+    TContainerResult Expected;
+  } cases[] = {
+      {"no rootfile element", "<container><rootfiles/></container>", TContainerResult::NoRootfile},
+      {"an empty full-path", "<container><rootfile full-path=\"\"/></container>", TContainerResult::NoRootfile},
+      {"a rootfile at the top of the archive", rootfileAtTop, TContainerResult::Read},
+  };
+  for (const auto& c : cases) {
+    ResetBookModel();
+    fs::remove_all(Scratch / "LIVRO");
+    WorkFolder = MakeWorkFolder({{"meta-inf/CONTAINER.XML", c.Container.c_str()}});
+    EXPECT_EQ(ReadContainer(), c.Expected) << c.What;
+  }
+  EXPECT_EQ(OpfPath, WorkFolder + "/Conteudo%20Livro.OPF");
+  EXPECT_EQ(OpfFolder, UpperCase(WorkFolder) + "/");
+
+  ResetBookModel();
+  WorkFolder = (Scratch / "vazio").string();
+  fs::create_directories(WorkFolder);
+  EXPECT_EQ(ReadContainer(), TContainerResult::Missing);
+}
+
+TEST_F(PackageReading, PackageDocumentFillsManifestSpineAndGuide) {
+  WorkFolder = FixtureBook;
+  ASSERT_EQ(ReadContainer(), TContainerResult::Read);
+  ASSERT_TRUE(ReadPackage());
+
+  EXPECT_EQ(Package.Xmlns, "http://www.idpf.org/2007/opf");
+  EXPECT_EQ(Package.UniqueIdentifier, "BookId");
+  EXPECT_EQ(Package.Version, "2.0");
+  EXPECT_EQ(Meta.Name, "cover");  // the last meta element
+  EXPECT_EQ(Meta.Content, "capa-img");
+
+  ASSERT_EQ(Items.size(), 11u);  // opf:item is not an item; a start and end tag pair is one
+  EXPECT_EQ(Items[2].Href, "Text/sumario.xhtml");
+  EXPECT_EQ(Items[4].Href, "Text/cap%202.xhtml");
+  EXPECT_EQ(Items[8].MediaType, " Image/PNG ");
+  EXPECT_EQ(Items[10].Href, "Styles/estilo.css");
+  EXPECT_EQ(Items[10].Id, "css");
+  EXPECT_EQ(Items[10].MediaType, "");
+
+  ASSERT_EQ(ItemRefs.size(), 6u);
+  const char* idRefs[] = {"capa", "sumario", "CAP1", "cap2", "falta", "fora"};
+  for (size_t i = 0; i < ItemRefs.size(); ++i) {
+    EXPECT_EQ(ItemRefs[i].Index, std::to_string(i));
+    EXPECT_EQ(ItemRefs[i].IdRef, idRefs[i]);
+  }
+
+  ASSERT_EQ(References.size(), 4u);
+  EXPECT_EQ(References[0].Type, "cover");
+  EXPECT_EQ(References[3].Title, "Sum\xE1rio");
+  FindTocHref();
+  EXPECT_EQ(TocHref, "Text/sumario.xhtml");  // the last "toc", not "TOC", without its fragment
+}
+
+TEST_F(PackageReading, PackageDocumentOutsideTheWorkFolderIsNotRead) {
+  fs::path outside = Scratch / "fora.opf";
+  std::ofstream(outside) << "<package><manifest><item href=\"x.xhtml\" id=\"x\"/></manifest></package>";
+  WorkFolder = MakeWorkFolder(
+      {{"META-INF/container.xml", "<container><rootfile full-path=\"../fora.opf\"/></container>"}});
+  ASSERT_EQ(ReadContainer(), TContainerResult::Read);
+  EXPECT_FALSE(ReadPackage());
+  EXPECT_TRUE(Items.empty());
+}
+
+TEST_F(PackageReading, NcxGivesTitleMetasAndNavigationPoints) {
+  WorkFolder = FixtureBook;
+  ASSERT_EQ(ReadContainer(), TContainerResult::Read);
+  ASSERT_TRUE(ReadNcx());
+
+  EXPECT_EQ(DocTitle, "O Livro");
+  ASSERT_EQ(DtbMetas.size(), 2u);
+  EXPECT_EQ(DtbMetas[0].Name, "dtb:uid");
+  EXPECT_EQ(DtbMetas[0].Content, "urn:uuid:1234");
+
+  const TNavPoint expected[] = {
+      {"chapter", "np1", "1", "Cap\xEDtulo 1", "Text/cap1.xhtml#sec1"},
+      {"", "np2", "2", "Se\xE7\xE3o 1.1", "Text/cap1.xhtml#sec11"},
+      {"", "np3", "3", "Cap\xEDtulo 2", "Text/cap%202.xhtml"},
+      {"", "np4", "4", "Cap\xEDtulo 2", "Text/fim.xhtml"},  // no label: the previous text stays
+  };
+  ASSERT_EQ(NavPoints.size(), std::size(expected));
+  for (size_t i = 0; i < NavPoints.size(); ++i) {
+    EXPECT_EQ(NavPoints[i].Class, expected[i].Class) << i;
+    EXPECT_EQ(NavPoints[i].Id, expected[i].Id) << i;
+    EXPECT_EQ(NavPoints[i].PlayOrder, expected[i].PlayOrder) << i;
+    EXPECT_EQ(NavPoints[i].Text, expected[i].Text) << i;
+    EXPECT_EQ(NavPoints[i].Src, expected[i].Src) << i;
+  }
+}
+
+TEST_F(PackageReading, MissingNcxLeavesItsRecordsEmpty) {
+  WorkFolder = MakeWorkFolder({{"META-INF/container.xml", "<container><rootfile full-path=\"a/b.opf\"/></container>"},
+                               {"a/b.opf", "<package/>"}});
+  ASSERT_EQ(ReadContainer(), TContainerResult::Read);
+  EXPECT_FALSE(ReadNcx());
+  EXPECT_TRUE(NavPoints.empty());
+  EXPECT_TRUE(DtbMetas.empty());
+}
+
+TEST_F(PackageReading, CopiesTheManifestImagesUnderTheirHrefNames) {
+  WorkFolder = FixtureBook;
+  ASSERT_EQ(ReadContainer(), TContainerResult::Read);
+  ASSERT_TRUE(ReadPackage());
+  OutputFile = (Scratch / "livro.txt").string();
+  OutputBase = "LIVRO";
+  const std::string folder = ImageFolder();
+  EXPECT_EQ(folder, (Scratch / "IMAGEM_LIVRO").string());
+  fs::create_directories(folder);
+  std::ofstream(folder + "/capa.jpg") << "velha";
+
+  EXPECT_EQ(CopyImages(folder), 1);  // Images/sumida.gif is missing
+  std::vector<std::string> copied;
+  for (const auto& entry : fs::directory_iterator(folder)) copied.push_back(entry.path().filename());
+  std::sort(copied.begin(), copied.end());
+  EXPECT_EQ(copied, (std::vector<std::string>{"Fig1.PNG", "capa.jpg"}));
+  EXPECT_EQ(ReadBytes(folder + "/capa.jpg"), ReadBytes(FixtureBook + "/OEBPS/Images/capa.jpg"));
+}
+
+TEST_F(PackageReading, ReadBookGivesTheTextItsTargetsAndReportsUnreadDocuments) {
+  WorkFolder = FixtureBook;
+  ASSERT_EQ(ReadContainer(), TContainerResult::Read);
+  ASSERT_TRUE(ReadPackage());
+  FindTocHref();
+  OutputFile = (Scratch / "livro.txt").string();
+  OutputBase = "LIVRO";
+  TBookTextReport report = WriteBookText();
+  EXPECT_TRUE(report.Written);
+  EXPECT_EQ(report.UnreadDocuments, (std::vector<std::string>{"Text/falta.xhtml", "../../segredo.xhtml"}));
+  const std::string text = ReadBytes(OutputFile);
+  EXPECT_EQ(text.rfind("      \r\nSum\xE1rio\r\n", 0), 0u) << text;
+  EXPECT_NE(text.find("~ Local 1\r\nCap\xEDtulo 1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("~ Local 2\r\nCap\xEDtulo 2\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("SEGREDO"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace book
