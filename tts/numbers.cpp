@@ -120,9 +120,9 @@ std::string OrdinalWords(char gender, uint64_t value) {
   for (const auto* table : tables) {
     int digit = static_cast<int>(rest % 10);
     rest /= 10;
-    if (digit > 0) t = FeminineForm(gender, (*table)[digit]) + " " + t;
+    if (digit > 0) t.insert(0, FeminineForm(gender, (*table)[digit]).append(" "));
   }
-  if (rest > 0) t = FeminineForm(gender, kThousandth) + " " + t;
+  if (rest > 0) t.insert(0, FeminineForm(gender, kThousandth).append(" "));
   size_t first = t.find_first_not_of(' ');
   size_t lastChar = t.find_last_not_of(' ');
   return first == std::string::npos ? "" : t.substr(first, lastChar - first + 1);
@@ -141,8 +141,10 @@ std::string ReadNumberAt(const std::string& text, size_t& pos) {
   }
   if (hyphen) {
     std::string spelled;
-    for (size_t k = i; k < end; ++k)
-      spelled += " " + (text[k] == '-' ? kDash : kUnits[text[k] - '0']);
+    for (size_t k = i; k < end; ++k) {
+      spelled += ' ';
+      spelled += text[k] == '-' ? kDash : kUnits[text[k] - '0'];
+    }
     pos = end + 1;
     return spelled;
   }

@@ -152,7 +152,7 @@ std::vector<std::string> BuildMbrolaLines(const std::vector<std::string>& phonem
       CurrentName.clear();
     } else if (entry[0] == ';' && entry.size() >= 5 && entry[4] == '|') {
       b.levels = entry.substr(1, 3);
-      line = ";" + entry.substr(5);
+      line.assign(1, ';').append(entry, 5);
       b.wordLength = line.size();
       b.stressState = 0;
     } else {

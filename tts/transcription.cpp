@@ -166,7 +166,7 @@ std::vector<std::string> TranscribeTokens(const std::vector<std::string>& levels
   std::vector<std::string> list;
   list.reserve(levels.size() * 8);
   for (const std::string& e : levels) {
-    list.push_back(";" + e);
+    list.emplace_back(1, ';').append(e);
     std::string t = e.size() > 4 ? UpperCase1252(e.substr(4)) : "";
     if (t.empty()) {
       list.emplace_back("__");
@@ -192,8 +192,8 @@ void ApplyLiaison(std::vector<std::string>& list) {
       if (!next.empty() && (next[0] == '\xA8' || next[0] == '>')) next.remove_prefix(1);
       if (!next.empty() && Contains(kVowelStarts, next[0])) {
         std::string& last = list[i - 2];
-        if (last == "r2") last = "r";
-        else if (last == "s2") last = "z";
+        if (last == "r2") last.assign(1, 'r');
+        else if (last == "s2") last.assign(1, 'z');
       }
       i += 2;
     } else {
