@@ -10,7 +10,7 @@ namespace book {
 
 namespace {
 
-constexpr std::array<TMessage, 30> kCatalogue{{
+constexpr std::array<TMessage, 31> kCatalogue{{
     {"LIVRAUD", "LIVRAUD - Vers\xE3o "},
     {"LVFIM", "Fim do LIVRAUD"},
     {"LVQOPCAO", "Selecione a op\xE7\xE3o com as setas:"},
@@ -42,6 +42,7 @@ constexpr std::array<TMessage, 30> kCatalogue{{
     {"LVERRESP", "Livro recusado: n\xE3o h\xE1 espa\xE7o livre em disco para descompactar."},
     {"LVERRNZP", "O arquivo n\xE3o \xE9 um livro EPUB v\xE1lido: n\xE3o \xE9 um arquivo compactado."},
     {"LVERRTMP", "Pasta tempor\xE1ria n\xE3o p\xF4" "de ser criada."},
+    {"LVERRGRV", "O arquivo de texto n\xE3o p\xF4" "de ser gravado."},
 }};
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/magnifier.h"
+#include "speech/numbers.h"
 #include "speech/speak.h"
 #include "speech/startup.h"
 #include "speech/wave.h"
@@ -393,7 +394,13 @@ Outcome HandleExtendedKey(TField& field, unsigned char code, unsigned char& resu
     case 102:  // Ctrl+F9; with Alt the screen review, not available in this program
       if (!field.alt) return Outcome::kEnd;
       break;
-    case 66: case 101: case 104:  // time, date, battery: not available in this program
+    case 66:  // F8
+      SpeakTime();
+      break;
+    case 101:  // Ctrl+F8
+      SpeakDate();
+      break;
+    case 104:  // Ctrl+F11: the battery state is not available in this program
       break;
     case 115:
       field.PreviousWord();

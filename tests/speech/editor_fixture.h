@@ -84,14 +84,14 @@ class EditorTest : public speech_test::CaptureTest {
     console::InitConsole();
   }
 
-  // The keys are typed one by one, each when the queue is empty and no sound is pending, and
-  // never sooner than a few milliseconds after the one before: a key typed while the program
-  // still speaks would (rightly) silence it.
+  // The keys are typed one by one, each while the program waits for a key with nothing queued
+  // and no sound pending: a key typed while the program still speaks would (rightly) silence it.
   void Type(const std::vector<TKey>& keys,
-            std::chrono::milliseconds gap = std::chrono::milliseconds(20)) {
+            std::chrono::milliseconds gap = std::chrono::milliseconds(1)) {
     script_.assign(keys.begin(), keys.end());
     typist_ = std::make_unique<platform::Timer>(platform::Clock::now(), [this, gap](platform::Timer& timer) {
-      if (console::QueuedKeyCount() == 0 && speech::QueuedBlocks == 0 && !script_.empty()) {
+      if (console::WaitingForKey() && console::QueuedKeyCount() == 0 && speech::QueuedBlocks == 0 &&
+          !script_.empty()) {
         const TKey key = script_.front();
         script_.pop_front();
         if (key.virtual_key != 0)

@@ -200,8 +200,7 @@ TEST_F(EditorTest, CopyPutsTheWholeFieldOrTheSelection) {
 TEST_F(EditorTest, F1ReadsTheFieldItemByItem) {
   SetLegacyCursor(false);
   std::string text = "  casa 123 brr.";
-  // Speaking a word for the first time takes a while (its rules are loaded): keys come slowly.
-  Type({Ext(kF1), Ext(kF1), Ext(kF1), Ext(kF1), Ext(kF1), Code(13)}, std::chrono::milliseconds(300));
+  Type({Ext(kF1), Ext(kF1), Ext(kF1), Ext(kF1), Ext(kF1), Code(13)});
   speech::EditField(text, 1, 12, 40, 40);
   // The synthesizer's units and pauses are left out: only what each F1 chose to do counts.
   Heard heard;
