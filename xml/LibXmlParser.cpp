@@ -105,14 +105,19 @@ bool TXmlParser::LoadFile(const std::string& fileName) {
   std::vector<char> bytes;
   bool failed = false;
   try {
+    // Read straight into the buffer; the size is a hint only, the file may change meanwhile.
     std::error_code error;
     std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    if (!error) bytes.reserve(static_cast<std::size_t>(size) + 1);
-    char chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    std::size_t used = 0;
+    bytes.resize(error ? std::size_t{65536} : static_cast<std::size_t>(size) + 1);
+    for (;;) {
+      used += std::fread(bytes.data() + used, 1, bytes.size() - used, file);
+      if (used < bytes.size()) break;
+      bytes.resize(bytes.size() * 2);
+    }
     failed = std::ferror(file) != 0;
-    bytes.push_back(0);
+    bytes.resize(used + 1);
+    bytes[used] = 0;
   } catch (const std::bad_alloc&) {
     failed = true;
   }

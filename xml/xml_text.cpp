@@ -6,7 +6,8 @@ void TrimWhite(std::string& text) {
   std::size_t first = 0, last = text.size();
   while (first < last && IsWhite(text[first])) ++first;
   while (last > first && IsWhite(text[last - 1])) --last;
-  if (first > 0 || last < text.size()) text = text.substr(first, last - first);
+  text.erase(last);
+  text.erase(0, first);
 }
 
 void PackWhite(std::string& text, bool collapse) {
