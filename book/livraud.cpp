@@ -1,0 +1,198 @@
+#include "book/livraud.h"
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "book/lvConverte.h"
+#include "book/lvmsg.h"
+#include "book/lvvars.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/settings.h"
+#include "platform/paths.h"
+#include "platform/terminal.h"
+#include "speech/chooser.h"
+#include "speech/editor.h"
+#include "speech/speak.h"
+#include "speech/startup.h"
+
+namespace book {
+
+namespace {
+
+std::size_t parameter_count = 0;
+int exit_status = ExitConverted;
+
+constexpr const char* kVersion = "1.2";
+constexpr int kDialogueRow = 10;
+constexpr const char* kBookMask = "*.epub";
+constexpr const char* kNamelessBook = "Sem Nome";
+
+// The letters of the program's name, seven cells of seven by seven.
+constexpr std::array<std::array<const char*, 7>, 7> kBannerLetters{{
+    {"*      ", "*      ", "*      ", "*      ", "*      ", "*      ", "*******"},  // L
+    {"*******", "   *   ", "   *   ", "   *   ", "   *   ", "   *   ", "*******"},  // I
+    {"*     *", "*     *", "*     *", " *   * ", " *   * ", "  * *  ", "   *   "},  // V
+    {"****** ", "*     *", "*     *", "****** ", "*   *  ", "*    * ", "*     *"},  // R
+    {"  ***  ", " *   * ", "*     *", "*     *", "*******", "*     *", "*     *"},  // A
+    {"*     *", "*     *", "*     *", "*     *", "*     *", "*     *", " ***** "},  // U
+    {"*****  ", "*    * ", "*     *", "*     *", "*     *", "*    * ", "*****  "},  // D
+}};
+
+void EmptyLine() { console::ConsoleWrite("\r\n"); }
+
+// What is shown and spoken of a path.
+std::string Shown(const std::string& path) { return platform::Utf8ToCp1252(path); }
+
+}  // namespace
+
+std::string ExtensionOf(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  const auto dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  return UpperCase(Shown(name.substr(0, name.size() - ExtensionOf(path).size())));
+}
+
+void SetBookNames(const std::string& book_path) {
+  BookFolder = UpperCase(Shown(FolderOf(book_path)));
+  BookExtension = UpperCase(Shown(ExtensionOf(book_path)));
+  BookName = BaseNameOf(book_path);
+}
+
+void ShowBanner() {
+  console::ClearScreen();
+  console::SetBackground(1);
+  for (int row = 0; row < 7; ++row) {
+    std::string line = "  ";
+    for (std::size_t letter = 0; letter < kBannerLetters.size(); ++letter) {
+      if (letter > 0) line += "  ";
+      line += kBannerLetters[letter][row];
+    }
+    line += "  ";
+    console::ConsoleWrite(line + "\r\n");
+  }
+  console::SetBackground(0);
+}
+
+void StartProgram() {
+  std::string folder = console::ReadSuiteSetting("LIVRAUD", "DIRLIVRAUD");
+  if (folder.empty()) folder = platform::SuiteDataFolder() + "/som/livraud";
+  speech::SpeechStart(0, folder);
+  ShowBanner();
+  if (parameter_count == 0) {
+    SpeakMessage("LIVRAUD", 0);
+    speech::WriteLineSpoken(kVersion);
+    EmptyLine();
+  }
+}
+
+void FinishProgram() {
+  if (parameter_count < 2) SpeakMessage("LVFIM", 1);
+  speech::SpeechStop();
+  console::CloseConsole(exit_status);
+}
+
+void AskOutputName(const std::string& book_path) {
+  SpeakMessage("LVNLVTXT", 1);
+  std::string typed;
+  speech::ReadLineSpoken(typed);
+  if (typed.empty()) {
+    OutputBase = BookName;
+    SpeakMessage("LVSAIDAD", 1);
+    OutputFile = book_path.substr(0, book_path.size() - ExtensionOf(book_path).size()) + ".txt";
+  } else {
+    OutputFile = platform::Cp1252ToUtf8(typed);
+  }
+  if (AsciiUpperCase(ExtensionOf(OutputFile)) != ".TXT") {
+    EmptyLine();
+    SpeakMessage("LVERRORN", 1);
+    exit_status = ExitNameRefused;
+    FinishProgram();
+  }
+  if (OutputFile.find('/') == std::string::npos) OutputFile = FolderOf(book_path) + OutputFile;
+  OutputBase = BaseNameOf(OutputFile);
+  EmptyLine();
+}
+
+void RunInteractive() {
+  ClearFromRow(kDialogueRow);
+  SpeakMessage("LVQNEPUB", 1);
+  std::string answer;
+  speech::ChooseFile(console::ScreenRows - console::CursorRow(), kBookMask, answer);
+  EmptyLine();
+  EmptyLine();
+  if (answer.empty()) {
+    EmptyLine();
+    SpeakMessage("LVNENCON", 1);
+    return;
+  }
+  if (answer.find('/') == std::string::npos) {
+    std::error_code error;
+    answer = std::filesystem::current_path(error).string() + "/" + answer;
+  }
+  SetBookNames(answer);
+  if (BookName.empty()) BookName = kNamelessBook;
+  SpeakMessage("LVNLIVRO", 0);
+  speech::WriteLineSpoken(BookName);
+  EmptyLine();
+
+  speech::FlushKeyboard();
+  SpeakMessage("LVIMAGTB", 0);
+  for (bool answered = false; !answered;) {
+    unsigned char key = console::GetKey();
+    if (key == 0) {  // an extended key: its second code is no answer either
+      console::GetKey();
+      continue;
+    }
+    if (key >= 'a' && key <= 'z') key -= 32;
+    if (key == 13 || key == 'N') {
+      SpeakMessage("LVNAO", 0);
+      ExtractImages = false;
+      answered = true;
+    } else if (key == 'S') {
+      SpeakMessage("LVSIM", 0);
+      ExtractImages = true;
+      answered = true;
+    } else if (key == 27) {
+      EmptyLine();
+      EmptyLine();
+      return;
+    }
+  }
+  EmptyLine();
+  EmptyLine();
+  AskOutputName(answer);
+  BookPath = answer;
+  if (!ConvertBook(answer)) exit_status = ExitConversionFailed;
+}
+
+void ProgramEntry(const std::vector<std::string>& parameters) {
+  parameter_count = parameters.size();
+  StartProgram();
+  if (parameters.empty()) {
+    RunInteractive();
+  } else {
+    ClearFromRow(kDialogueRow);
+    BookPath = parameters[0];
+    OutputFile = parameters.size() > 1 ? parameters[1] : "";
+    SetBookNames(BookPath);
+    if (OutputFile.empty())
+      AskOutputName(BookPath);
+    else
+      OutputBase = BaseNameOf(OutputFile);
+    ExtractImages = false;
+    SpeakMessage("LVNLIVRO", 0);
+    speech::WriteLineSpoken(BookName);
+    EmptyLine();
+    if (!ConvertBook(BookPath)) exit_status = ExitConversionFailed;
+  }
+  speech::FlushKeyboard();
+  FinishProgram();
+}
+
+}  // namespace book

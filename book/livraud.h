@@ -1,0 +1,35 @@
+#pragma once
+// The program's main body: start-up, the interactive or called run, and the end.
+#include <string>
+#include <vector>
+
+namespace book {
+
+// Exit status of the program.
+inline constexpr int ExitConverted = 0;       // converted, or the user ended the run
+inline constexpr int ExitConversionFailed = 1;
+inline constexpr int ExitNameRefused = 2;     // the output name was not a .txt file
+
+// Runs the program with its command-line parameters (without the program name); does not
+// return.
+[[noreturn]] void ProgramEntry(const std::vector<std::string>& parameters);
+
+// Speech, banner and (interactive run only) the version line.
+void StartProgram();
+void ShowBanner();
+// Chooses the book, asks about images and the output name, converts.
+void RunInteractive();
+// Asks for OutputFile (a .txt file; Enter puts it beside the book) and sets OutputBase; ends
+// the program when the name is refused.
+void AskOutputName(const std::string& book_path);
+// End message (unless called with two parameters), speech stopped, console closed.
+[[noreturn]] void FinishProgram();
+
+// BookFolder, BookName and BookExtension from a book path (the platform's bytes).
+void SetBookNames(const std::string& book_path);
+// The upper-cased file name of a path without folder and extension (Windows-1252).
+std::string BaseNameOf(const std::string& path);
+// The extension of a path's file name with its dot, or empty.
+std::string ExtensionOf(const std::string& path);
+
+}  // namespace book
