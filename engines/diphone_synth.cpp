@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "console/settings.h"
@@ -62,6 +61,18 @@ bool IsFolder(const std::string& path) {
 std::string WithSlash(std::string path) {
   if (!path.empty() && path.back() != '/') path += '/';
   return path;
+}
+
+// The whole file, or nothing when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  std::streamoff size = in.tellg();
+  bytes.resize(std::size_t(std::max<std::streamoff>(size, 0)));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  bytes.resize(std::size_t(in.gcount()));
+  return true;
 }
 
 void ReportMissing(const std::string& name) {
@@ -142,9 +153,8 @@ bool SameTag(const std::uint8_t* p, const char* tag) {
 std::uint32_t Le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 
 bool PlayRecordedUnit(const std::string& n) {
-  std::ifstream in(DiphoneLettersFolder + n + ".wav", std::ios::binary);
-  if (!in) return false;
-  std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> file;
+  if (!ReadWholeFile(DiphoneLettersFolder + n + ".wav", file)) return false;
   if (file.size() < 20 || !SameTag(file.data(), "RIFF") || !SameTag(file.data() + 12, "fmt ")) return false;
   std::size_t at = 12;
   while (at + 8 <= file.size()) {
@@ -311,9 +321,8 @@ std::string ParseUnit(const std::string& s, std::size_t& pos) {
 }
 
 bool LoadIndex(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<std::uint8_t> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> raw;
+  if (!ReadWholeFile(path, raw)) return false;
   index.clear();
   index.reserve(raw.size() / kRecordSize);
   for (std::size_t at = 0; at + kRecordSize <= raw.size(); at += kRecordSize) {
@@ -340,9 +349,7 @@ int DiphoneStart() {
   folder = WithSlash(difones);
   samples_open = false;
   if (!LoadIndex(folder + DiphoneDatabaseName + ".IND")) return 1;
-  std::ifstream dif(folder + DiphoneDatabaseName + ".DIF", std::ios::binary);
-  if (!dif) return 1;
-  samples.assign(std::istreambuf_iterator<char>(dif), std::istreambuf_iterator<char>());
+  if (!ReadWholeFile(folder + DiphoneDatabaseName + ".DIF", samples)) return 1;
   samples_open = true;
   if (!LoadDiphoneRules(folder + "regras.rgr") || !LoadDiphoneExceptions(folder + "portug.exc")) return 2;
   image.assign(DiphoneImageSize, 128);

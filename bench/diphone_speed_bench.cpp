@@ -1,0 +1,33 @@
+// Built-in diphone voice timings:
+//   diphone_speed_bench start            start the engine (index, samples, rules, exceptions) once
+//   diphone_speed_bench speak TEXT_FILE  start, then transcribe and build the wave images of a
+//                                        UTF-8 text; prints the seconds of audio made
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engines/diphone.h"
+#include "engines/diphone_synth.h"
+#include "platform/terminal.h"
+
+int main(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "";
+  if (engines::DiphoneStart() != 0) {
+    std::fprintf(stderr, "the built-in voice cannot start\n");
+    return 1;
+  }
+  if (mode == "start") return engines::DiphoneStop();
+  if (mode != "speak" || argc < 3) {
+    std::fprintf(stderr, "usage: diphone_speed_bench start | speak TEXT_FILE\n");
+    return 2;
+  }
+  std::ifstream in(argv[2]);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::size_t samples = 0;
+  engines::SetDiphoneImageSink([&](std::span<const std::uint8_t> image) { samples += image.size() - 44; });
+  engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(text.str())), false);
+  std::printf("%.1f\n", double(samples) / engines::DiphoneSampleRate);
+  return engines::DiphoneStop();
+}
