@@ -55,6 +55,7 @@ die "tarla gave " . scalar(@ours) . " words for " . scalar(@words) . "\n" if @ou
 sub espeak_phonemes {
   my ($text) = @_;
   $text =~ s/^\s+|\s+$//g;
+  $text =~ tr/#//d;  # eSpeak's variant mark after a phoneme
   my @result; my $stress = 0; my $i = 0;
   while ($i < length $text) {
     my $c = substr($text, $i, 1);
@@ -72,10 +73,15 @@ sub espeak_phonemes {
   return @result;
 }
 
-# Stressed syllable = ordinal of the marked vowel; a word of one vowel needs no mark.
+# Stressed syllable = ordinal of the marked vowel; a mark on the glide of a falling diphthong
+# (pai, -eia) stresses the vowel before it; a word of one vowel needs no mark.
 sub stress_of {
-  my $n = 0; my $marked = -1; my $vowels = 0;
-  for (@_) { my $p = $_; my $m = $p =~ s/^>//; if ($vowel{$p}) { $marked = $vowels if $m; ++$vowels; } }
+  my $marked = -1; my $vowels = 0;
+  for (@_) {
+    my $p = $_; my $m = $p =~ s/^>//;
+    if ($vowel{$p}) { $marked = $vowels if $m; ++$vowels; }
+    elsif ($m && $vowels > 0) { $marked = $vowels - 1; }
+  }
   return $marked >= 0 ? $marked : ($vowels == 1 ? 0 : -1);
 }
 sub plain { my @p = map { my $x = $_; $x =~ s/^>//; $x =~ s/^s2$/s/; $x } @_; return join ' ', @p; }
