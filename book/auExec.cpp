@@ -23,9 +23,16 @@ constexpr int ForegroundPolls = 50;
 constexpr int DefaultReturnPause = 1000;
 
 // The program started last, watched by the event loop; earlier ones still running are kept
-// watched until they end so that they are reaped.
-std::unique_ptr<platform::ChildWatcher> LastChild;
-std::vector<std::unique_ptr<platform::ChildWatcher>> EarlierChildren;
+// watched until they end so that they are reaped. The watchers are never destroyed at program
+// exit, when the event loop they belong to may already be gone.
+struct TLaunched {
+  std::unique_ptr<platform::ChildWatcher> LastChild;
+  std::vector<std::unique_ptr<platform::ChildWatcher>> EarlierChildren;
+};
+TLaunched& Launched() {
+  static TLaunched* launched = new TLaunched;
+  return *launched;
+}
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -72,8 +79,8 @@ platform::TProcessStart Open(const std::string& target, const std::string& folde
   return start;
 }
 
-bool ChildStarted() { return LastChild != nullptr; }
-bool ChildEnded() { return !LastChild || LastChild->finished(); }
+bool ChildStarted() { return Launched().LastChild != nullptr; }
+bool ChildEnded() { return !Launched().LastChild || Launched().LastChild->finished(); }
 
 // Pause that ends early once done() holds; the event loop wakes it when the child ends.
 void PauseUntil(int milliseconds, const std::function<bool()>& done) {
@@ -103,9 +110,10 @@ TSplitCommand SplitQuotedCommand(std::string_view command, std::string_view para
 
 int RunProgram(std::string_view command, std::string_view folder, std::string_view parameters,
                int show_mode) {
-  std::erase_if(EarlierChildren, [](const auto& child) { return child->finished(); });
-  if (LastChild && !LastChild->finished()) EarlierChildren.push_back(std::move(LastChild));
-  LastChild.reset();
+  auto& [last_child, earlier_children] = Launched();
+  std::erase_if(earlier_children, [](const auto& child) { return child->finished(); });
+  if (last_child && !last_child->finished()) earlier_children.push_back(std::move(last_child));
+  last_child.reset();
 
   TSplitCommand split =
       SplitQuotedCommand(command.substr(0, LongestText), parameters.substr(0, LongestText));
@@ -129,7 +137,7 @@ int RunProgram(std::string_view command, std::string_view folder, std::string_vi
     if (start.pid < 0) failure = FailureOf(start.error);
   }
   if (start.pid < 0) return failure;
-  LastChild = std::make_unique<platform::ChildWatcher>(start.pid);
+  last_child = std::make_unique<platform::ChildWatcher>(start.pid);
   return RunStarted;
 }
 
@@ -157,8 +165,9 @@ int ReturnPauseMilliseconds() {
 }
 
 int LastProgramExitStatus() {
-  if (!LastChild || !LastChild->finished()) return -1;
-  return platform::ExitStatusOf(LastChild->wait_status());
+  const auto& last_child = Launched().LastChild;
+  if (!last_child || !last_child->finished()) return -1;
+  return platform::ExitStatusOf(last_child->wait_status());
 }
 
 }  // namespace book
