@@ -1,7 +1,7 @@
 #include "book/bookfiles.h"
 
-#include <cstdint>
-#include <cstring>
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -23,11 +23,20 @@ constexpr char32_t HighControls[32] = {
 
 // The Windows-1252 byte of a code point, or -1.
 int ByteFor(char32_t codePoint) {
-  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
-    return static_cast<int>(codePoint);
-  for (int i = 0; i < 32; ++i)
-    if (HighControls[i] == codePoint) return 0x80 + i;
-  return -1;
+  if (codePoint <= 0xFF) {
+    bool unassigned = codePoint == 0x81 || codePoint == 0x8D || codePoint == 0x8F || codePoint == 0x90 ||
+                      codePoint == 0x9D;
+    return codePoint < 0x80 || codePoint >= 0xA0 || unassigned ? static_cast<int>(codePoint) : -1;
+  }
+  // Sorted pairs of code point and byte for the rest of 80 to 9F hex.
+  static const auto table = [] {
+    std::array<std::pair<char32_t, int>, 32> pairs{};
+    for (int i = 0; i < 32; ++i) pairs[i] = {HighControls[i], 0x80 + i};
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+  }();
+  auto found = std::lower_bound(table.begin(), table.end(), std::pair<char32_t, int>{codePoint, 0});
+  return found != table.end() && found->first == codePoint ? found->second : -1;
 }
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -147,16 +156,6 @@ size_t Utf8ToWindows1252InPlace(char* text, size_t size, char unmappable) {
   auto* bytes = reinterpret_cast<unsigned char*>(text);
   size_t read = 0, write = 0;
   while (read < size) {
-    // Runs of ASCII move eight bytes at a time.
-    while (read + 8 <= size) {
-      std::uint64_t block;
-      std::memcpy(&block, bytes + read, 8);
-      if (block & 0x8080808080808080ULL) break;
-      if (write != read) std::memcpy(bytes + write, &block, 8);
-      read += 8;
-      write += 8;
-    }
-    if (read >= size) break;
     unsigned char c = bytes[read];
     if (c < 0x80) {
       bytes[write++] = c;
