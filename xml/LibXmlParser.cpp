@@ -18,7 +18,7 @@ namespace {
 // Stands for the text of a parser without a document: one zero before an empty text.
 constexpr char kNoText[2] = {0, 0};
 
-constexpr unsigned char kUtf8Bom[3] = {0xEF, 0xBB, 0xBF};
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 bool StartsWith(const char* pos, const char* literal) {
   return std::strncmp(pos, literal, std::strlen(literal)) == 0;
@@ -155,7 +155,7 @@ bool TXmlParser::NextPart() {
     const char* pos;
     if (!PartStart) {
       pos = DocumentStart();
-      if (std::memcmp(pos, kUtf8Bom, 3) == 0) {
+      if (StartsWith(pos, kUtf8Bom)) {
         pos += 3;
         DeclaredEncoding = "UTF-8";
       }
