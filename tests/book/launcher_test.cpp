@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "console/settings.h"
 #include "platform/process.h"
@@ -63,6 +65,28 @@ TEST(Launcher, ParametersBecomeArguments) {
   for (const Case& c : cases) EXPECT_EQ(platform::SplitCommandLine(c.text), c.arguments) << c.text;
 }
 
+// Environment variables a test changes, put back as they were when it ends.
+class SavedEnvironment {
+ public:
+  explicit SavedEnvironment(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  ~SavedEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 class LauncherRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,11 +103,7 @@ class LauncherRun : public ::testing::Test {
     std::ofstream(recorder_) << "#!/bin/sh\npwd > \"$0.out\"\nfor a in \"$@\"; do echo \"$a\" >> \"$0.out\"; done\n";
     fs::permissions(recorder_, fs::perms::owner_all);
   }
-  void TearDown() override {
-    ::unsetenv("AUDIRA_CONFIG");
-    ::unsetenv("AUDIRA_SYSTEM");
-    fs::remove_all(root_);
-  }
+  void TearDown() override { fs::remove_all(root_); }
   std::string Recorded(const std::string& program) {
     std::ifstream in(program + ".out");
     std::ostringstream text;
@@ -102,6 +122,7 @@ class LauncherRun : public ::testing::Test {
     return std::chrono::duration<double>(Clock::now() - begin).count();
   }
 
+  SavedEnvironment environment_{"AUDIRA_CONFIG", "AUDIRA_SYSTEM", "PATH"};
   fs::path root_;
   std::string recorder_;
 };
@@ -159,7 +180,6 @@ TEST_F(LauncherRun, FailuresAreReportedAsNotStarted) {
   // path there is nothing to open it with.
   ::setenv("PATH", (root_ / "bin dir").c_str(), 1);
   EXPECT_EQ(book::RunProgram(not_executable, "", "", book::SW_HIDE), book::RunNoAssociation);
-  ::setenv("PATH", "/usr/local/bin:/usr/bin:/bin", 1);
   EXPECT_EQ(book::LastProgramExitStatus(), -1);
 }
 
@@ -182,10 +202,8 @@ TEST_F(LauncherRun, DocumentsAndAddressesOpenWithTheirProgram) {
   std::string xdg_open = (root_ / "bin dir" / "xdg-open").string();
   fs::copy_file(recorder_, xdg_open);
   fs::permissions(xdg_open, fs::perms::owner_all);
-  std::string saved_path = std::getenv("PATH");
-  ::setenv("PATH", ((root_ / "bin dir").string() + ":" + saved_path).c_str(), 1);
+  ::setenv("PATH", ((root_ / "bin dir").string() + ":" + std::getenv("PATH")).c_str(), 1);
   RunAndWait(document, "", "", result);
-  ::setenv("PATH", saved_path.c_str(), 1);
   ASSERT_GT(result, 32);
   EXPECT_NE(Recorded(xdg_open).find("\n" + document + "\n"), std::string::npos);
 }

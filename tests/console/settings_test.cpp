@@ -3,17 +3,42 @@
 #include "console/settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "platform/paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Environment variables a test changes, put back as they were when it ends.
+class SavedEnvironment {
+ public:
+  explicit SavedEnvironment(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  ~SavedEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -32,8 +57,6 @@ class SettingsTest : public ::testing::Test {
   }
   void TearDown() override {
     console::LegacySettings = false;
-    ::unsetenv("AUDIRA_CONFIG");
-    ::unsetenv("AUDIRA_SYSTEM");
     fs::remove_all(root_);
   }
 
@@ -47,6 +70,7 @@ class SettingsTest : public ::testing::Test {
     return text.str();
   }
 
+  SavedEnvironment environment_{"AUDIRA_CONFIG", "AUDIRA_SYSTEM", "HOME", "XDG_CONFIG_HOME"};
   fs::path root_;
   std::string user_, system_;
 };
@@ -137,8 +161,6 @@ TEST_F(SettingsTest, SettingsFolderFallsBackToTheSystemFolder) {
 
 TEST_F(SettingsTest, UserFolderComesFromTheEnvironment) {
   ::unsetenv("AUDIRA_CONFIG");
-  const char* home = std::getenv("HOME");
-  std::string saved_home = home ? home : "";
   ::setenv("XDG_CONFIG_HOME", "/xdg/config/", 1);
   EXPECT_EQ(console::FindSettingsFolder(), "/xdg/config/audira");
   ::setenv("XDG_CONFIG_HOME", "relative", 1);
@@ -146,7 +168,6 @@ TEST_F(SettingsTest, UserFolderComesFromTheEnvironment) {
   EXPECT_EQ(console::FindSettingsFolder(), "/home/leitor/.config/audira");
   ::unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(console::FindSettingsFolder(), "/home/leitor/.config/audira");
-  ::setenv("HOME", saved_home.c_str(), 1);
   ::unsetenv("AUDIRA_SYSTEM");
   EXPECT_EQ(console::SystemSettingsFolder(), "/etc/audira");
 }
