@@ -71,23 +71,10 @@ class AlsaSink : public AudioSink {
  private:
   // Writes what the device takes, then reports the blocks played so far.
   void Service() {
-    for (QueuedBlock& block : blocks_) {
-      while (block.frames_written < block.frames) {
-        const std::uint8_t* from = block.data + block.frames_written * format_.BytesPerFrame();
-        snd_pcm_sframes_t n = snd_pcm_writei(pcm_, from, block.frames - block.frames_written);
-        if (n == -EAGAIN) goto written;
-        if (n < 0) {
-          if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) {
-            Fail();
-            return;
-          }
-          continue;
-        }
-        block.frames_written += n;
-        written_frames_ += n;
-      }
+    if (!WriteQueued()) {
+      Fail();
+      return;
     }
-  written:
     std::uint64_t played = written_frames_;
     snd_pcm_sframes_t delay = 0;
     if (snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING && snd_pcm_delay(pcm_, &delay) == 0 &&
@@ -105,6 +92,25 @@ class AlsaSink : public AudioSink {
     } else {
       timer_.set_deadline(Clock::now() + kPollInterval);
     }
+  }
+
+  // Writes queued frames until the device is full; false when it cannot be recovered.
+  bool WriteQueued() {
+    for (QueuedBlock& block : blocks_) {
+      while (block.frames_written < block.frames) {
+        const std::uint8_t* from = block.data + block.frames_written * format_.BytesPerFrame();
+        snd_pcm_sframes_t n = snd_pcm_writei(pcm_, from, block.frames - block.frames_written);
+        if (n == -EAGAIN) return true;
+        if (n < 0) {
+          // An underrun (the queue ran dry between sounds) or a suspend: prepare and go on.
+          if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) return false;
+          continue;
+        }
+        block.frames_written += n;
+        written_frames_ += n;
+      }
+    }
+    return true;
   }
 
   // The device stopped working: everything queued counts as played.

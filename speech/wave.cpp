@@ -35,8 +35,7 @@ void EnsureStarted() {
 // Opens the device for a format; the device stays open while the format does not change.
 int SetFormat(int rate, int bits, int channels) {
   if (rate != g_rate || bits != g_bits || channels != g_channels) {
-    while (WavePlaying()) {
-    }
+    while (WavePlaying()) console::WaitMessage(10);
     if (g_open) platform::AudioClose();
     g_open = false;
     g_rate = rate;
