@@ -1,5 +1,6 @@
 #include "book/lvtrataHTML.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -133,7 +134,9 @@ class TScanner {
 
   void AppendPlain(std::string_view text) {
     if (InTag) {
-      for (size_t i = 0; i < text.size() && TagText.size() < MaxTagText; ++i) TagText += AsciiUpper(text[i]);
+      const size_t kept = TagText.size();
+      TagText.append(text.substr(0, MaxTagText - std::min(kept, MaxTagText)));
+      for (size_t i = kept; i < TagText.size(); ++i) TagText[i] = AsciiUpper(TagText[i]);
     } else if (!Hidden()) {
       Output.append(text);
     }
