@@ -18,9 +18,10 @@ namespace platform {
 
 namespace {
 
-std::vector<FdWatcher*> fd_watchers;
-std::vector<Timer*> timers;
-std::vector<SignalWatcher*> signal_watchers;
+// Never destroyed: watchers held in other modules' static state leave these lists during exit.
+auto& fd_watchers = *new std::vector<FdWatcher*>;
+auto& timers = *new std::vector<Timer*>;
+auto& signal_watchers = *new std::vector<SignalWatcher*>;
 
 // Self-pipe: byte 0 is a wake-up from another thread, any other byte a caught signal.
 int wake_read_fd = -1;
