@@ -156,12 +156,13 @@ int main(int argc, char** argv) {
   XML_SetProcessingInstructionHandler(p.parser, Instruction);
   XML_SetCommentHandler(p.parser, Comment);
   XML_SetCdataSectionHandler(p.parser, StartCData, EndCData);
-  if (XML_Parse(p.parser, p.document.data(), static_cast<int>(p.document.size()), XML_TRUE) == XML_STATUS_ERROR) {
+  bool wellFormed =
+      XML_Parse(p.parser, p.document.data(), static_cast<int>(p.document.size()), XML_TRUE) != XML_STATUS_ERROR;
+  if (wellFormed) FlushText(p);
+  else
     std::fprintf(stderr, "xmlpartes_expat: %s at line %lu\n", XML_ErrorString(XML_GetErrorCode(p.parser)),
                  XML_GetCurrentLineNumber(p.parser));
-    return 1;
-  }
-  FlushText(p);
   XML_ParserFree(p.parser);
-  return 0;
+  iconv_close(p.toCodePage);
+  return wellFormed ? 0 : 1;
 }
