@@ -172,9 +172,9 @@ std::uint64_t ExtractionLimitBytes() {
 }
 
 std::string TempFolder() {
-  if (!temp_folder.empty()) return temp_folder;
-  const char* base_env = std::getenv("TMPDIR");
   std::error_code error;
+  if (!temp_folder.empty() && fs::is_directory(temp_folder, error)) return temp_folder;
+  const char* base_env = std::getenv("TMPDIR");
   fs::path base = fs::absolute(base_env && *base_env ? base_env : "/tmp", error);
   if (error) return {};
   for (int attempt = 0; attempt < 100; ++attempt) {

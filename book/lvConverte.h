@@ -20,8 +20,8 @@ bool ExtractBook(const std::string& book_path);
 bool RunUnzip(const std::string& quoted_archive_path);
 
 // The program's private temporary folder, made on first use inside $TMPDIR (else /tmp) with a
-// name nobody could have prepared, readable by its owner only; with a trailing '/'. Empty
-// when it cannot be made.
+// name nobody could have prepared, readable by its owner only; with a trailing '/'. Made anew
+// when it has disappeared. Empty when it cannot be made.
 std::string TempFolder();
 
 // What the central directory of a zip archive says, read before anything is extracted.

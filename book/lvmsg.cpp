@@ -37,7 +37,7 @@ constexpr std::array<TMessage, 31> kCatalogue{{
     // Situations a damaged or hostile book can bring about.
     {"LVERRCNT", "O livro n\xE3o indica seu conte\xFA" "do: falta META-INF/container.xml ou o rootfile."},
     {"LVERRCAP", "Cap\xED" "tulo do livro n\xE3o p\xF4" "de ser aberto: "},
-    {"LVERRHOS", "Livro recusado: arquivo compactado com caminhos fora da pasta ou links simb\xF3licos."},
+    {"LVERRHOS", "Livro recusado: cont\xE9m caminhos para fora da pasta ou links simb\xF3licos."},
     {"LVERRGRD", "Livro recusado: descompactado passaria do limite de tamanho permitido."},
     {"LVERRESP", "Livro recusado: n\xE3o h\xE1 espa\xE7o livre em disco para descompactar."},
     {"LVERRNZP", "O arquivo n\xE3o \xE9 um livro EPUB v\xE1lido: n\xE3o \xE9 um arquivo compactado."},
