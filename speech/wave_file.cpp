@@ -14,6 +14,9 @@ namespace {
 // The last block of a file is never shorter than 256 bytes.
 constexpr std::size_t kShortenedBlock = WaveBlockSize - 256;
 
+// Read buffer of PlayWaveFile.
+std::uint8_t g_read_buffer[WaveBlockSize];
+
 std::uint32_t GetLe(const std::uint8_t* at, int bytes) {
   std::uint32_t value = 0;
   for (int i = bytes - 1; i >= 0; --i) value = value << 8 | at[i];
@@ -114,17 +117,16 @@ int PlayWaveFile(const std::string& path) {
     long long remaining = reader.OpenData(format);
     if (remaining < 0) return -1;
     platform::AudioNote("file " + path);
-    static std::uint8_t buffer[WaveBlockSize];
     while (remaining > 0) {
       std::size_t take = remaining > WaveBlockSize && remaining < WaveBlockSize + 256
                              ? kShortenedBlock
                              : static_cast<std::size_t>(remaining < WaveBlockSize ? remaining : WaveBlockSize);
-      std::size_t got = reader.ReadSome(buffer, take);
+      std::size_t got = reader.ReadSome(g_read_buffer, take);
       if (got == 0) {
         result = -1;
         break;
       }
-      result = PlayPcm(buffer, got, format.rate, format.channels, format.bits);
+      result = PlayPcm(g_read_buffer, got, format.rate, format.channels, format.bits);
       if (result != 0 || console::KeyWaiting()) break;
       remaining -= static_cast<long long>(got);
     }
