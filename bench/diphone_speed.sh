@@ -21,8 +21,8 @@ best_of() {  # best_of N command...: the shortest of N runs, in seconds
   shift
   for ((i = 0; i < n; i++)); do
     t0=$(now); "$@" > /dev/null 2>&1; t1=$(now)
-    d=$(echo "$t1 - $t0" | bc -l)
-    if [ -z "$best" ] || (( $(echo "$d < $best" | bc -l) )); then best=$d; fi
+    d=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+    best=$(awk -v d="$d" -v b="$best" 'BEGIN { print (b == "" || d < b) ? d : b }')
   done
   echo "$best"
 }
@@ -31,9 +31,9 @@ audio=$("$bench" speak "$work/text.txt")
 ours=$(best_of 3 "$bench" speak "$work/text.txt")
 theirs=$(best_of 3 espeak-ng -v pt-br -w "$work/espeak.wav" -f "$work/text.txt")
 printf 'synthesis: built-in %.3fs (%ss of audio), espeak-ng -w %.3fs, ratio %.1fx (target >= 5x)\n' \
-  "$ours" "$audio" "$theirs" "$(echo "$theirs / $ours" | bc -l)"
+  "$ours" "$audio" "$theirs" "$(awk -v a="$theirs" -v b="$ours" 'BEGIN { print a / b }')"
 
 start_ours=$(best_of 20 "$bench" start)
 start_theirs=$(best_of 20 espeak-ng -q "")
 printf 'start-up: built-in %.4fs, espeak-ng -q "" %.4fs, ratio %.1fx (target > 1x)\n' \
-  "$start_ours" "$start_theirs" "$(echo "$start_theirs / $start_ours" | bc -l)"
+  "$start_ours" "$start_theirs" "$(awk -v a="$start_theirs" -v b="$start_ours" 'BEGIN { print a / b }')"
