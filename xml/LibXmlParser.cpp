@@ -83,7 +83,7 @@ void TXmlParser::ClearDocument() {
   DeclaredEncoding = "UTF-8";
   CurrentEncoding = "UTF-8";
   Standalone = false;
-  DoctypeEnd = nullptr;
+  DoctypeEnd = DoctypeStart = nullptr;
   NormalizeContent = true;
   ElementDefs.Clear();
   GeneralEntities.Clear();

@@ -138,6 +138,7 @@ class TXmlParser {
   std::size_t ExternalNesting = 0;  // how many external-entity parsers stand above this one
   // Definitions replaced while the DTD is read; kept because the scanner may stand in their text.
   std::vector<std::unique_ptr<TNvpNode>> ReplacedDefs;
+  const char* DoctypeStart = nullptr;  // the "<!DOCTYPE" that DoctypeEnd belongs to
   // The external text holding the DOCTYPE's closing '>', when it is not in the document itself.
   std::unique_ptr<TXmlParser> DoctypeSource;
   // A position of the current text after which no ';' follows; reset whenever the text changes.

@@ -104,9 +104,12 @@ void TXmlParser::ReadDoctype(const char* pos) {
   PartKind = PartDoctype;
   OpenEntities.Clear();
   if (DoctypeEnd) {
-    PartEnd = DoctypeEnd;
+    // The DOCTYPE analysed before ends where it ended then; any further one, which a document
+    // should not have, is passed over up to its first '>' (jumping back would never end).
+    PartEnd = pos == DoctypeStart ? DoctypeEnd : DeclarationEnd(pos);
     return;
   }
+  DoctypeStart = pos;
   enum { BeforeName, AfterName, AfterSubset } state = BeforeName;
   const char* p = pos + 9;
   for (;;) {

@@ -120,3 +120,8 @@ TEST(XmlParts, FileThatCannotBeReadIsAnEmptyDocument) {
   EXPECT_FALSE(parser.NextPart());
   EXPECT_EQ(parser.SourceName, "");
 }
+
+TEST(XmlParts, SecondDoctypeIsPassedOver) {
+  EXPECT_EQ(Parts("<!DOCTYPE a>x<!DOCTYPE b [<!ENTITY e 'v'>]><a>&e;</a>"), (Lines{
+      "4|||", "8|||x", "4|||x", "8|||]>", "5|a||]>", "8|a||e", "7|a||e"}));
+}
