@@ -140,7 +140,7 @@ class TTerminalOutput : public TScreenOutput {
         run_attribute = screen_attrs[index];
         AppendSgrColours(out_, PaletteColor(run_attribute & 0x0F), PaletteColor(run_attribute >> 4));
       }
-      platform::AppendCp1252AsUtf8(out_, screen_chars[index]);
+      platform::AppendCp1252AsUtf8(out_, screen_chars[index], '?');
     }
   }
 
@@ -264,7 +264,7 @@ class TPlainStreamOutput : public TScreenOutput {
       } else if (byte == 8) {
         if (!line_.empty()) line_.pop_back();
       } else if (byte >= 32) {
-        platform::AppendCp1252AsUtf8(line_, byte);
+        platform::AppendCp1252AsUtf8(line_, byte, '?');
       }
     }
   }
@@ -693,7 +693,7 @@ void MessageBeep() {
 
 void SetConsoleTitle(const std::string& title) {
   InitConsole();
-  screen_output->Title(platform::Cp1252ToUtf8(title.substr(0, kTitleLimit)));
+  screen_output->Title(platform::Cp1252ToUtf8(title.substr(0, kTitleLimit), '?'));
   screen_output->Flush();
 }
 
@@ -711,7 +711,7 @@ void CopyToClipboard(const std::string& text) {
   InitConsole();
   program_clipboard = text;
   if (active_back_end == ConsoleBackEnd::kHeadless) return;
-  std::string utf8 = platform::Cp1252ToUtf8(text);
+  std::string utf8 = platform::Cp1252ToUtf8(text, '?');
   if (!platform::CopyToDesktopClipboard(utf8)) screen_output->Clipboard(utf8);
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/cp1252.h"
+
 namespace console {
 
 namespace {
@@ -17,19 +19,10 @@ constexpr std::size_t LongestSequence = 64;
 
 // ---- characters ---------------------------------------------------------------------------
 
-// Code points of Windows-1252 bytes 80-9F hex (0 where the byte is unassigned).
-constexpr std::uint16_t HighControlBlock[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
+// The code-page byte a key types; a key never types a C1 control, so those give '?' too.
 unsigned char CodePageByte(std::uint32_t code_point) {
-  if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF))
-    return static_cast<unsigned char>(code_point);
-  for (int i = 0; i < 32; ++i)
-    if (HighControlBlock[i] != 0 && HighControlBlock[i] == code_point)
-      return static_cast<unsigned char>(0x80 + i);
-  return '?';
+  if (code_point >= 0x80 && code_point < 0xA0) return '?';
+  return static_cast<unsigned char>(platform::Cp1252Byte(code_point));
 }
 
 // ---- what one key does --------------------------------------------------------------------

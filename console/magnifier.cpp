@@ -46,7 +46,7 @@ void DrawBand(const std::vector<TColouredChar>& characters) {
         cell.Foreground = item.colour;
         cell.Background = background;
         if (magnifier_zoom == 1) {
-          platform::AppendCp1252AsUtf8(cell.Glyph, item.character);
+          platform::AppendCp1252AsUtf8(cell.Glyph, item.character, '?');
         } else {
           int quadrant = 0;
           for (int bit = 0; bit < 4; ++bit)

@@ -2,9 +2,9 @@
 // The user's terminal: raw mode, the sequences that set it up for a full-screen program and
 // put it back, its size, and writing bytes to it. The terminal is restored on every way out:
 // RestoreTerminal, exit(), and fatal signals (the handler restores and re-raises).
-#include <cstdint>
-#include <string>
 #include <string_view>
+
+#include "platform/cp1252.h"  // the code-page conversions at the terminal's edge
 
 namespace platform {
 
@@ -30,11 +30,5 @@ bool WriteAll(int fd, std::string_view bytes);
 int ReadAvailable(int fd, char* buffer, int capacity);
 // Whether fd is open at all.
 bool FdIsOpen(int fd);
-
-// Windows-1252 byte to its UTF-8 form (undefined bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D as '?').
-void AppendCp1252AsUtf8(std::string& out, unsigned char byte);
-std::string Cp1252ToUtf8(std::string_view text);
-// UTF-8 to Windows-1252; characters the code page lacks and broken sequences become '?'.
-std::string Utf8ToCp1252(std::string_view text);
 
 }  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// Windows-1252, the code page of all text inside the program: its table, letter case inside it,
+// and the conversions to and from UTF-8 at the program's edges.
+//
+// The five bytes the code page leaves unassigned (81, 8D, 8F, 90 and 9D hex) stand for the C1
+// controls of the same value, so that every byte survives a round trip through UTF-8.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The code point of a byte.
+char32_t Cp1252CodePoint(unsigned char byte);
+// The byte of a code point, or `replacement` when the code page has none.
+char Cp1252Byte(char32_t codePoint, char replacement = '?');
+
+// The UTF-8 form of Windows-1252 text.
+void AppendCp1252AsUtf8(std::string& out, unsigned char byte);
+std::string Cp1252ToUtf8(std::string_view text);
+// The same for text bound for a terminal, which may act on C1 controls: the unassigned bytes
+// become `unassigned` instead.
+void AppendCp1252AsUtf8(std::string& out, unsigned char byte, char unassigned);
+std::string Cp1252ToUtf8(std::string_view text, char unassigned);
+
+// Decodes UTF-8 into Windows-1252. Each byte that is not part of a well-formed sequence
+// (overlong forms, surrogates and cut-off sequences included) becomes `replacement`, and so does
+// each character the code page lacks.
+std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
+// The same in place; the text never grows. Returns the new size.
+std::size_t Utf8ToCp1252InPlace(char* bytes, std::size_t size, char replacement = '?');
+// How many bytes at the end of `text` begin a UTF-8 sequence that is not complete yet, so that
+// text read piece by piece can keep them for the next piece.
+std::size_t IncompleteUtf8Tail(std::string_view text);
+
+// Letter case inside the code page, accented letters included (à <-> À, š <-> Š, ÿ <-> Ÿ).
+char UpperChar1252(char c);
+char LowerChar1252(char c);
+std::string UpperCase1252(std::string_view text);
+std::string LowerCase1252(std::string_view text);
+
+}  // namespace platform
