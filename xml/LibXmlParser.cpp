@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <new>
 
+#include "platform/cp1252.h"
 #include "xml/codepage.h"
 #include "xml/xml_text.h"
 
@@ -452,7 +453,7 @@ void TXmlParser::DecodeText(std::string_view raw, std::string& out) {
   else out.append(raw);
 }
 
-char TXmlParser::CharacterFor(std::uint32_t codePoint) { return CodePageByte(codePoint, '\xBF'); }
+char TXmlParser::CharacterFor(std::uint32_t codePoint) { return platform::Cp1252Byte(codePoint, '\xBF'); }
 
 void TXmlParser::DtdDeclarationFound(const TDtdDeclaration&) {}
 

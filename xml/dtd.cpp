@@ -6,8 +6,8 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/cp1252.h"
 #include "xml/LibXmlParser.h"
-#include "xml/codepage.h"
 #include "xml/xml_text.h"
 
 namespace xml {
@@ -496,7 +496,7 @@ std::string TXmlParser::ExpandCharRefs(std::string_view text) {
     if (!ParseNumber(text.substr(digits, semicolon - digits), hex ? 16 : 10, codePoint)) codePoint = ' ';
     out.append(text.substr(done, amp - done));
     char character = CharacterFor(codePoint);
-    if (utf8) AppendCodePageAsUtf8(character, out);
+    if (utf8) platform::AppendCp1252AsUtf8(out, static_cast<unsigned char>(character));
     else out += character;
     done = semicolon + 1;
   }
