@@ -1,5 +1,5 @@
 #pragma once
-// Finding a book's files in its work folder, and the code-page conversions at that edge.
+// Finding a book's files in its work folder.
 //
 // Hrefs inside a book are written for readers on systems that ignore letter case, may be
 // percent-encoded, and come out of the XML reader as Windows-1252, while the extracted files keep
@@ -12,15 +12,6 @@
 #include <string_view>
 
 namespace book {
-
-// UTF-8 into Windows-1252, in place; code points the code page cannot hold and malformed bytes
-// become `unmappable`. A Windows-1252 text is never longer than its UTF-8 form.
-void Utf8ToWindows1252InPlace(std::string& text, char unmappable = '?');
-size_t Utf8ToWindows1252InPlace(char* bytes, size_t size, char unmappable = '?');  // the new size
-std::string Utf8ToWindows1252(std::string text, char unmappable = '?');
-// How many bytes at the end of `text` begin a UTF-8 sequence that is not complete yet.
-size_t IncompleteUtf8Tail(std::string_view text);
-std::string Windows1252ToUtf8(std::string_view text);
 
 // "%41" -> "A"; a '%' not followed by two hex digits stays as it is.
 std::string PercentDecode(std::string_view text);

@@ -5,6 +5,7 @@
 
 #include "book/bookfiles.h"
 #include "book/lvvars.h"
+#include "platform/cp1252.h"
 #include "xml/LibXmlParser.h"
 
 namespace book {
@@ -128,7 +129,7 @@ bool ReadNcx() {
 }
 
 std::string ImageFolder() {
-  return FolderOf(OutputFile) + "IMAGEM_" + Windows1252ToUtf8(OutputBase);
+  return FolderOf(OutputFile) + "IMAGEM_" + platform::Cp1252ToUtf8(OutputBase);
 }
 
 int CopyImages(const std::string& imageFolder) {
@@ -136,7 +137,7 @@ int CopyImages(const std::string& imageFolder) {
   int failed = 0;
   for (const TItem& item : Items) {
     if (Trim(AsciiUpperCase(item.MediaType)).find("IMAGE") == std::string::npos) continue;
-    const std::string name = PercentDecode(Windows1252ToUtf8(FileNameOf(item.Href)));
+    const std::string name = PercentDecode(platform::Cp1252ToUtf8(FileNameOf(item.Href)));
     std::optional<std::string> source = FindManifestFile(item.Href);
     std::error_code error;
     if (!source || name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||

@@ -9,6 +9,7 @@
 
 #include "book/bookfiles.h"
 #include "book/lvvars.h"
+#include "platform/cp1252.h"
 
 namespace book {
 
@@ -294,7 +295,7 @@ class TScanner {
       if (c == '\\') c = '/';
     if (source.find("..") != std::string::npos) source.erase(0, 2);
     if (!source.empty() && source.front() == '/') source.erase(0, 1);
-    std::string path = Utf8ToWindows1252(FolderOf(OutputFile)) + "IMAGEM_" + OutputBase + "/" +
+    std::string path = platform::Utf8ToCp1252(FolderOf(OutputFile)) + "IMAGEM_" + OutputBase + "/" +
                        FileNameOf(source);
     TImagem image{"~ Imagem " + std::to_string(ImageCount) + " ", std::move(path)};
     Output += LineEnd;
@@ -387,8 +388,8 @@ bool ConvertXhtmlFile(const std::string& path, bool isTableOfContents, std::stri
     if (atStart && std::string_view(buffer.data(), size).substr(0, 3) == "\xEF\xBB\xBF") start = 3;
     atStart = false;
     const std::string_view raw(buffer.data() + start, size - start);
-    const size_t keep = atEnd ? 0 : IncompleteUtf8Tail(raw);
-    const size_t decoded = Utf8ToWindows1252InPlace(buffer.data() + start, raw.size() - keep);
+    const size_t keep = atEnd ? 0 : platform::IncompleteUtf8Tail(raw);
+    const size_t decoded = platform::Utf8ToCp1252InPlace(buffer.data() + start, raw.size() - keep);
     if (decoded > 0) {
       scanner.Feed(std::string_view(buffer.data() + start, decoded));
       lastFed = buffer[start + decoded - 1];

@@ -1,5 +1,7 @@
 #include "book/lvvars.h"
 
+#include "platform/cp1252.h"
+
 namespace book {
 
 std::string BookPath;
@@ -29,26 +31,7 @@ std::vector<TLocal> Locals;
 int ImageCount = 1;
 int LocalCount = 1;
 
-namespace {
-
-unsigned char UpperOf(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return c - 32;
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;  // à..þ except ÷
-  switch (c) {
-    case 0x9A: return 0x8A;  // š
-    case 0x9C: return 0x8C;  // œ
-    case 0x9E: return 0x8E;  // ž
-    case 0xFF: return 0x9F;  // ÿ
-    default: return c;
-  }
-}
-
-}  // namespace
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(UpperOf(static_cast<unsigned char>(c)));
-  return text;
-}
+std::string UpperCase(std::string text) { return platform::UpperCase1252(text); }
 
 std::string AsciiUpperCase(std::string text) {
   for (char& c : text)

@@ -92,9 +92,7 @@ TEST(BookFiles, ResolvesManifestHrefsFromThePackageDocumentsFolder) {
   EXPECT_TRUE(FindManifestFile("../META-INF/container.xml"));
 }
 
-TEST(BookFiles, ConvertsNamesBetweenCodePages) {
-  EXPECT_EQ(Windows1252ToUtf8("a\xE7\x80\x81\x9F"), "a\xC3\xA7\xE2\x82\xAC\xC2\x81\xC5\xB8");
-  EXPECT_EQ(Utf8ToWindows1252("a\xC3\xA7\xE2\x82\xAC\xC2\x81\xC5\xB8"), "a\xE7\x80\x81\x9F");
+TEST(BookFiles, PercentDecode) {
   EXPECT_EQ(PercentDecode("a%20b%2fc%zz%4"), "a b/c%zz%4");
 }
 

@@ -4,10 +4,9 @@
 #include <fstream>
 #include <string>
 
-#include "book/bookfiles.h"
-
 #include "book/lvtrataHTML.h"
 #include "package_model_reset.h"
+#include "platform/cp1252.h"
 
 namespace book {
 namespace {
@@ -158,7 +157,7 @@ TEST_F(XhtmlFile, GivesTheSameTextWhereverTheReadingPiecesBreak) {
     boundary += 1 << 16;
   }
   content += "fim\n";
-  EXPECT_EQ(Convert(content), ConvertXhtml(Utf8ToWindows1252(content.substr(3)), false));
+  EXPECT_EQ(Convert(content), ConvertXhtml(platform::Utf8ToCp1252(content.substr(3)), false));
 }
 
 TEST_F(XhtmlScanner, CollapsesRunsOfBlankLinesToTheirFirst) {
