@@ -3,7 +3,7 @@
 #include <array>
 #include <limits>
 
-#include "tts/cp1252.h"
+#include "platform/cp1252.h"
 #include "tts/text_file.h"
 
 namespace tts {
@@ -20,7 +20,7 @@ using ByteClass = std::array<bool, 256>;
 
 ByteClass MakeClass(const char* utf8Members) {
   ByteClass members{};
-  for (char c : Utf8ToCp1252(utf8Members)) members[static_cast<unsigned char>(c)] = true;
+  for (char c : platform::Utf8ToCp1252(utf8Members)) members[static_cast<unsigned char>(c)] = true;
   return members;
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "tts/cp1252.h"
+#include "platform/cp1252.h"
 #include "tts/numbers.h"
 #include "tts/text_file.h"
 
@@ -44,10 +44,10 @@ constexpr std::array<const char*, 29> kCapitalNames = {
 // The names converted once to Windows-1252, indexed by byte value.
 const std::array<std::string, 256> kNames = [] {
   std::array<std::string, 256> names;
-  for (size_t i = 0; i < kAsciiNames.size(); ++i) names[32 + i] = Utf8ToCp1252(kAsciiNames[i]);
-  for (size_t i = 0; i < kSymbolNames.size(); ++i) names[161 + i] = Utf8ToCp1252(kSymbolNames[i]);
+  for (size_t i = 0; i < kAsciiNames.size(); ++i) names[32 + i] = platform::Utf8ToCp1252(kAsciiNames[i]);
+  for (size_t i = 0; i < kSymbolNames.size(); ++i) names[161 + i] = platform::Utf8ToCp1252(kSymbolNames[i]);
   for (size_t i = 0; i < kCapitalNames.size(); ++i)
-    names[192 + i] = Utf8ToCp1252(kCapitalNames[i]);
+    names[192 + i] = platform::Utf8ToCp1252(kCapitalNames[i]);
   for (int c = 224; c < 256; ++c) names[c] = names[c - 32];
   return names;
 }();
@@ -56,7 +56,7 @@ using ByteClass = std::array<bool, 256>;
 
 ByteClass MakeClass(const char* utf8Members) {
   ByteClass members{};
-  for (char c : Utf8ToCp1252(utf8Members)) members[static_cast<unsigned char>(c)] = true;
+  for (char c : platform::Utf8ToCp1252(utf8Members)) members[static_cast<unsigned char>(c)] = true;
   return members;
 }
 
@@ -65,7 +65,7 @@ const ByteClass kLetters = MakeClass(
     "ÀÁÂÃÇÉÊÌÍÑÓÔÕÙÚÜàáâãçéêìíñóôõùúü");
 const ByteClass kConsonants = MakeClass("BCDFGHJKLMNPQRSTVWXYZbcdfghjklmnpqrstvwxyzÇçÑñ");
 const ByteClass kKeptPunctuation = MakeClass(" !(),.:;?");
-const std::string kComma = Utf8ToCp1252("vírgula ");
+const std::string kComma = platform::Utf8ToCp1252("vírgula ");
 
 bool InClass(const ByteClass& members, char c) { return members[static_cast<unsigned char>(c)]; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -86,14 +86,14 @@ bool LoadAbbreviations(const std::string& path) {
       Abbreviations.push_back({"", line.substr(0, kMaxExpansion)});
       continue;
     }
-    Abbreviations.push_back({UpperCase1252(Trim(line.substr(0, equals))),
+    Abbreviations.push_back({platform::UpperCase1252(Trim(line.substr(0, equals))),
                              Trim(line.substr(equals + 1).substr(0, kMaxExpansion))});
   }
   return true;
 }
 
 std::string LookupAbbreviation(const std::string& word) {
-  std::string key = UpperCase1252(word);
+  std::string key = platform::UpperCase1252(word);
   for (const TAbbreviation& entry : Abbreviations)
     if (entry.Key == key) return entry.Expansion;
   return "";

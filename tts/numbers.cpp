@@ -3,7 +3,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "tts/cp1252.h"
+#include "platform/cp1252.h"
 
 namespace tts {
 namespace {
@@ -12,7 +12,7 @@ template <size_t N>
 std::array<std::string, N> Words(std::initializer_list<const char*> utf8) {
   std::array<std::string, N> words;
   size_t i = 0;
-  for (const char* w : utf8) words[i++] = Utf8ToCp1252(w);
+  for (const char* w : utf8) words[i++] = platform::Utf8ToCp1252(w);
   return words;
 }
 
@@ -35,8 +35,8 @@ const auto kOrdinalTens = Words<10>({"", "décimo", "vigésimo", "trigésimo", "
 const auto kOrdinalHundreds = Words<10>({"", "centésimo", "ducentésimo", "tricentésimo",
                                          "quadrigentésimo", "quingentésimo", "seiscentésimo",
                                          "septigentésimo", "octigentésimo", "nongentésimo"});
-const std::string kThousandth = Utf8ToCp1252("milésimo");
-const std::string kDash = Utf8ToCp1252("traço");
+const std::string kThousandth = platform::Utf8ToCp1252("milésimo");
+const std::string kDash = platform::Utf8ToCp1252("traço");
 
 constexpr char kMasculineOrdinal = '\xBA';
 constexpr char kFeminineOrdinal = '\xAA';

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tts/cp1252.h"
+#include "platform/cp1252.h"
 #include "tts/normalizer.h"
 #include "tts/text_file.h"
 
@@ -18,16 +18,16 @@ int Hertz = 230;
 std::array<int, 10> HertzTable{};
 std::function<void(const std::string&)> MessageHandler;
 
-const std::string kDurationHeader = Utf8ToCp1252("[DURAÇÃO]");
+const std::string kDurationHeader = platform::Utf8ToCp1252("[DURAÇÃO]");
 const std::string kKeyWordHeader = "[CHAVES]";
-const std::string kSpecificationHeader = Utf8ToCp1252("[PROSÓDIA]");
+const std::string kSpecificationHeader = platform::Utf8ToCp1252("[PROSÓDIA]");
 
 void ShowMessage(const char* utf8Text, const std::string& line = "") {
-  std::string text = Utf8ToCp1252(utf8Text) + line;
+  std::string text = platform::Utf8ToCp1252(utf8Text) + line;
   if (MessageHandler)
     MessageHandler(text);
   else
-    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
+    std::fprintf(stderr, "%s\n", platform::Cp1252ToUtf8(text).c_str());
 }
 
 // A whole decimal integer with an optional sign, nothing else.
@@ -82,8 +82,8 @@ bool ReadKeyWord(const std::string& line) {
     ShowMessage("Configuração da prosódia: chave errada: ", line);
     return false;
   }
-  KeyWords.push_back({UpperCase1252(Trim(line.substr(0, equals))),
-                      UpperCase1252(Trim(line.substr(equals + 1))).substr(0, 2)});
+  KeyWords.push_back({platform::UpperCase1252(Trim(line.substr(0, equals))),
+                      platform::UpperCase1252(Trim(line.substr(equals + 1))).substr(0, 2)});
   return true;
 }
 
@@ -106,7 +106,7 @@ void ReadPitchScale(const std::string& line) {
 }
 
 bool ReadSpecification(const std::string& rawLine) {
-  std::string line = UpperCase1252(rawLine);
+  std::string line = platform::UpperCase1252(rawLine);
   if (line.starts_with("HERTZ=") || line.starts_with("TABHERTZ=")) {
     ReadPitchScale(line);
     return true;
@@ -172,7 +172,7 @@ bool LoadProsodyConfig(const std::string& path) {
 }
 
 std::string KeyWordClass(const std::string& word) {
-  std::string key = UpperCase1252(word);
+  std::string key = platform::UpperCase1252(word);
   auto found = std::lower_bound(KeyWords.begin(), KeyWords.end(), key,
                                 [](const TChave& entry, const std::string& k) { return entry.Key < k; });
   return found != KeyWords.end() && found->Key == key ? found->Class : "";

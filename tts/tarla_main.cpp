@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/settings.h"
+#include "platform/cp1252.h"
 #include "platform/paths.h"
-#include "tts/cp1252.h"
 #include "tts/letter_rules.h"
 #include "tts/normalizer.h"
 #include "tts/prosody.h"
@@ -137,7 +137,7 @@ class Output {
   explicit Output(bool rawBytes) : rawBytes_(rawBytes) {}
   ~Output() { Flush(); }
   void Line(const std::string& text) {
-    buffer_ += rawBytes_ ? text : tts::Cp1252ToUtf8(text);
+    buffer_ += rawBytes_ ? text : platform::Cp1252ToUtf8(text);
     buffer_ += '\n';
     if (buffer_.size() > (1 << 16)) Flush();
   }
@@ -200,7 +200,7 @@ class Splitter {
 
  private:
   std::string Convert(const std::string& text) const {
-    return options_.rawBytes ? text : tts::Utf8ToCp1252(text);
+    return options_.rawBytes ? text : platform::Utf8ToCp1252(text);
   }
 
   bool IsSentenceEnd() const {

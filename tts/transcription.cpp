@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tts/cp1252.h"
+#include "platform/cp1252.h"
 #include "tts/letter_rules.h"
 #include "tts/text_file.h"
 
@@ -15,8 +15,8 @@ std::vector<palavra_alias> Exceptions;
 constexpr size_t kMaxExceptions = 15000;
 constexpr size_t kMaxLineLength = 255;
 
-const std::string kAccentedVowels = Utf8ToCp1252("àáâãéêíóôõú");
-const std::string kVowelLetters = Utf8ToCp1252("aeiouwyü");
+const std::string kAccentedVowels = platform::Utf8ToCp1252("àáâãéêíóôõú");
+const std::string kVowelLetters = platform::Utf8ToCp1252("aeiouwyü");
 
 bool Contains(const std::string& set, char c) { return set.find(c) != std::string::npos; }
 
@@ -112,7 +112,7 @@ bool LoadExceptions(const std::string& path) {
   if (!ReadTextLines(path, lines)) return false;
   for (const std::string& raw : lines) {
     if (Exceptions.size() >= kMaxExceptions) break;
-    std::string line = UpperCase1252(raw.substr(0, kMaxLineLength));
+    std::string line = platform::UpperCase1252(raw.substr(0, kMaxLineLength));
     if (line.empty()) continue;
     line += "|=|";
     size_t equals = line.find('=');
@@ -145,7 +145,7 @@ void LookupException(std::string& w) {
 }
 
 int FindStressPosition(const std::string& word) {
-  const std::string w = LowerCase1252(word);
+  const std::string w = platform::LowerCase1252(word);
   for (size_t i = w.size(); i-- > 0;)
     if (Contains(kAccentedVowels, w[i])) return static_cast<int>(i + 1);
   if (std::none_of(w.begin(), w.end(), [](char c) { return Contains(kVowelLetters, c); })) return 0;
@@ -154,7 +154,7 @@ int FindStressPosition(const std::string& word) {
 
 bool IsUnstressedWord(const std::string& word) {
   static const std::vector<std::string> kUnstressed = {"POR", "DAS", "DOS", "COM",
-                                                       Utf8ToCp1252("NÃO"), "SIM"};
+                                                       platform::Utf8ToCp1252("NÃO"), "SIM"};
   return word.size() <= 2 || std::find(kUnstressed.begin(), kUnstressed.end(), word) != kUnstressed.end();
 }
 
@@ -167,7 +167,7 @@ std::vector<std::string> TranscribeTokens(const std::vector<std::string>& levels
   list.reserve(levels.size() * 8);
   for (const std::string& e : levels) {
     list.emplace_back(1, ';').append(e);
-    std::string t = e.size() > 4 ? UpperCase1252(e.substr(4)) : "";
+    std::string t = e.size() > 4 ? platform::UpperCase1252(e.substr(4)) : "";
     if (t.empty()) {
       list.emplace_back("__");
       list.emplace_back();

@@ -6,9 +6,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "tts/cp1252.h"
+#include "platform/cp1252.h"
 
-inline std::string W(const char* utf8) { return tts::Utf8ToCp1252(utf8); }
+inline std::string W(const char* utf8) { return platform::Utf8ToCp1252(utf8); }
 
 // Writes a file (UTF-8 text stored as Windows-1252) in a folder of its own and returns its path.
 inline std::string WriteDataFile(const std::string& name, const std::string& utf8Text) {
