@@ -16,6 +16,7 @@
 
 #include "console/settings.h"
 #include "platform/process.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -65,27 +66,7 @@ TEST(Launcher, ParametersBecomeArguments) {
   for (const Case& c : cases) EXPECT_EQ(platform::SplitCommandLine(c.text), c.arguments) << c.text;
 }
 
-// Environment variables a test changes, put back as they were when it ends.
-class SavedEnvironment {
- public:
-  explicit SavedEnvironment(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-  }
-  ~SavedEnvironment() {
-    for (const auto& [name, value] : saved_) {
-      if (value)
-        ::setenv(name.c_str(), value->c_str(), 1);
-      else
-        ::unsetenv(name.c_str());
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using test_support::SavedEnvironment;
 
 class LauncherRun : public ::testing::Test {
  protected:
