@@ -1,0 +1,40 @@
+// The clipboard: the desktop's when one is reachable, else the terminal's (OSC 52) for copying
+// and the program's own copy for pasting. The headless console keeps only its own copy.
+#include <algorithm>
+
+#include "console/console.h"
+#include "console/console_internal.h"
+#include "console/screen_output.h"
+#include "platform/clipboard.h"
+#include "platform/cp1252.h"
+
+namespace console {
+
+namespace {
+
+std::string program_clipboard;
+
+}  // namespace
+
+void ClearProgramClipboard() { program_clipboard.clear(); }
+
+void CopyToClipboard(const std::string& text) {
+  InitConsole();
+  program_clipboard = text;
+  if (ActiveBackEnd() == ConsoleBackEnd::kHeadless) return;
+  std::string utf8 = platform::Cp1252ToUtf8(text, '?');
+  if (!platform::CopyToDesktopClipboard(utf8)) ActiveScreenOutput()->Clipboard(utf8);
+}
+
+void PasteFromClipboard(char* buffer, int size) {
+  if (size <= 0) return;
+  std::string text = program_clipboard;
+  if (ActiveBackEnd() != ConsoleBackEnd::kHeadless) {
+    if (auto desktop = platform::PasteFromDesktopClipboard()) text = platform::Utf8ToCp1252(*desktop);
+  }
+  int count = std::min<int>(static_cast<int>(text.size()) + 1, size);
+  std::copy_n(text.data(), count - 1, buffer);
+  buffer[count - 1] = 0;
+}
+
+}  // namespace console

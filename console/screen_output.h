@@ -1,0 +1,41 @@
+#pragma once
+// The screen back ends: what shows the console's buffer on a terminal, copies written text to
+// a plain stream, or shows nothing (headless).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+
+namespace console {
+
+// The headless back end is this base: nothing is shown.
+class TScreenOutput {
+ public:
+  virtual ~TScreenOutput() = default;
+  // Cells [first, last) of a screen row (absolute 0-based) changed.
+  virtual void PaintRowSegment(int first, int last, int row) {}
+  virtual void PaintAll() {}
+  // Bytes as ConsoleWrite received them (the plain stream copies them to stdout).
+  virtual void Written(std::string_view bytes) {}
+  virtual void Bell() {}
+  virtual void Title(const std::string& title) {}
+  virtual void Caret(bool visible) {}
+  virtual void Overlay(int row, const std::vector<TOverlayCell>& cells) {}
+  virtual void Clipboard(const std::string& utf8_text) {}
+  virtual void BrailleModeChanged(int mode) {}
+  virtual void KeyboardProtocolOffered() {}
+  // The terminal's window changed size.
+  virtual void Resized() {}
+  // Pending output to the device.
+  virtual void Flush() {}
+  // Last words before the program ends.
+  virtual void Close() {}
+};
+
+// The back end for kTerminal, kPlainStream or kHeadless (the terminal one takes over the
+// terminal at once).
+std::unique_ptr<TScreenOutput> CreateScreenOutput(ConsoleBackEnd back_end);
+
+}  // namespace console
