@@ -70,7 +70,7 @@ void HandleMouseWheel(int distance);
 // Focus changes; buttons_down tells whether a mouse button is held at that moment.
 void HandleFocus(bool gained, bool buttons_down);
 
-// Pause/Break pressed: ends the program through CloseConsole while that is allowed.
+// Pause/Break pressed: ends the program through CloseConsole.
 void BreakKeyPressed();
 
 // Empties the queue and clears the chord state and mode (a fresh console).

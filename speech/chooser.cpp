@@ -9,6 +9,7 @@
 #include "console/keyboard.h"
 #include "console/magnifier.h"
 #include "console/settings.h"
+#include "platform/cp1252.h"
 #include "platform/terminal.h"
 #include "speech/editor.h"
 #include "speech/speak.h"
@@ -52,12 +53,8 @@ unsigned char FoldForComparison(unsigned char c) {
   return c;
 }
 
-// Letter case of Windows-1252 (accented letters included), for matching file names.
 unsigned char UpperCase1252(unsigned char c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 224 && c <= 254 && c != 247)) return c - 32;
-  if (c == 154 || c == 156 || c == 158) return c - 16;
-  if (c == 255) return 159;
-  return c;
+  return static_cast<unsigned char>(platform::UpperChar1252(static_cast<char>(c)));
 }
 
 bool Match(const unsigned char* p, const unsigned char* p_end, const unsigned char* n,
@@ -115,19 +112,15 @@ std::string ShortNameOf(const std::string& name) {
   const auto dot = name.rfind('.');
   const std::string base = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
   const std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot + 1);
-  auto upper = [](std::string text) {
-    for (char& c : text) c = char(UpperCase1252(static_cast<unsigned char>(c)));
-    return text;
-  };
   const bool fits = base.size() <= 8 && extension.size() <= 3 &&
                     base.find_first_of(" .") == std::string::npos &&
                     extension.find(' ') == std::string::npos;
-  if (fits) return upper(name);
+  if (fits) return platform::UpperCase1252(name);
   std::string short_base;
   for (char c : base)
     if (c != ' ' && c != '.' && short_base.size() < 6) short_base += c;
-  std::string short_name = upper(short_base) + "~1";
-  if (!extension.empty()) short_name += "." + upper(extension.substr(0, 3));
+  std::string short_name = platform::UpperCase1252(short_base) + "~1";
+  if (!extension.empty()) short_name += "." + platform::UpperCase1252(extension.substr(0, 3));
   return short_name;
 }
 
@@ -400,13 +393,9 @@ void SortFileList(std::vector<TMySearchRec>& list) {
 
 int SearchFileList(const std::vector<TMySearchRec>& list, int after, const std::string& text,
                    bool containing) {
-  auto upper = [](std::string s) {
-    for (char& c : s) c = char(UpperCase1252(static_cast<unsigned char>(c)));
-    return s;
-  };
-  const std::string wanted = ComparisonForm(upper(text), false);
+  const std::string wanted = ComparisonForm(platform::UpperCase1252(text), false);
   for (int i = std::max(after + 1, 0); i < int(list.size()); ++i) {
-    const std::string name = ComparisonForm(upper(list[i].LongName), false);
+    const std::string name = ComparisonForm(platform::UpperCase1252(list[i].LongName), false);
     const auto at = name.find(wanted);
     if (containing ? at != std::string::npos : at == 0) return i;
   }
