@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string_view>
 
@@ -62,12 +63,16 @@ std::string QuotedValueAfter(const std::string& attributes, std::string_view key
   return attributes.substr(start, end - start);
 }
 
-// The state of converting one document. The text may arrive in pieces: every rule that looks
-// past the current character (a CR LF pair, the blanks after a line end, an entity name up to
-// its ';') keeps its progress here, so the result does not depend on where the pieces break.
+// The state of converting one document into `output`, which it empties first. The text may
+// arrive in pieces: every rule that looks past the current character (a CR LF pair, the blanks
+// after a line end, an entity name up to its ';') keeps its progress here, so the result does not
+// depend on where the pieces break.
 class TScanner {
  public:
-  explicit TScanner(bool isTableOfContents) : IsTableOfContents(isTableOfContents) {}
+  TScanner(bool isTableOfContents, std::string& output)
+      : IsTableOfContents(isTableOfContents), Output(output) {
+    Output.clear();
+  }
 
   void Feed(std::string_view text) {
     const size_t size = text.size();
@@ -122,13 +127,10 @@ class TScanner {
     }
   }
 
-  // The converted text; an entity name still open at the end of the text ends there.
-  std::string Finish() {
+  // Completes the output; an entity name still open at the end of the text ends there.
+  void Finish() {
     if (InEntity) EndEntity();
-    return std::move(Output);
   }
-
-  void Reserve(size_t size) { Output.reserve(size); }
 
  private:
   bool Hidden() const { return InStyle || InConditional; }
@@ -317,52 +319,66 @@ class TScanner {
   bool InEntity = false;
   size_t EntityLength = 0;  // characters read into the entity name, also those past its limit
   std::string EntityName;
-  std::string Output;
+  std::string& Output;
   size_t TitleMarkFreeUpTo = 0;
 };
 
-// Splits at CR LF, LF or CR; a line end at the very end starts no further line.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
+// A file written under a fresh name beside `path` and renamed over `path` once complete, so an
+// interrupted run never leaves a half-written file. Removed again unless committed.
+class TReplacement {
+ public:
+  explicit TReplacement(const std::string& path) : Path(path) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 16 && !File; ++attempt) {
+      char suffix[32];
+      std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+      const std::string temporary = path + suffix;
+      File = std::fopen(temporary.c_str(), "wbx");  // fails when the name exists
+      if (File) Temporary = temporary;
     }
-    lines.push_back(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
-  return lines;
-}
+  TReplacement(const TReplacement&) = delete;
+  TReplacement& operator=(const TReplacement&) = delete;
+  ~TReplacement() {
+    if (File) std::fclose(File);
+    if (!Temporary.empty()) std::remove(Temporary.c_str());
+  }
 
-// Writes the whole content under a fresh name beside `path`, then renames it over `path`, so an
-// interrupted run never leaves a half-written file.
-bool ReplaceFile(const std::string& path, const std::string& content) {
-  std::random_device random;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-    const std::string temporary = path + suffix;
-    std::FILE* file = std::fopen(temporary.c_str(), "wbx");  // fails when the name exists
-    if (!file) continue;
-    bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    written = std::fclose(file) == 0 && written;
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
+  void Write(std::string_view bytes) {
+    if (File && std::fwrite(bytes.data(), 1, bytes.size(), File) != bytes.size()) Failed = true;
   }
-  return false;
+
+  bool Commit() {
+    if (!File) return false;
+    const bool closed = std::fclose(File) == 0;
+    File = nullptr;
+    if (Failed || !closed || std::rename(Temporary.c_str(), Path.c_str()) != 0) return false;
+    Temporary.clear();
+    return true;
+  }
+
+ private:
+  const std::string Path;
+  std::string Temporary;  // set while the file under the fresh name is ours
+  std::FILE* File = nullptr;
+  bool Failed = false;
+};
+
+bool IsBlank(std::string_view line) {
+  for (char c : line)
+    if (static_cast<unsigned char>(c) > 32) return false;
+  return true;
 }
 
 }  // namespace
 
 std::string ConvertXhtml(std::string_view text, bool isTableOfContents) {
-  TScanner scanner(isTableOfContents);
-  scanner.Reserve(text.size());
+  std::string output;
+  output.reserve(text.size());
+  TScanner scanner(isTableOfContents, output);
   scanner.Feed(text);
-  return scanner.Finish();
+  scanner.Finish();
+  return output;
 }
 
 bool ConvertXhtmlFile(const std::string& path, bool isTableOfContents, std::string& text) {
@@ -373,33 +389,33 @@ bool ConvertXhtmlFile(const std::string& path, bool isTableOfContents, std::stri
   const std::streamoff fileSize = file.tellg();
   if (fileSize < 0 || !file.seekg(0)) return false;
 
-  TScanner scanner(isTableOfContents);
-  scanner.Reserve(static_cast<size_t>(fileSize));
-  std::string buffer(PieceSize + MaxCarried, '\0');
+  TScanner scanner(isTableOfContents, text);
+  text.reserve(static_cast<size_t>(fileSize));
+  std::unique_ptr<char[]> buffer(new char[PieceSize + MaxCarried]);
   size_t carried = 0;
   bool atStart = true;
   char lastFed = '\n';  // an empty document needs no final line end
   for (;;) {
-    file.read(buffer.data() + carried, PieceSize);
+    file.read(buffer.get() + carried, PieceSize);
     if (file.bad()) return false;
     const size_t size = carried + static_cast<size_t>(file.gcount());
     const bool atEnd = file.eof();
     size_t start = 0;
-    if (atStart && std::string_view(buffer.data(), size).substr(0, 3) == "\xEF\xBB\xBF") start = 3;
+    if (atStart && std::string_view(buffer.get(), size).substr(0, 3) == "\xEF\xBB\xBF") start = 3;
     atStart = false;
-    const std::string_view raw(buffer.data() + start, size - start);
+    const std::string_view raw(buffer.get() + start, size - start);
     const size_t keep = atEnd ? 0 : platform::IncompleteUtf8Tail(raw);
-    const size_t decoded = platform::Utf8ToCp1252InPlace(buffer.data() + start, raw.size() - keep);
+    const size_t decoded = platform::Utf8ToCp1252InPlace(buffer.get() + start, raw.size() - keep);
     if (decoded > 0) {
-      scanner.Feed(std::string_view(buffer.data() + start, decoded));
+      scanner.Feed(std::string_view(buffer.get() + start, decoded));
       lastFed = buffer[start + decoded - 1];
     }
     if (atEnd) break;
-    std::memmove(buffer.data(), buffer.data() + size - keep, keep);
+    std::memmove(buffer.get(), buffer.get() + size - keep, keep);
     carried = keep;
   }
   if (lastFed != '\n' && lastFed != '\r') scanner.Feed(LineEnd);
-  text = scanner.Finish();
+  scanner.Finish();
   return true;
 }
 
@@ -415,47 +431,72 @@ bool IsCoverDocument(const std::string& href) {
   return false;
 }
 
-void CollapseBlankLines(std::vector<std::string>& lines) {
-  auto blank = [](const std::string& line) { return Trim(line).empty(); };
-  std::vector<std::string> kept;
-  kept.reserve(lines.size());
-  for (std::string& line : lines)
-    if (kept.empty() || !blank(line) || !blank(kept.back())) kept.push_back(std::move(line));
-  lines = std::move(kept);
+void TBookLines::AddText(std::string_view text) {
+  constexpr size_t None = std::string_view::npos;
+  size_t nextCr = text.find('\r'), nextLf = text.find('\n');
+  size_t start = 0;
+  while (start < text.size()) {
+    if (nextCr < start) nextCr = text.find('\r', start);
+    if (nextLf < start) nextLf = text.find('\n', start);
+    const size_t end = std::min(nextCr, nextLf);
+    if (end == None) {
+      AddLine(text.substr(start));
+      break;
+    }
+    AddLine(text.substr(start, end - start));
+    start = end + (end == nextCr && end + 1 == nextLf ? 2 : 1);
+  }
 }
 
-void AppendImageList(std::vector<std::string>& lines) {
+void TBookLines::AddLine(std::string_view line) {
+  const bool blank = IsBlank(line);
+  if (blank && LastWasBlank) return;
+  LastWasBlank = blank;
+  Text += line;
+  Text += LineEnd;
+}
+
+void TBookLines::AddImageList() {
   for (const TImagem& image : Images) {
-    lines.emplace_back();
-    lines.push_back(Trim(image.Label) + ": " + Trim(image.Path));
+    Text += LineEnd;
+    Text += Trim(image.Label);
+    Text += ": ";
+    Text += Trim(image.Path);
+    Text += LineEnd;
+    LastWasBlank = false;
   }
 }
 
 TBookTextReport WriteBookText() {
+  constexpr size_t WriteSize = size_t{1} << 18;
   TBookTextReport report;
-  std::vector<std::string> lines;
+  TReplacement output(OutputFile);
+  TBookLines lines;
+  auto writePending = [&] {
+    output.Write(lines.Pending());
+    lines.Pending().clear();
+  };
+  std::vector<std::string> itemIds;
+  itemIds.reserve(Items.size());
+  for (const TItem& item : Items) itemIds.push_back(UpperCase(item.Id));
+  std::string text;  // one document's text; its storage serves every document
   for (const TItemRef& itemRef : ItemRefs) {
     const std::string wanted = UpperCase(itemRef.IdRef);
-    for (const TItem& item : Items) {
-      if (UpperCase(item.Id) != wanted || IsCoverDocument(item.Href)) continue;
+    for (size_t i = 0; i < Items.size(); ++i) {
+      const TItem& item = Items[i];
+      if (itemIds[i] != wanted || IsCoverDocument(item.Href)) continue;
       std::optional<std::string> path = FindManifestFile(item.Href);
-      std::string text;
       if (!path || !ConvertXhtmlFile(*path, item.Href == TocHref, text)) {
         report.UnreadDocuments.push_back(item.Href);
         continue;
       }
-      for (std::string& line : SplitLines(text)) lines.push_back(std::move(line));
+      lines.AddText(text);
+      if (lines.Pending().size() >= WriteSize) writePending();
     }
   }
-  CollapseBlankLines(lines);
-  if (ExtractImages) AppendImageList(lines);
-
-  std::string content;
-  for (const std::string& line : lines) {
-    content += line;
-    content += LineEnd;
-  }
-  report.Written = ReplaceFile(OutputFile, content);
+  if (ExtractImages) lines.AddImageList();
+  writePending();
+  report.Written = output.Commit();
   return report;
 }
 

@@ -23,7 +23,8 @@ std::string ConvertXhtml(std::string_view text, bool isTableOfContents);
 
 // Reads an XHTML file piece by piece, decodes it (a leading byte-order mark dropped, UTF-8 into
 // Windows-1252 with '?' for what the code page cannot hold, a line end after the last line) and
-// converts it as ConvertXhtml does; false when the file cannot be read.
+// converts it as ConvertXhtml does into `text`, whose storage is reused; false when the file
+// cannot be read.
 bool ConvertXhtmlFile(const std::string& path, bool isTableOfContents, std::string& text);
 
 // Index of the last entry of Locals whose Id occurs in the attribute text, or -1.
@@ -32,11 +33,26 @@ int FindLocal(const std::string& attributes);
 // Whether the guide names this href as the cover (the cover document is left out of the text).
 bool IsCoverDocument(const std::string& href);
 
-// Shrinks every run of blank lines to its first line.
-void CollapseBlankLines(std::vector<std::string>& lines);
+// The lines of the book's text as they are written out: every line ends in CR LF, and a run of
+// blank lines (lines of characters with codes of 32 or less) keeps only its first line.
+class TBookLines {
+ public:
+  // Adds the lines of a text whose lines end in CR LF, LF or CR; a line end at the very end
+  // starts no further line.
+  void AddText(std::string_view text);
 
-// Adds, for every image, an empty line and "<label>: <path of its copy>".
-void AppendImageList(std::vector<std::string>& lines);
+  // Adds, for every image, an empty line and "<label>: <path of its copy>".
+  void AddImageList();
+
+  // The lines added and not yet taken; the caller writes them out and clears them.
+  std::string& Pending() { return Text; }
+
+ private:
+  void AddLine(std::string_view line);
+
+  std::string Text;
+  bool LastWasBlank = false;  // the first line is always kept
+};
 
 struct TBookTextReport {
   bool Written = false;                      // OutputFile now holds the new text

@@ -121,7 +121,7 @@ class XhtmlFile : public XhtmlScanner {
   void TearDown() override { std::filesystem::remove(Path); }
   std::string Convert(const std::string& bytes) {
     std::ofstream(Path, std::ios::binary) << bytes;
-    std::string text;
+    std::string text = "the text of an earlier document, whose storage is reused";
     EXPECT_TRUE(ConvertXhtmlFile(Path.string(), false, text));
     return text;
   }
@@ -160,21 +160,40 @@ TEST_F(XhtmlFile, GivesTheSameTextWhereverTheReadingPiecesBreak) {
   EXPECT_EQ(Convert(content), ConvertXhtml(platform::Utf8ToCp1252(content.substr(3)), false));
 }
 
-TEST_F(XhtmlScanner, CollapsesRunsOfBlankLinesToTheirFirst) {
-  std::vector<std::string> lines = {"", " ", "a", "", "\t", "  ", "b", "", ""};
-  CollapseBlankLines(lines);
-  EXPECT_EQ(lines, (std::vector<std::string>{"", "a", "", "b", ""}));
-  std::vector<std::string> one = {" "};
-  CollapseBlankLines(one);
-  EXPECT_EQ(one, std::vector<std::string>{" "});
+TEST_F(XhtmlScanner, BookLinesEndInCrLfAndKeepTheFirstOfEveryBlankRun) {
+  const TScanCase cases[] = {
+      {"every kind of line end", "a\r\nb\nc\rd\n\re", "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n"},
+      {"a line end at the very end starts no line", "a\r\n", "a\r\n"},
+      {"a CR at the very end", "a\r", "a\r\n"},
+      {"nothing", "", ""},
+      {"blank runs keep their first line", "\r\n \r\na\r\n\r\n\t\r\n  \r\nb\r\n\r\n\r\n",
+       "\r\na\r\n\r\nb\r\n\r\n"},
+      {"a lone blank line stays as it is", " ", " \r\n"},
+      {"characters above 127 are not blank", "\r\n\xA0\r\n\r\n", "\r\n\xA0\r\n\r\n"},
+  };
+  for (const TScanCase& c : cases) {
+    TBookLines lines;
+    lines.AddText(c.Input);
+    EXPECT_EQ(lines.Pending(), c.Expected) << c.What;
+  }
+
+  // The texts of successive documents go on as one: a run of blanks spans the documents, and the
+  // lines already taken out still count.
+  TBookLines lines;
+  lines.AddText("a\r\n ");
+  EXPECT_EQ(lines.Pending(), "a\r\n \r\n");
+  lines.Pending().clear();
+  lines.AddText("\r\n\r\nb");
+  EXPECT_EQ(lines.Pending(), "b\r\n");
 }
 
 TEST_F(XhtmlScanner, ListsImagesAndRecognisesTheCover) {
   Images = {{"~ Imagem 1 ", " /saida/IMAGEM_X/A.JPG "}, {"~ Imagem 2 ", "/saida/IMAGEM_X/B.PNG"}};
-  std::vector<std::string> lines = {"texto"};
-  AppendImageList(lines);
-  EXPECT_EQ(lines, (std::vector<std::string>{"texto", "", "~ Imagem 1: /saida/IMAGEM_X/A.JPG", "",
-                                             "~ Imagem 2: /saida/IMAGEM_X/B.PNG"}));
+  TBookLines lines;
+  lines.AddText("texto\r\n\r\n");
+  lines.AddImageList();
+  EXPECT_EQ(lines.Pending(),
+            "texto\r\n\r\n\r\n~ Imagem 1: /saida/IMAGEM_X/A.JPG\r\n\r\n~ Imagem 2: /saida/IMAGEM_X/B.PNG\r\n");
 
   References = {{"Text/capa.xhtml", "Capa", "Cover"}, {"Text/rosto.xhtml", "Rosto", "cover"}};
   EXPECT_FALSE(IsCoverDocument("Text/capa.xhtml"));
