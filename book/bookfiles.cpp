@@ -101,16 +101,23 @@ std::optional<std::string> FindBookFile(const std::string& workFolder, std::stri
   auto segments = SegmentsOf(platform::Cp1252ToUtf8(reference));
   if (!segments || segments->empty()) return std::nullopt;
 
+  // `current` stays a real path: a segment that is no symbolic link (nor "." or "..", which
+  // SegmentsOf removed) extends it as it is; only a link needs resolving and checking again.
   fs::path current = root;
   for (const std::string& segment : *segments) {
     fs::path next = current / segment;
-    if (!fs::exists(fs::symlink_status(next, error))) {
+    fs::file_status status = fs::symlink_status(next, error);
+    if (!fs::exists(status)) {
       auto name = NameIgnoringCase(current, segment);
       if (!name) return std::nullopt;
       next = current / *name;
+      status = fs::symlink_status(next, error);
     }
-    current = fs::canonical(next, error);
-    if (error || !IsInside(root, current)) return std::nullopt;
+    if (fs::is_symlink(status)) {
+      next = fs::canonical(next, error);
+      if (error || !IsInside(root, next)) return std::nullopt;
+    }
+    current = std::move(next);
   }
   if (!fs::is_regular_file(current, error)) return std::nullopt;
   return current.string();

@@ -74,11 +74,15 @@ TEST(BookFiles, RefusesSymbolicLinksThatLeaveTheWorkFolder) {
   fs::create_directory_symlink(outside.Path, work.Path / "OEBPS" / "pasta");
   fs::create_symlink(outside.Path / "segredo.xhtml", work.Path / "OEBPS" / "atalho.xhtml");
   fs::create_symlink(work.Path / "OEBPS" / "dentro.xhtml", work.Path / "OEBPS" / "interno.xhtml");
+  fs::create_directory_symlink(work.Path / "OEBPS", work.Path / "mesma");
+  fs::create_directory_symlink(outside.Path, work.Path / "mesma" / "saida");
 
   EXPECT_EQ(Found(work.Path, "OEBPS/pasta/segredo.xhtml"), "(none)");
   EXPECT_EQ(Found(work.Path, "oebps/PASTA/SEGREDO.XHTML"), "(none)");
   EXPECT_EQ(Found(work.Path, "OEBPS/atalho.xhtml"), "(none)");
   EXPECT_EQ(Found(work.Path, "OEBPS/interno.xhtml"), "OEBPS/dentro.xhtml");
+  EXPECT_EQ(Found(work.Path, "mesma/interno.xhtml"), "OEBPS/dentro.xhtml");
+  EXPECT_EQ(Found(work.Path, "MESMA/SAIDA/segredo.xhtml"), "(none)");
 }
 
 TEST(BookFiles, ResolvesManifestHrefsFromThePackageDocumentsFolder) {
