@@ -1,6 +1,8 @@
 #include "book/lvtrataHTML.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -52,6 +54,26 @@ constexpr TSpecialChars Special;
 
 bool IsSpecial(char c) { return Special.Is[static_cast<unsigned char>(c)]; }
 
+// Position of the first special character of `text` at or after `from`, or its size. Sixteen
+// bytes are compared at a time, since plain runs of text are long.
+size_t NextSpecial(std::string_view text, size_t from) {
+  const size_t size = text.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    for (; from + sizeof(Bytes) <= size; from += sizeof(Bytes)) {
+      Bytes bytes;
+      std::memcpy(&bytes, text.data() + from, sizeof bytes);
+      const auto found = (bytes == '&') | (bytes == '<') | (bytes == '>') | (bytes == '\r') | (bytes == '\n');
+      std::uint64_t halves[2];
+      std::memcpy(halves, &found, sizeof halves);
+      if (halves[0]) return from + static_cast<size_t>(std::countr_zero(halves[0])) / 8;
+      if (halves[1]) return from + 8 + static_cast<size_t>(std::countr_zero(halves[1])) / 8;
+    }
+  }
+  while (from < size && !IsSpecial(text[from])) ++from;
+  return from;
+}
+
 // The value after the first `key` (for example SRC=") up to the next double quote; empty when
 // the key is missing or no double quote follows.
 std::string QuotedValueAfter(const std::string& attributes, std::string_view key) {
@@ -97,8 +119,7 @@ class TScanner {
         SkipBlanks = false;
       }
       if (!IsSpecial(c)) {
-        size_t end = i + 1;
-        while (end < size && !IsSpecial(text[end])) ++end;
+        const size_t end = NextSpecial(text, i + 1);
         AppendPlain(text.substr(i, end - i));
         i = end;
         continue;

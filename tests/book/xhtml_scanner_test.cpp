@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "book/lvtrataHTML.h"
 #include "package_model_reset.h"
@@ -63,6 +64,20 @@ TEST_F(XhtmlScanner, ConvertsDocumentsWithoutImagesOrTargets) {
        "<img alt=\"" + std::string(300, 'a') + "\" src=\"x.jpg\">", ""},
   };
   for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(c.Input, false), c.Expected) << c.What;
+}
+
+TEST_F(XhtmlScanner, FindsEveryMarkupCharacterWhereverItStandsInALongRun) {
+  // Runs of plain text are searched many bytes at a time; each markup character must still be
+  // found at every offset, and bytes above 127 are plain text.
+  const std::pair<std::string, std::string> pieces[] = {
+      {"&AMP;", "&"}, {"<br />", "\r\n\r\n"}, {"\r\n", " "}, {"\n", " "}, {"\r", " "}, {">", ""}};
+  for (const auto& [piece, converted] : pieces) {
+    for (size_t offset = 0; offset < 40; ++offset) {
+      const std::string before(offset, offset % 2 ? 'a' : '\xE9'), after(40, 'b');
+      EXPECT_EQ(ConvertXhtml(before + piece + after, false), before + converted + after)
+          << "piece " << piece << " at offset " << offset;
+    }
+  }
 }
 
 TEST_F(XhtmlScanner, NumbersImagesThroughTheBookWhenImagesAreWanted) {
