@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,36 +18,6 @@ bool IsExecutableFile(const std::string& path) {
   struct stat state {};
   return ::stat(path.c_str(), &state) == 0 && S_ISREG(state.st_mode) &&
          ::access(path.c_str(), X_OK) == 0;
-}
-
-// In the child between fork and exec only async-signal-safe calls are made.
-[[noreturn]] void ExecChild(const char* path, char* const* argv, const char* folder, int report_fd) {
-  sigset_t all;
-  sigemptyset(&all);
-  sigprocmask(SIG_SETMASK, &all, nullptr);
-  for (int signal_number = 1; signal_number < NSIG; ++signal_number)
-    if (signal_number != SIGKILL && signal_number != SIGSTOP) ::signal(signal_number, SIG_DFL);
-  ::setsid();
-  int error = 0;
-  if (*folder != '\0' && ::chdir(folder) != 0) error = errno;
-  // The report pipe moves above the standard streams; everything else inherited is closed.
-  int report = ::fcntl(report_fd, F_DUPFD_CLOEXEC, 3);
-  if (report < 0) report = report_fd;
-  if (error == 0) {
-    int null_fd = ::open("/dev/null", O_RDWR);
-    if (null_fd >= 0) {
-      ::dup2(null_fd, 0);
-      ::dup2(null_fd, 1);
-      ::dup2(null_fd, 2);
-    }
-    if (report > 3) ::close_range(3, static_cast<unsigned>(report) - 1, 0);
-    ::close_range(static_cast<unsigned>(report) + 1, ~0U, 0);
-    ::execv(path, argv);
-    error = errno;
-  }
-  while (::write(report, &error, sizeof error) < 0 && errno == EINTR) {
-  }
-  ::_exit(127);
 }
 
 }  // namespace
@@ -98,31 +69,35 @@ TProcessStart StartProcess(const std::string& program, const std::vector<std::st
   for (std::string& text : strings) argv.push_back(text.data());
   argv.push_back(nullptr);
 
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return {-1, errno};
-  pid_t pid = ::fork();
-  if (pid < 0) {
-    int error = errno;
-    ::close(report[0]);
-    ::close(report[1]);
+  // posix_spawn starts the child without copying the parent's memory and reports a failed chdir
+  // or exec as its result. The child gets its own session, default signal handling with nothing
+  // blocked, /dev/null as its standard streams and no other inherited descriptor.
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  if (int error = ::posix_spawn_file_actions_init(&actions); error != 0) return {-1, error};
+  if (int error = ::posix_spawnattr_init(&attributes); error != 0) {
+    ::posix_spawn_file_actions_destroy(&actions);
     return {-1, error};
   }
-  if (pid == 0) {
-    ::close(report[0]);
-    ExecChild(path.c_str(), argv.data(), folder.c_str(), report[1]);
-  }
-  ::close(report[1]);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
   int error = 0;
-  ssize_t got;
-  do {
-    got = ::read(report[0], &error, sizeof error);
-  } while (got < 0 && errno == EINTR);
-  ::close(report[0]);
-  if (got == static_cast<ssize_t>(sizeof error)) {
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    return {-1, error};
-  }
+  if (!folder.empty()) error = ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  if (error == 0) error = ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDWR, 0);
+  if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions, 0, 1);
+  if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions, 0, 2);
+  if (error == 0) error = ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  if (error == 0) error = ::posix_spawnattr_setsigmask(&attributes, &none);
+  if (error == 0) error = ::posix_spawnattr_setsigdefault(&attributes, &all);
+  if (error == 0)
+    error = ::posix_spawnattr_setflags(&attributes,
+                                       POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  if (error == 0) error = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+  ::posix_spawnattr_destroy(&attributes);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return {-1, error};
   return {pid, 0};
 }
 

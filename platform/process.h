@@ -1,5 +1,5 @@
 #pragma once
-// Starting other programs: always with an argument vector (fork and exec, never through a shell),
+// Starting other programs: always with an argument vector (spawned directly, never through a shell),
 // detached from the terminal (own session, standard streams on /dev/null) so that they can neither
 // draw over the console screen nor read its keys.
 #include <string>
@@ -9,7 +9,7 @@
 namespace platform {
 
 // The outcome of a start: the child's process id, or -1 and the errno that prevented it (from
-// fork, from changing to the working folder, or from exec).
+// spawning, from changing to the working folder, or from exec).
 struct TProcessStart {
   int pid = -1;
   int error = 0;
