@@ -357,6 +357,8 @@ class TReplacement {
       File = std::fopen(temporary.c_str(), "wbx");  // fails when the name exists
       if (File) Temporary = temporary;
     }
+    // Short pieces gather in the buffer; longer ones go straight to the file.
+    if (File) std::setvbuf(File, nullptr, _IOFBF, size_t{1} << 16);
   }
   TReplacement(const TReplacement&) = delete;
   TReplacement& operator=(const TReplacement&) = delete;
@@ -454,49 +456,56 @@ bool IsCoverDocument(const std::string& href) {
 
 void TBookLines::AddText(std::string_view text) {
   constexpr size_t None = std::string_view::npos;
+  size_t pieceStart = 0, pieceEnd = 0;  // kept text not yet written
+  auto writePiece = [&] {
+    if (pieceEnd > pieceStart) Write(text.substr(pieceStart, pieceEnd - pieceStart));
+  };
+  auto keep = [&](size_t from, size_t to) {
+    if (from != pieceEnd) {
+      writePiece();
+      pieceStart = from;
+    }
+    pieceEnd = to;
+  };
   size_t nextCr = text.find('\r'), nextLf = text.find('\n');
   size_t start = 0;
   while (start < text.size()) {
     if (nextCr < start) nextCr = text.find('\r', start);
     if (nextLf < start) nextLf = text.find('\n', start);
     const size_t end = std::min(nextCr, nextLf);
-    if (end == None) {
-      AddLine(text.substr(start));
-      break;
+    const size_t lineEnd = end == None ? text.size() : end;
+    const bool crLf = end != None && end == nextCr && end + 1 == nextLf;
+    const size_t next = end == None ? text.size() : end + (crLf ? 2 : 1);
+    const bool blank = IsBlank(text.substr(start, lineEnd - start));
+    const bool dropped = blank && LastWasBlank;
+    LastWasBlank = blank;
+    if (dropped) {
+    } else if (crLf) {
+      keep(start, next);
+    } else {  // another line end, or none at the very end: CR LF written after the line
+      keep(start, lineEnd);
+      writePiece();
+      Write(LineEnd);
+      pieceStart = pieceEnd = next;
     }
-    AddLine(text.substr(start, end - start));
-    start = end + (end == nextCr && end + 1 == nextLf ? 2 : 1);
+    start = next;
   }
-}
-
-void TBookLines::AddLine(std::string_view line) {
-  const bool blank = IsBlank(line);
-  if (blank && LastWasBlank) return;
-  LastWasBlank = blank;
-  Text += line;
-  Text += LineEnd;
+  writePiece();
 }
 
 void TBookLines::AddImageList() {
   for (const TImagem& image : Images) {
-    Text += LineEnd;
-    Text += Trim(image.Label);
-    Text += ": ";
-    Text += Trim(image.Path);
-    Text += LineEnd;
+    Write(LineEnd);
+    Write(Trim(image.Label) + ": " + Trim(image.Path));
+    Write(LineEnd);
     LastWasBlank = false;
   }
 }
 
 TBookTextReport WriteBookText() {
-  constexpr size_t WriteSize = size_t{1} << 18;
   TBookTextReport report;
   TReplacement output(OutputFile);
-  TBookLines lines;
-  auto writePending = [&] {
-    output.Write(lines.Pending());
-    lines.Pending().clear();
-  };
+  TBookLines lines([&output](std::string_view bytes) { output.Write(bytes); });
   std::vector<std::string> itemIds;
   itemIds.reserve(Items.size());
   for (const TItem& item : Items) itemIds.push_back(UpperCase(item.Id));
@@ -512,11 +521,9 @@ TBookTextReport WriteBookText() {
         continue;
       }
       lines.AddText(text);
-      if (lines.Pending().size() >= WriteSize) writePending();
     }
   }
   if (ExtractImages) lines.AddImageList();
-  writePending();
   report.Written = output.Commit();
   return report;
 }

@@ -3,6 +3,7 @@
 // scanner and joined into one Windows-1252 file with CR LF line ends. The text carries markers
 // for a listening reader: italic and bold marks, list items, rules, images and numbered marks at
 // the places the table of contents points to.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +35,13 @@ int FindLocal(const std::string& attributes);
 bool IsCoverDocument(const std::string& href);
 
 // The lines of the book's text as they are written out: every line ends in CR LF, and a run of
-// blank lines (lines of characters with codes of 32 or less) keeps only its first line.
+// blank lines (lines of characters with codes of 32 or less) keeps only its first line. The bytes
+// go to `write` in pieces; lines that already end in CR LF and follow each other go in one piece.
 class TBookLines {
  public:
+  using TWriter = std::function<void(std::string_view)>;
+  explicit TBookLines(TWriter write) : Write(std::move(write)) {}
+
   // Adds the lines of a text whose lines end in CR LF, LF or CR; a line end at the very end
   // starts no further line.
   void AddText(std::string_view text);
@@ -44,13 +49,8 @@ class TBookLines {
   // Adds, for every image, an empty line and "<label>: <path of its copy>".
   void AddImageList();
 
-  // The lines added and not yet taken; the caller writes them out and clears them.
-  std::string& Pending() { return Text; }
-
  private:
-  void AddLine(std::string_view line);
-
-  std::string Text;
+  TWriter Write;
   bool LastWasBlank = false;  // the first line is always kept
 };
 
