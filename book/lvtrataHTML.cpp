@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <string_view>
 
@@ -413,28 +412,30 @@ bool ConvertXhtmlFile(const std::string& path, bool isTableOfContents, std::stri
   if (fileSize < 0 || !file.seekg(0)) return false;
 
   TScanner scanner(isTableOfContents, text);
-  text.reserve(static_cast<size_t>(fileSize));
-  std::unique_ptr<char[]> buffer(new char[PieceSize + MaxCarried]);
+  // Room for the text grows in powers of two, so that documents of similar sizes share it.
+  if (const size_t size = static_cast<size_t>(fileSize); text.capacity() < size)
+    text.reserve(std::bit_ceil(size));
+  char buffer[PieceSize + MaxCarried];  // on the stack: its memory is already in use
   size_t carried = 0;
   bool atStart = true;
   char lastFed = '\n';  // an empty document needs no final line end
   for (;;) {
-    file.read(buffer.get() + carried, PieceSize);
+    file.read(buffer + carried, PieceSize);
     if (file.bad()) return false;
     const size_t size = carried + static_cast<size_t>(file.gcount());
     const bool atEnd = file.eof();
     size_t start = 0;
-    if (atStart && std::string_view(buffer.get(), size).substr(0, 3) == "\xEF\xBB\xBF") start = 3;
+    if (atStart && std::string_view(buffer, size).substr(0, 3) == "\xEF\xBB\xBF") start = 3;
     atStart = false;
-    const std::string_view raw(buffer.get() + start, size - start);
+    const std::string_view raw(buffer + start, size - start);
     const size_t keep = atEnd ? 0 : platform::IncompleteUtf8Tail(raw);
-    const size_t decoded = platform::Utf8ToCp1252InPlace(buffer.get() + start, raw.size() - keep);
+    const size_t decoded = platform::Utf8ToCp1252InPlace(buffer + start, raw.size() - keep);
     if (decoded > 0) {
-      scanner.Feed(std::string_view(buffer.get() + start, decoded));
+      scanner.Feed(std::string_view(buffer + start, decoded));
       lastFed = buffer[start + decoded - 1];
     }
     if (atEnd) break;
-    std::memmove(buffer.get(), buffer.get() + size - keep, keep);
+    std::memmove(buffer, buffer + size - keep, keep);
     carried = keep;
   }
   if (lastFed != '\n' && lastFed != '\r') scanner.Feed(LineEnd);
