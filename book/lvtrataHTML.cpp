@@ -1,6 +1,7 @@
 #include "book/lvtrataHTML.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -33,14 +34,31 @@ const THtmlEntity HtmlEntities[HtmlEntityCount] = {
 
 namespace {
 
-using namespace std::string_view_literals;
-
 constexpr size_t MaxTagText = 255;
 constexpr size_t MaxEntityName = 255;
 constexpr std::string_view LineEnd = "\r\n";
 constexpr std::string_view TitleMark = "#$#";
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// Whether `name` is the tag `tag`; the tag's length is known here, so the comparison is inline.
+template <size_t N>
+bool Is(std::string_view name, const char (&tag)[N]) {
+  return name.size() == N - 1 && std::memcmp(name.data(), tag, N - 1) == 0;
+}
+
+// The row of the entity table with this name (names are unique), found by bisection.
+const THtmlEntity* FindEntity(std::string_view name) {
+  static const auto byName = [] {
+    std::array<const THtmlEntity*, HtmlEntityCount> rows;
+    for (int i = 0; i < HtmlEntityCount; ++i) rows[i] = &HtmlEntities[i];
+    std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->Name < b->Name; });
+    return rows;
+  }();
+  auto found = std::lower_bound(byName.begin(), byName.end(), name,
+                                [](const THtmlEntity* row, std::string_view key) { return row->Name < key; });
+  return found != byName.end() && (*found)->Name == name ? *found : nullptr;
+}
 
 // Characters the scanner treats one by one; all others are copied in runs.
 struct TSpecialChars {
@@ -159,7 +177,8 @@ class TScanner {
     if (InTag) {
       const size_t kept = TagText.size();
       TagText.append(text.substr(0, MaxTagText - std::min(kept, MaxTagText)));
-      for (size_t i = kept; i < TagText.size(); ++i) TagText[i] = AsciiUpper(TagText[i]);
+      char* const tag = TagText.data();
+      for (size_t i = kept, size = TagText.size(); i < size; ++i) tag[i] = AsciiUpper(tag[i]);
     } else if (!Hidden()) {
       Output.append(text);
     }
@@ -212,12 +231,7 @@ class TScanner {
 
   void EndEntity() {
     InEntity = false;
-    for (const THtmlEntity& entity : HtmlEntities) {
-      if (EntityName == entity.Name) {
-        Output += entity.Replacement;
-        break;
-      }
-    }
+    if (const THtmlEntity* entity = FindEntity(EntityName)) Output += entity->Replacement;
   }
 
   void ActOnTag() {
@@ -230,40 +244,40 @@ class TScanner {
     }
     const std::string_view name = TagText;
 
-    if (name == "HR"sv) {
+    if (Is(name, "HR")) {
       Output += "\r\n- - - - -";
-    } else if (name == "PRE"sv || name == "/PRE"sv) {
-      InPre = name == "PRE"sv;
-    } else if (name == "STYLE"sv || name == "/STYLE"sv) {
-      InStyle = name == "STYLE"sv;
-    } else if (name == "!--[IF"sv || name == "![ENDIF]--"sv) {
-      InConditional = name == "!--[IF"sv;
-    } else if (name == "LI"sv) {
+    } else if (Is(name, "PRE") || Is(name, "/PRE")) {
+      InPre = Is(name, "PRE");
+    } else if (Is(name, "STYLE") || Is(name, "/STYLE")) {
+      InStyle = Is(name, "STYLE");
+    } else if (Is(name, "!--[IF") || Is(name, "![ENDIF]--")) {
+      InConditional = Is(name, "!--[IF");
+    } else if (Is(name, "LI")) {
       Output += "\r\n. ";
-    } else if (name == "BR"sv) {
+    } else if (Is(name, "BR")) {
       Output += "\r\n\r\n";
-    } else if (name == "TITLE"sv) {
+    } else if (Is(name, "TITLE")) {
       Output += TitleMark;
-    } else if (name == "/TITLE"sv) {
+    } else if (Is(name, "/TITLE")) {
       CutAtTitleMark();
-    } else if (name == "I"sv) {
+    } else if (Is(name, "I")) {
       Output += "\r\n  <II> ";
-    } else if (name == "B"sv) {
+    } else if (Is(name, "B")) {
       Output += "\r\n  <IN> ";
-    } else if (name == "/I"sv) {
+    } else if (Is(name, "/I")) {
       Output += "\r\n <FI>  ";
-    } else if (name == "/B"sv) {
+    } else if (Is(name, "/B")) {
       Output += "\r\n <FN>  ";
-    } else if (name == "A"sv && FindLocal(Attributes) != -1) {
+    } else if (Is(name, "A") && FindLocal(Attributes) != -1) {
       AppendTargetMarks(FindLocal(Attributes));
-    } else if (name == "P"sv || name == "A"sv) {
+    } else if (Is(name, "P") || Is(name, "A")) {
       if (Attributes.find('#') == std::string::npos)
         Output += LineEnd;
       else if (IsTableOfContents)
         RecordTarget();
     } else if (IsLineBreakingTag(name)) {
       Output += LineEnd;
-    } else if (name == "IMG"sv && Attributes.find("SRC") != std::string::npos) {
+    } else if (Is(name, "IMG") && Attributes.find("SRC") != std::string::npos) {
       AppendImage();
     }
   }
@@ -277,11 +291,9 @@ class TScanner {
   }
 
   static bool IsLineBreakingTag(std::string_view name) {
-    static constexpr std::string_view names[] = {"H1", "H2", "H3", "H4", "H6", "/H1", "/H2",
-                                                 "/H3", "/H4", "H5", "TABLE", "/TABLE", "TR"};
-    for (std::string_view tag : names)
-      if (name == tag) return true;
-    return false;
+    return Is(name, "H1") || Is(name, "H2") || Is(name, "H3") || Is(name, "H4") || Is(name, "H6") ||
+           Is(name, "/H1") || Is(name, "/H2") || Is(name, "/H3") || Is(name, "/H4") || Is(name, "H5") ||
+           Is(name, "TABLE") || Is(name, "/TABLE") || Is(name, "TR");
   }
 
   void RecordTarget() {
