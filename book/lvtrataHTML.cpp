@@ -55,8 +55,9 @@ const THtmlEntity* FindEntity(std::string_view name) {
     std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->Name < b->Name; });
     return rows;
   }();
-  auto found = std::lower_bound(byName.begin(), byName.end(), name,
-                                [](const THtmlEntity* row, std::string_view key) { return row->Name < key; });
+  auto found = std::lower_bound(
+      byName.begin(), byName.end(), name,
+      [](const THtmlEntity* row, std::string_view key) { return row->Name < key; });
   return found != byName.end() && (*found)->Name == name ? *found : nullptr;
 }
 
@@ -80,7 +81,8 @@ size_t NextSpecial(std::string_view text, size_t from) {
     for (; from + sizeof(Bytes) <= size; from += sizeof(Bytes)) {
       Bytes bytes;
       std::memcpy(&bytes, text.data() + from, sizeof bytes);
-      const auto found = (bytes == '&') | (bytes == '<') | (bytes == '>') | (bytes == '\r') | (bytes == '\n');
+      const auto found =
+          (bytes == '&') | (bytes == '<') | (bytes == '>') | (bytes == '\r') | (bytes == '\n');
       std::uint64_t halves[2];
       std::memcpy(halves, &found, sizeof halves);
       if (halves[0]) return from + static_cast<size_t>(std::countr_zero(halves[0])) / 8;
@@ -291,9 +293,10 @@ class TScanner {
   }
 
   static bool IsLineBreakingTag(std::string_view name) {
-    return Is(name, "H1") || Is(name, "H2") || Is(name, "H3") || Is(name, "H4") || Is(name, "H6") ||
-           Is(name, "/H1") || Is(name, "/H2") || Is(name, "/H3") || Is(name, "/H4") || Is(name, "H5") ||
-           Is(name, "TABLE") || Is(name, "/TABLE") || Is(name, "TR");
+    return Is(name, "H1") || Is(name, "H2") || Is(name, "H3") || Is(name, "H4") ||
+           Is(name, "H6") || Is(name, "/H1") || Is(name, "/H2") || Is(name, "/H3") ||
+           Is(name, "/H4") || Is(name, "H5") || Is(name, "TABLE") || Is(name, "/TABLE") ||
+           Is(name, "TR");
   }
 
   void RecordTarget() {
@@ -490,10 +493,12 @@ void TBookLines::AddText(std::string_view text) {
     const bool crLf = end != None && end == nextCr && end + 1 == nextLf;
     const size_t next = end == None ? text.size() : end + (crLf ? 2 : 1);
     const bool blank = IsBlank(text.substr(start, lineEnd - start));
-    const bool dropped = blank && LastWasBlank;
+    if (blank && LastWasBlank) {  // dropped
+      start = next;
+      continue;
+    }
     LastWasBlank = blank;
-    if (dropped) {
-    } else if (crLf) {
+    if (crLf) {
       keep(start, next);
     } else {  // another line end, or none at the very end: CR LF written after the line
       keep(start, lineEnd);
