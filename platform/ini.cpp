@@ -246,7 +246,8 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
     target = resolved;
   }
   std::string content;
-  if (fs::exists(target, error)) {
+  const bool existed = fs::exists(target, error);
+  if (existed) {
     std::optional<std::string> old = ReadWholeFile(target.string());
     if (!old) return false;
     content = std::move(*old);
@@ -254,7 +255,10 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
     fs::create_directories(target.parent_path(), error);
     if (error) return false;
   }
-  return ReplaceFile(target, Edited(content, section, key, value));
+  std::string edited = Edited(content, section, key, value);
+  // Rewriting a file with the bytes it already holds would only cost a sync to disk.
+  if (existed && edited == content) return true;
+  return ReplaceFile(target, edited);
 }
 
 }  // namespace platform

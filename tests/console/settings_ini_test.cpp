@@ -155,6 +155,19 @@ TEST_F(IniFileTest, WriteReplacesTheFileWholeKeepingItsModeAndLink) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
 }
 
+TEST_F(IniFileTest, WriteOfTheValueAlreadyThereLeavesTheFileAlone) {
+  Put("[A]\nk=1\nvazio=\n");
+  struct stat before {};
+  ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+  EXPECT_TRUE(platform::WriteProfileString("a", "K", "1", path_));
+  EXPECT_TRUE(platform::WriteProfileString("A", "vazio", "", path_));
+  struct stat after {};
+  ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  ASSERT_TRUE(platform::WriteProfileString("A", "k", "2", path_));
+  EXPECT_EQ(Content(), "[A]\nk=2\nvazio=\n");
+}
+
 TEST_F(IniFileTest, WriteWhereNoFolderCanBeMadeFails) {
   Put("[A]\nk=1\n");
   EXPECT_FALSE(platform::WriteProfileString("A", "k", "2", path_ + "/Audira.ini"));
