@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -112,6 +114,18 @@ std::size_t Utf8ToCp1252InPlace(char* text, std::size_t size, char replacement) 
   auto* bytes = reinterpret_cast<unsigned char*>(text);
   std::size_t read = 0, write = 0;
   while (read < size) {
+    // Runs of plain ASCII move eight bytes at a time; the load comes before the store, so the
+    // copy is safe in place (write never passes read).
+    if (read + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + read, 8);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        std::memcpy(bytes + write, &word, 8);
+        read += 8;
+        write += 8;
+        continue;
+      }
+    }
     unsigned char c = bytes[read];
     if (c < 0x80) {
       bytes[write++] = c;

@@ -60,6 +60,16 @@ TEST(Cp1252, TextConversions) {
   EXPECT_EQ(Utf8ToCp1252("\xE2\x98\x83", '\xBF'), "\xBF");  // the caller's replacement
 }
 
+TEST(Cp1252, LongRunsWithALetterAtEveryOffset) {
+  const std::string ascii = "Marina desceu do barco cedo.";
+  for (std::size_t at = 0; at <= ascii.size(); ++at) {
+    std::string utf8 = ascii, expected = ascii;
+    utf8.insert(at, "\xC3\xA7\xE2\x82\xAC");
+    expected.insert(at, "\xE7\x80");
+    EXPECT_EQ(platform::Utf8ToCp1252(utf8 + utf8, '?'), expected + expected) << at;
+  }
+}
+
 TEST(Cp1252, UnassignedBytesForATerminal) {
   EXPECT_EQ(Cp1252ToUtf8("\x81\x8D\x8F\x90\x9D", '?'), "?????");
   EXPECT_EQ(Cp1252ToUtf8("\x80\xE7\x9F", '?'), "€çŸ");
