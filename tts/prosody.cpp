@@ -240,11 +240,11 @@ std::vector<std::string> ApplyProsodySpecs(const std::vector<std::string>& marke
     std::string p = i > 0 ? classOf(i - 1) : "";
     std::string n = i + 1 < marked.size() ? classOf(i + 1) : "";
     std::string chosen = "555";
-    for (const TProsodia& spec : Specifications) {
-      if ((spec.PreviousClass.empty() || spec.PreviousClass == p) &&
-          (spec.CurrentClass.empty() || spec.CurrentClass == c) &&
-          (spec.NextClass.empty() || spec.NextClass == n)) {
-        chosen = spec.Levels;
+    for (const TProsodia& rule : Specifications) {
+      if ((rule.PreviousClass.empty() || rule.PreviousClass == p) &&
+          (rule.CurrentClass.empty() || rule.CurrentClass == c) &&
+          (rule.NextClass.empty() || rule.NextClass == n)) {
+        chosen = rule.Levels;
         break;
       }
     }
