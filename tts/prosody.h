@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// The intonation model's configuration file (durations, key words, intonation specifications,
+// The intonation model's configuration file (durations, key words, intonation entries,
 // pitch scale), phrase marking of a normalised text and the pitch levels of its tokens.
 namespace tts {
 
@@ -39,7 +39,7 @@ int HertzPercent(int level);
 std::string NextToken(const std::string& text, size_t& pos, bool& punctuation);
 // Tokens as "[class]text" entries with "[--]" at phrase boundaries.
 std::vector<std::string> MarkPhrases(const std::string& normalized);
-// Entries "levels|text" from the first matching intonation specification.
+// Entries "levels|text" from the first matching intonation entry of the prosody file.
 std::vector<std::string> ApplyProsodySpecs(const std::vector<std::string>& marked);
 
 }  // namespace tts
