@@ -1,6 +1,10 @@
 #include "book/lvConverte.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +114,21 @@ std::string RandomSuffix() {
   return suffix;
 }
 
+// A folder of this user's own that no one else may enter; never a symbolic link.
+bool IsPrivateFolder(const fs::path& folder) {
+  struct stat info {};
+  return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+// Makes a new folder readable by its owner only; false (errno set) when the name exists.
+bool MakePrivateFolder(const fs::path& folder) {
+  if (::mkdir(folder.c_str(), 0700) != 0) return false;
+  std::error_code error;
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+  return !error;
+}
+
 // A name for the copy and the work folder: the book's name without the double quote, which
 // would break the quoting of the unzip arguments.
 std::string InternalName() {
@@ -172,22 +191,25 @@ std::uint64_t ExtractionLimitBytes() {
 }
 
 std::string TempFolder() {
+  if (!temp_folder.empty() && IsPrivateFolder(temp_folder)) return temp_folder;
   std::error_code error;
-  if (!temp_folder.empty() && fs::is_directory(temp_folder, error)) return temp_folder;
   const char* base_env = std::getenv("TMPDIR");
-  fs::path base = fs::absolute(base_env && *base_env ? base_env : "/tmp", error);
+  const fs::path base = fs::absolute(base_env && *base_env ? base_env : "/tmp", error);
   if (error) return {};
+  const fs::path own = base / ("livraud-" + std::to_string(::geteuid()));
+  if (MakePrivateFolder(own) || IsPrivateFolder(own)) {
+    temp_folder = own.string() + "/";
+    return temp_folder;
+  }
+  // The user's name is taken by something that is not a private folder of this user: a fresh
+  // name then, one nobody could have prepared.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path folder = base / ("livraud-" + RandomSuffix());
-    // create_directory fails on an existing name, so a folder someone prepared is never used.
-    if (!fs::create_directory(folder, error)) {
-      if (error && error != std::errc::file_exists) return {};
-      continue;
+    if (MakePrivateFolder(folder)) {
+      temp_folder = folder.string() + "/";
+      return temp_folder;
     }
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
-    if (error) return {};
-    temp_folder = folder.string() + "/";
-    return temp_folder;
+    if (errno != EEXIST) return {};
   }
   return {};
 }

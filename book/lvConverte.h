@@ -19,9 +19,11 @@ bool ExtractBook(const std::string& book_path);
 // waits for it; false when it could not be started or reported an error.
 bool RunUnzip(const std::string& quoted_archive_path);
 
-// The program's private temporary folder, made on first use inside $TMPDIR (else /tmp) with a
-// name nobody could have prepared, readable by its owner only; with a trailing '/'. Made anew
-// when it has disappeared. Empty when it cannot be made.
+// The user's private temporary folder "livraud-<uid>" inside $TMPDIR (else /tmp), readable by
+// its owner only and kept between runs, so a book converted again is extracted over its old
+// work folder; with a trailing '/'. When that name is held by anything but a private folder of
+// this user, a folder with a name nobody could have prepared is made instead. Made anew when it
+// has disappeared; empty when it cannot be made.
 std::string TempFolder();
 
 // What the central directory of a zip archive says, read before anything is extracted.

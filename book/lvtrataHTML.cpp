@@ -13,6 +13,7 @@
 #include "book/bookfiles.h"
 #include "book/lvvars.h"
 #include "platform/cp1252.h"
+#include "platform/move_into_place.h"
 
 namespace book {
 
@@ -358,7 +359,7 @@ class TScanner {
   size_t TitleMarkFreeUpTo = 0;
 };
 
-// A file written under a fresh name beside `path` and renamed over `path` once complete, so an
+// A file written under a fresh name beside `path` and moved into its place once complete, so an
 // interrupted run never leaves a half-written file. Removed again unless committed.
 class TReplacement {
  public:
@@ -389,7 +390,7 @@ class TReplacement {
     if (!File) return false;
     const bool closed = std::fclose(File) == 0;
     File = nullptr;
-    if (Failed || !closed || std::rename(Temporary.c_str(), Path.c_str()) != 0) return false;
+    if (Failed || !closed || !platform::MoveIntoPlace(Temporary, Path)) return false;
     Temporary.clear();
     return true;
   }

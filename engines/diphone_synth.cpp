@@ -12,6 +12,7 @@
 
 #include "console/settings.h"
 #include "platform/audio.h"
+#include "platform/mapped_file.h"
 #include "platform/paths.h"
 #include "speech/speak.h"
 #include "speech/wave.h"
@@ -34,9 +35,8 @@ constexpr int kRecordSize = 15;
 
 std::string folder;
 std::vector<TDiphoneIndexEntry> index;
-// The sample file, read whole when the engine starts.
-std::vector<std::uint8_t> samples;
-bool samples_open = false;
+// The sample file, mapped when the engine starts.
+platform::TMappedFile samples;
 std::vector<std::uint8_t> image;
 int write_pos = kHeader;
 
@@ -134,7 +134,7 @@ bool PlayDiphone(const std::string& n, int mode, double f) {
   std::string upper = n;
   std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
   const TDiphoneIndexEntry* entry = FindUnit(upper);
-  if (!entry || !samples_open) return false;
+  if (!entry || !samples.is_open()) return false;
   long length = entry->length;
   if (mode < 2 && n.size() > 2) length = std::max(length - cut, std::min<long>(length, std::max(overlap, 0)));
   std::size_t count = std::size_t(std::max(0.0, double(length) * f));
@@ -347,10 +347,9 @@ int DiphoneStart() {
   if (difones.empty()) difones = data + "/som/difones";
   if (!IsFolder(difones)) return 1;
   folder = WithSlash(difones);
-  samples_open = false;
+  samples.Close();
   if (!LoadIndex(folder + DiphoneDatabaseName + ".IND")) return 1;
-  if (!ReadWholeFile(folder + DiphoneDatabaseName + ".DIF", samples)) return 1;
-  samples_open = true;
+  if (!samples.Open(folder + DiphoneDatabaseName + ".DIF")) return 1;
   if (!LoadDiphoneRules(folder + "regras.rgr") || !LoadDiphoneExceptions(folder + "portug.exc")) return 2;
   image.assign(DiphoneImageSize, 128);
   write_pos = kHeader;
@@ -361,9 +360,7 @@ int DiphoneStop() {
   image.clear();
   image.shrink_to_fit();
   ReleaseDiphoneRules();
-  samples.clear();
-  samples.shrink_to_fit();
-  samples_open = false;
+  samples.Close();
   index.clear();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -111,22 +112,25 @@ std::string Cp1252ToUtf8(std::string_view text, char unassigned) {
 }
 
 std::size_t Utf8ToCp1252InPlace(char* text, std::size_t size, char replacement) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   auto* bytes = reinterpret_cast<unsigned char*>(text);
   std::size_t read = 0, write = 0;
   while (read < size) {
-    // Runs of plain ASCII move eight bytes at a time; the load comes before the store, so the
-    // copy is safe in place (write never passes read).
-    if (read + 8 <= size) {
+    // Plain ASCII moves eight bytes at a time. The whole word is stored even when only its
+    // start is ASCII, provided the store cannot reach bytes not yet read: either nothing has
+    // shrunk yet (the bytes are their own copy) or write lags read by a whole word.
+    if (read + 8 <= size && (read == write || read - write >= 8)) {
       std::uint64_t word;
       std::memcpy(&word, bytes + read, 8);
-      if ((word & 0x8080808080808080ULL) == 0) {
-        std::memcpy(bytes + write, &word, 8);
-        read += 8;
-        write += 8;
-        continue;
-      }
+      std::memcpy(bytes + write, &word, 8);
+      const std::uint64_t high = word & kHighBits;
+      const int ascii = (std::endian::native == std::endian::little ? std::countr_zero(high)
+                                                                     : std::countl_zero(high)) / 8;
+      read += ascii;
+      write += ascii;
+      if (ascii == 8) continue;
     }
-    unsigned char c = bytes[read];
+    const unsigned char c = bytes[read];
     if (c < 0x80) {
       bytes[write++] = c;
       ++read;

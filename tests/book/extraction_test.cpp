@@ -2,7 +2,10 @@
 // folder, and the messages of the extraction's failures.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -137,13 +140,40 @@ TEST_F(ExtractionTest, SummaryOfTheCentralDirectory) {
   EXPECT_FALSE(book::SummarizeArchive(Write("cut.zip", whole.substr(0, whole.size() - 10))).IsZip);
 }
 
-TEST_F(ExtractionTest, TempFolderIsPrivateAndNew) {
+TEST_F(ExtractionTest, TempFolderIsTheUsersPrivateFolder) {
+  const fs::path own = dir_ / "tmp" / ("livraud-" + std::to_string(::geteuid()));
   const std::string folder = book::TempFolder();
-  ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.back(), '/');
-  EXPECT_EQ(fs::path(folder).parent_path().parent_path(), dir_ / "tmp");
+  EXPECT_EQ(folder, own.string() + "/");
   EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
-  EXPECT_EQ(book::TempFolder(), folder);  // one folder for the whole run
+  EXPECT_EQ(book::TempFolder(), folder);
+}
+
+TEST_F(ExtractionTest, TempFolderNeverUsesANameSomeoneElseCouldHavePrepared) {
+  const fs::path tmp = dir_ / "tmp", own = tmp / ("livraud-" + std::to_string(::geteuid()));
+  const fs::path elsewhere = dir_ / "alheia";
+  fs::create_directories(elsewhere);
+  fs::permissions(elsewhere, fs::perms::owner_all, fs::perm_options::replace);
+  const std::function<void()> prepare[] = {
+      [&] { fs::create_directory_symlink(elsewhere, own); },
+      [&] {
+        fs::create_directory(own);
+        fs::permissions(own, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all,
+                        fs::perm_options::replace);
+      },
+      [&] { std::ofstream(own) << "x"; },
+  };
+  for (std::size_t n = 0; n < std::size(prepare); ++n) {
+    fs::remove_all(tmp);
+    fs::create_directories(tmp);
+    prepare[n]();
+    const std::string folder = book::TempFolder();
+    ASSERT_FALSE(folder.empty()) << n;
+    EXPECT_NE(fs::path(folder).parent_path(), own) << n;
+    EXPECT_EQ(fs::path(folder).parent_path().parent_path(), tmp) << n;
+    EXPECT_FALSE(fs::is_symlink(fs::path(folder).parent_path())) << n;
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << n;
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << n;
+  }
 }
 
 TEST_F(ExtractionTest, ExtractsIntoTheWorkFolderAndRemovesTheCopy) {
@@ -153,6 +183,12 @@ TEST_F(ExtractionTest, ExtractsIntoTheWorkFolderAndRemovesTheCopy) {
   std::ifstream chapter(book::WorkFolder + "/OEBPS/cap1.xhtml");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(chapter), {}), "<p>um</p>");
   EXPECT_FALSE(fs::exists(book::TempFolder() + "LIVRO.zip"));
+
+  // Converted again: extracted over the work folder the first time left.
+  ASSERT_TRUE(Extract(Write("livro.EPUB", ZipBytes({{"mimetype", "application/epub+zip"},
+                                                     {"OEBPS/cap1.xhtml", "<p>dois</p>"}}))));
+  chapter = std::ifstream(book::WorkFolder + "/OEBPS/cap1.xhtml");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(chapter), {}), "<p>dois</p>");
 }
 
 TEST_F(ExtractionTest, RefusalsSpeakTheirMessages) {

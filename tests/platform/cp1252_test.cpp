@@ -66,7 +66,11 @@ TEST(Cp1252, LongRunsWithALetterAtEveryOffset) {
     std::string utf8 = ascii, expected = ascii;
     utf8.insert(at, "\xC3\xA7\xE2\x82\xAC");
     expected.insert(at, "\xE7\x80");
-    EXPECT_EQ(platform::Utf8ToCp1252(utf8 + utf8, '?'), expected + expected) << at;
+    // Four copies: the text shrinks by 3 bytes a copy, so later copies move while write lags
+    // read by more than a word.
+    EXPECT_EQ(platform::Utf8ToCp1252(utf8 + utf8 + utf8 + utf8, '?'),
+              expected + expected + expected + expected)
+        << at;
   }
 }
 

@@ -1,0 +1,55 @@
+#include "platform/mapped_file.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace platform {
+
+TMappedFile::TMappedFile(TMappedFile&& other) noexcept
+    : Bytes(std::exchange(other.Bytes, nullptr)),
+      Size(std::exchange(other.Size, 0)),
+      Opened(std::exchange(other.Opened, false)) {}
+
+TMappedFile& TMappedFile::operator=(TMappedFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    Bytes = std::exchange(other.Bytes, nullptr);
+    Size = std::exchange(other.Size, 0);
+    Opened = std::exchange(other.Opened, false);
+  }
+  return *this;
+}
+
+TMappedFile::~TMappedFile() { Close(); }
+
+bool TMappedFile::Open(const std::string& path) {
+  Close();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (ok && info.st_size > 0) {
+    void* mapped = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ok = mapped != MAP_FAILED;
+    if (ok) {
+      Bytes = static_cast<const std::uint8_t*>(mapped);
+      Size = std::size_t(info.st_size);
+    }
+  }
+  ::close(fd);
+  Opened = ok;
+  return ok;
+}
+
+void TMappedFile::Close() {
+  if (Bytes) ::munmap(const_cast<std::uint8_t*>(Bytes), Size);
+  Bytes = nullptr;
+  Size = 0;
+  Opened = false;
+}
+
+}  // namespace platform
