@@ -50,6 +50,21 @@ std::optional<std::string> NameIgnoringCase(const fs::path& folder, const std::s
   return found;
 }
 
+// The real path of a folder. The last answer is kept: every file of a book is looked up in the
+// same work folder.
+std::optional<fs::path> RealFolder(const std::string& folder) {
+  static std::string last_folder;
+  static fs::path last_real;
+  if (last_real.empty() || folder != last_folder) {
+    std::error_code error;
+    fs::path real = fs::canonical(folder, error);
+    if (error) return std::nullopt;
+    last_folder = folder;
+    last_real = std::move(real);
+  }
+  return last_real;
+}
+
 bool IsInside(const fs::path& root, const fs::path& path) {
   fs::path relative = path.lexically_relative(root);
   return !relative.empty() && *relative.begin() != "..";
@@ -96,17 +111,18 @@ std::string PercentDecode(std::string_view text) {
 
 std::optional<std::string> FindBookFile(const std::string& workFolder, std::string_view reference) {
   std::error_code error;
-  const fs::path root = fs::canonical(workFolder, error);
-  if (error) return std::nullopt;
+  const std::optional<fs::path> root = RealFolder(workFolder);
+  if (!root) return std::nullopt;
   auto segments = SegmentsOf(platform::Cp1252ToUtf8(reference));
   if (!segments || segments->empty()) return std::nullopt;
 
   // `current` stays a real path: a segment that is no symbolic link (nor "." or "..", which
   // SegmentsOf removed) extends it as it is; only a link needs resolving and checking again.
-  fs::path current = root;
+  fs::path current = *root;
+  fs::file_status status;
   for (const std::string& segment : *segments) {
     fs::path next = current / segment;
-    fs::file_status status = fs::symlink_status(next, error);
+    status = fs::symlink_status(next, error);
     if (!fs::exists(status)) {
       auto name = NameIgnoringCase(current, segment);
       if (!name) return std::nullopt;
@@ -115,11 +131,12 @@ std::optional<std::string> FindBookFile(const std::string& workFolder, std::stri
     }
     if (fs::is_symlink(status)) {
       next = fs::canonical(next, error);
-      if (error || !IsInside(root, next)) return std::nullopt;
+      if (error || !IsInside(*root, next)) return std::nullopt;
+      status = fs::status(next, error);
     }
     current = std::move(next);
   }
-  if (!fs::is_regular_file(current, error)) return std::nullopt;
+  if (!fs::is_regular_file(status)) return std::nullopt;
   return current.string();
 }
 

@@ -1,12 +1,16 @@
 #include "book/lvtrataHTML.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <string_view>
 
@@ -402,6 +406,29 @@ class TReplacement {
   bool Failed = false;
 };
 
+struct TReadOnlyFile {
+  explicit TReadOnlyFile(const std::string& path) : Fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  TReadOnlyFile(const TReadOnlyFile&) = delete;
+  TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
+  ~TReadOnlyFile() {
+    if (Fd >= 0) ::close(Fd);
+  }
+  const int Fd;
+};
+
+// Reads until `size` bytes or the end of the file; the count read, or -1 on an error.
+ssize_t ReadFully(int fd, char* buffer, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(fd, buffer + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<ssize_t>(done);
+}
+
 bool IsBlank(std::string_view line) {
   for (char c : line)
     if (static_cast<unsigned char>(c) > 32) return false;
@@ -422,24 +449,23 @@ std::string ConvertXhtml(std::string_view text, bool isTableOfContents) {
 bool ConvertXhtmlFile(const std::string& path, bool isTableOfContents, std::string& text) {
   constexpr size_t PieceSize = size_t{1} << 16;
   constexpr size_t MaxCarried = 3;  // bytes of a UTF-8 sequence that the next piece completes
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return false;
-  const std::streamoff fileSize = file.tellg();
-  if (fileSize < 0 || !file.seekg(0)) return false;
+  const TReadOnlyFile file(path);
+  struct stat info {};
+  if (file.Fd < 0 || ::fstat(file.Fd, &info) != 0) return false;
 
   TScanner scanner(isTableOfContents, text);
   // Room for the text grows in powers of two, so that documents of similar sizes share it.
-  if (const size_t size = static_cast<size_t>(fileSize); text.capacity() < size)
+  if (const size_t size = static_cast<size_t>(info.st_size); text.capacity() < size)
     text.reserve(std::bit_ceil(size));
   char buffer[PieceSize + MaxCarried];  // on the stack: its memory is already in use
   size_t carried = 0;
   bool atStart = true;
   char lastFed = '\n';  // an empty document needs no final line end
   for (;;) {
-    file.read(buffer + carried, PieceSize);
-    if (file.bad()) return false;
-    const size_t size = carried + static_cast<size_t>(file.gcount());
-    const bool atEnd = file.eof();
+    const ssize_t got = ReadFully(file.Fd, buffer + carried, PieceSize);
+    if (got < 0) return false;
+    const size_t size = carried + static_cast<size_t>(got);
+    const bool atEnd = static_cast<size_t>(got) < PieceSize;
     size_t start = 0;
     if (atStart && std::string_view(buffer, size).substr(0, 3) == "\xEF\xBB\xBF") start = 3;
     atStart = false;

@@ -2,14 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
+#include <mutex>
 #include <optional>
-#include <sstream>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -118,13 +119,75 @@ std::optional<std::size_t> FindKey(std::string_view text, const std::vector<TIni
   return std::nullopt;
 }
 
+// What tells one state of a file from another: a file replaced by rename has a new inode, one
+// rewritten in place a new size or change time.
+struct TFileVersion {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  timespec modified, changed;
+
+  explicit TFileVersion(const struct stat& info)
+      : device(info.st_dev),
+        inode(info.st_ino),
+        size(info.st_size),
+        modified(info.st_mtim),
+        changed(info.st_ctim) {}
+  // Whether the file was last changed more than a second ago. A later change, in place or not,
+  // then gives it a different change time, which a stat shows even when the size stays.
+  bool IsSettled() const {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return changed.tv_sec + 1 < now.tv_sec && modified.tv_sec + 1 < now.tv_sec;
+  }
+  bool operator==(const TFileVersion& other) const {
+    auto same = [](const timespec& a, const timespec& b) {
+      return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return device == other.device && inode == other.inode && size == other.size &&
+           same(modified, other.modified) && same(changed, other.changed);
+  }
+};
+
+std::optional<std::string> ReadFromDisk(const std::string& path, std::optional<TFileVersion>& version) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string content;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      struct stat info {};
+      if (got == 0 && ::fstat(fd, &info) == 0) version.emplace(info);
+      ::close(fd);
+      if (got < 0) return std::nullopt;
+      return content;
+    }
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// The file's bytes. Settings are read many times while they seldom change, so the bytes of a
+// settled file are kept with the state they were read from, and read again only when a stat
+// shows the file changed (by this program or any other).
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(content).str();
+  struct TCached {
+    TFileVersion version;
+    std::string content;
+  };
+  static std::mutex mutex;
+  static std::unordered_map<std::string, TCached> cache;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  std::lock_guard lock(mutex);
+  if (auto found = cache.find(path); found != cache.end() && found->second.version == TFileVersion(info))
+    return found->second.content;
+  std::optional<TFileVersion> version;
+  std::optional<std::string> content = ReadFromDisk(path, version);
+  if (content && version && version->IsSettled())
+    cache.insert_or_assign(path, TCached{*version, *content});
+  return content;
 }
 
 std::string_view StripQuotes(std::string_view value) {

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/ini.h"
 
@@ -166,6 +168,23 @@ TEST_F(IniFileTest, WriteOfTheValueAlreadyThereLeavesTheFileAlone) {
   EXPECT_EQ(after.st_ino, before.st_ino);
   ASSERT_TRUE(platform::WriteProfileString("A", "k", "2", path_));
   EXPECT_EQ(Content(), "[A]\nk=2\nvazio=\n");
+}
+
+// Reads are answered from memory while the file stays as it was; any change shows.
+TEST_F(IniFileTest, ReadSeesEveryChangeOfASettledFile) {
+  auto read = [this] { return platform::ReadProfileString("A", "k", "", path_, 80); };
+  Put("[A]\nk=1\n");
+  EXPECT_EQ(read(), "1");
+  Put("[A]\nk=2\n");  // in place, same size, within the same second
+  EXPECT_EQ(read(), "2");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // settled: kept in memory now
+  EXPECT_EQ(read(), "2");
+  Put("[A]\nk=3\n");
+  EXPECT_EQ(read(), "3");
+  ASSERT_TRUE(platform::WriteProfileString("A", "k", "4", path_));
+  EXPECT_EQ(read(), "4");
+  fs::remove(path_);
+  EXPECT_EQ(read(), "");
 }
 
 TEST_F(IniFileTest, WriteWhereNoFolderCanBeMadeFails) {
