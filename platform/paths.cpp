@@ -6,10 +6,13 @@
 namespace platform {
 
 std::string ProgramFolder() {
-  std::error_code error;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return ".";
-  return exe.parent_path().string();
+  // The running program's file stays where it was started from; asked for once.
+  static const std::string folder = [] {
+    std::error_code error;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : exe.parent_path().string();
+  }();
+  return folder;
 }
 
 std::string SuiteDataFolder() {
