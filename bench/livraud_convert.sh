@@ -53,16 +53,17 @@ import os, resource, subprocess, sys, time, shutil
 work, livraud = sys.argv[1], sys.argv[2]
 book = os.path.join(work, "grande.epub")
 
-def measure(name, argv, cwd, runs=5):
+def measure(name, argv, cwd, runs=5, warmups=1):
     best, peak = None, 0
-    for _ in range(runs):
+    for run in range(warmups + runs):
         before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
         start = time.perf_counter()
         subprocess.run(argv, cwd=cwd, check=True, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        env=dict(os.environ, TMPDIR=os.path.join(work, "tmp")))
         elapsed = time.perf_counter() - start
-        best = elapsed if best is None else min(best, elapsed)
+        if run >= warmups:  # the first run also writes the settings' defaults
+            best = elapsed if best is None else min(best, elapsed)
     return best
 
 def peak_kb(argv, cwd):
@@ -82,7 +83,8 @@ runs = {
     "unzip -o": ["unzip", "-o", "-q", book],
     "pandoc -t plain": ["pandoc", "-f", "epub", "-t", "plain", "-o", os.path.join(work, "pandoc.txt"), book],
 }
-times = {name: measure(name, argv, unzip_dir, runs=3 if name.startswith("pandoc") else 5)
+times = {name: measure(name, argv, unzip_dir, runs=3 if name.startswith("pandoc") else 9,
+                       warmups=0 if name.startswith("pandoc") else 1)
          for name, argv in runs.items()}
 peaks = {name: peak_kb(argv, unzip_dir) for name, argv in runs.items()}
 for name in runs:

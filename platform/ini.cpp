@@ -133,12 +133,18 @@ struct TFileVersion {
         size(info.st_size),
         modified(info.st_mtim),
         changed(info.st_ctim) {}
-  // Whether the file was last changed more than a second ago. A later change, in place or not,
-  // then gives it a different change time, which a stat shows even when the size stays.
+  // Whether the file's last change is older than its file system's timestamp tick (a few ms, or
+  // whole seconds where times have no fraction). Any later change, in place or not, then gives
+  // it a different change time, which a stat shows even when the size stays.
   bool IsSettled() const {
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return changed.tv_sec + 1 < now.tv_sec && modified.tv_sec + 1 < now.tv_sec;
+    const bool wholeSeconds = changed.tv_nsec == 0 && modified.tv_nsec == 0;
+    const double margin = wholeSeconds ? 3.0 : 0.1;
+    auto age = [&now](const timespec& t) {
+      return double(now.tv_sec - t.tv_sec) + double(now.tv_nsec - t.tv_nsec) / 1e9;
+    };
+    return age(changed) > margin && age(modified) > margin;
   }
   bool operator==(const TFileVersion& other) const {
     auto same = [](const timespec& a, const timespec& b) {

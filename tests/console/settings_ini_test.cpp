@@ -177,7 +177,7 @@ TEST_F(IniFileTest, ReadSeesEveryChangeOfASettledFile) {
   EXPECT_EQ(read(), "1");
   Put("[A]\nk=2\n");  // in place, same size, within the same second
   EXPECT_EQ(read(), "2");
-  std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // settled: kept in memory now
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // settled: kept in memory now
   EXPECT_EQ(read(), "2");
   Put("[A]\nk=3\n");
   EXPECT_EQ(read(), "3");
