@@ -191,7 +191,8 @@ std::uint64_t ExtractionLimitBytes() {
 }
 
 std::string TempFolder() {
-  if (!temp_folder.empty() && IsPrivateFolder(temp_folder)) return temp_folder;
+  if (!temp_folder.empty() && IsPrivateFolder(fs::path(temp_folder).parent_path()))
+    return temp_folder;
   std::error_code error;
   const char* base_env = std::getenv("TMPDIR");
   const fs::path base = fs::absolute(base_env && *base_env ? base_env : "/tmp", error);
