@@ -5,24 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <utility>
-
 namespace platform {
-
-TMappedFile::TMappedFile(TMappedFile&& other) noexcept
-    : Bytes(std::exchange(other.Bytes, nullptr)),
-      Size(std::exchange(other.Size, 0)),
-      Opened(std::exchange(other.Opened, false)) {}
-
-TMappedFile& TMappedFile::operator=(TMappedFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    Bytes = std::exchange(other.Bytes, nullptr);
-    Size = std::exchange(other.Size, 0);
-    Opened = std::exchange(other.Opened, false);
-  }
-  return *this;
-}
 
 TMappedFile::~TMappedFile() { Close(); }
 

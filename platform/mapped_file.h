@@ -10,8 +10,6 @@ namespace platform {
 class TMappedFile {
  public:
   TMappedFile() = default;
-  TMappedFile(TMappedFile&& other) noexcept;
-  TMappedFile& operator=(TMappedFile&& other) noexcept;
   TMappedFile(const TMappedFile&) = delete;
   TMappedFile& operator=(const TMappedFile&) = delete;
   ~TMappedFile();
