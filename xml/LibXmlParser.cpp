@@ -126,6 +126,7 @@ bool TXmlParser::LoadFile(const std::string& fileName) {
   if (failed) return false;
   Buffer = std::move(bytes);
   SourceName = fileName;
+  TakeUtf16AsUtf8();
   return true;
 }
 
@@ -135,6 +136,22 @@ void TXmlParser::LoadText(std::string_view text, std::string sourceName) {
   Buffer.assign(text.begin(), text.end());
   Buffer.push_back(0);
   SourceName = std::move(sourceName);
+  TakeUtf16AsUtf8();
+}
+
+// A UTF-16 document is turned into UTF-8 once, when it is loaded, and then read as UTF-8 ones
+// are; the UTF-16 name its declaration may give makes CurrentEncoding UTF-8.
+void TXmlParser::TakeUtf16AsUtf8() {
+  const std::string_view bytes(Buffer.data(), Buffer.size() - 1);
+  std::size_t markSize;
+  const TUtf16Order order = DetectUtf16(bytes, markSize);
+  if (order == TUtf16Order::None) return;
+  const std::string_view units = bytes.substr(markSize);
+  std::string text;
+  if (AppendUtf16AsUtf8(units, order, text) < units.size()) text += "\xEF\xBF\xBD";  // cut off
+  Buffer.assign(text.begin(), text.end());
+  Buffer.push_back(0);
+  DeclaredEncoding = "UTF-16";
 }
 
 const char* TXmlParser::DocumentStart() const { return Buffer.empty() ? kNoText + 1 : Buffer.data(); }
@@ -211,6 +228,8 @@ void TXmlParser::ReadXmlDecl(const char* pos) {
   CurrentEncoding = PartAttributes.ValueOf("encoding");
   if (CurrentEncoding.empty()) CurrentEncoding = "UTF-8";
   AsciiUpper(CurrentEncoding);
+  // A UTF-16 text has been turned into UTF-8 when it was loaded.
+  if (IsUtf16Name(CurrentEncoding)) CurrentEncoding = "UTF-8";
   PartKind = PartXmlDecl;
   PartName.clear();
   PartText.clear();

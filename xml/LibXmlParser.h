@@ -100,6 +100,7 @@ class TXmlParser {
 
   void ClearDocument();
   // Reads the whole file into memory; false (and an empty document) when it cannot be read.
+  // UTF-16 documents (told by a byte-order mark or by their first '<') are kept as UTF-8.
   bool LoadFile(const std::string& fileName);
   // Takes a document from memory; SourceName becomes sourceName ("<text>" by default), and
   // external entities of such a document are not opened.
@@ -146,6 +147,7 @@ class TXmlParser {
   std::size_t DtdEntityFloor = 0;  // entities open when the current DTD reading began
   std::string AttrScratch;
 
+  void TakeUtf16AsUtf8();
   const char* DocumentStart() const;
   const char* FindSemicolon(const char* from);
   void ReadXmlDecl(const char* pos);

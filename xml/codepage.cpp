@@ -51,4 +51,84 @@ std::string Utf8ToCodePage(std::string_view text, char replacement) {
   return out;
 }
 
+TUtf16Order DetectUtf16(std::string_view head, std::size_t& markSize) {
+  markSize = 0;
+  if (head.size() < 2) return TUtf16Order::None;
+  const auto first = static_cast<unsigned char>(head[0]), second = static_cast<unsigned char>(head[1]);
+  if (first == 0xFF && second == 0xFE) {
+    markSize = 2;
+    return TUtf16Order::LittleEndian;
+  }
+  if (first == 0xFE && second == 0xFF) {
+    markSize = 2;
+    return TUtf16Order::BigEndian;
+  }
+  if (first == '<' && second == 0) return TUtf16Order::LittleEndian;
+  if (first == 0 && second == '<') return TUtf16Order::BigEndian;
+  return TUtf16Order::None;
+}
+
+namespace {
+
+void AppendUtf8(std::uint32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
+
+bool IsHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+std::size_t AppendUtf16AsUtf8(std::string_view bytes, TUtf16Order order, std::string& out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t units = bytes.size() / 2;
+  const bool little = order == TUtf16Order::LittleEndian;
+  auto unitAt = [&](std::size_t i) -> std::uint32_t {
+    return little ? p[2 * i] | p[2 * i + 1] << 8 : p[2 * i] << 8 | p[2 * i + 1];
+  };
+  out.reserve(out.size() + units + units / 2);
+  std::size_t i = 0;
+  while (i < units) {
+    std::uint32_t unit = unitAt(i);
+    if (unit < 0x80) {
+      out += static_cast<char>(unit);
+      ++i;
+    } else if (IsHighSurrogate(unit)) {
+      if (i + 1 == units) break;
+      std::uint32_t next = unitAt(i + 1);
+      if (IsLowSurrogate(next)) {
+        AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), out);
+        i += 2;
+      } else {
+        AppendUtf8(kReplacementCharacter, out);
+        ++i;
+      }
+    } else {
+      AppendUtf8(IsLowSurrogate(unit) ? kReplacementCharacter : unit, out);
+      ++i;
+    }
+  }
+  return 2 * i;
+}
+
+bool IsUtf16Name(std::string_view upperCaseName) {
+  return upperCaseName == "UTF-16" || upperCaseName == "UTF-16LE" || upperCaseName == "UTF-16BE";
+}
+
 }  // namespace xml

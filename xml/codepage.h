@@ -1,6 +1,8 @@
 #pragma once
-// The XML reader's own UTF-8 decoder into the program's code page (Windows-1252).
+// The XML reader's own decoders: UTF-8 into the program's code page (Windows-1252), and UTF-16
+// documents into UTF-8 so that they are read like any other.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +14,19 @@ namespace xml {
 // page lacks become `replacement` too.
 std::string Utf8ToCodePage(std::string_view text, char replacement);
 void AppendUtf8ToCodePage(std::string_view text, char replacement, std::string& out);
+
+enum class TUtf16Order { None, LittleEndian, BigEndian };
+
+// Whether a document's first bytes show it to be UTF-16: a byte-order mark (FF FE or FE FF,
+// `markSize` then 2), or a first '<' written in two bytes as a declared UTF-16 document begins
+// (3C 00 or 00 3C, `markSize` 0).
+TUtf16Order DetectUtf16(std::string_view head, std::size_t& markSize);
+
+// Appends UTF-16 text as UTF-8. An unpaired surrogate becomes U+FFFD. Returns how many bytes were
+// decoded: an odd last byte and a high surrogate at the end are left for the next piece.
+std::size_t AppendUtf16AsUtf8(std::string_view bytes, TUtf16Order order, std::string& out);
+
+// Encoding names that stand for UTF-16 (UTF-16, UTF-16LE, UTF-16BE, in upper case).
+bool IsUtf16Name(std::string_view upperCaseName);
 
 }  // namespace xml
