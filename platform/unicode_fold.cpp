@@ -1,0 +1,215 @@
+// ICU is loaded on the first character that needs folding, not linked: its libraries (and the
+// shared C++ runtime they need) would add several milliseconds to every start of the program,
+// while most books never need them. Functions are looked up by the versioned names the ICU of
+// the build exports.
+#include "platform/unicode_fold.h"
+
+#define U_SHOW_CPLUSPLUS_API 0
+#include <dlfcn.h>
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/utf8.h>
+#include <unicode/utrans.h>
+#include <unicode/uvernum.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/cp1252.h"
+
+namespace platform {
+
+namespace {
+
+#define LIVRAUD_ICU_TEXT(name) #name
+// The name ICU exports a function under (u_charType is exported as u_charType_72, for instance).
+#define LIVRAUD_ICU_NAME(function) LIVRAUD_ICU_TEXT(function)
+
+// The ICU functions folding uses; all set, or none when ICU could not be loaded.
+struct TIcu {
+  decltype(&u_charType) CharType = nullptr;
+  decltype(&u_hasBinaryProperty) HasBinaryProperty = nullptr;
+  decltype(&u_isUWhiteSpace) IsWhiteSpace = nullptr;
+  decltype(&unorm2_getDecomposition) Decomposition = nullptr;
+  decltype(&unorm2_composePair) ComposePair = nullptr;
+  decltype(&utrans_transUChars) Transliterate = nullptr;
+  const UNormalizer2* Nfkd = nullptr;
+  const UNormalizer2* Nfc = nullptr;
+  UTransliterator* LatinToAscii = nullptr;  // none when ICU's data lacks it
+  bool Loaded = false;
+};
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+TIcu LoadIcu() {
+  TIcu icu;
+  void* common = dlopen("libicuuc.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL);
+  void* i18n = common ? dlopen("libicui18n.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL) : nullptr;
+  if (!i18n) return icu;
+  decltype(&unorm2_getNFKDInstance) nfkdInstance;
+  decltype(&unorm2_getNFCInstance) nfcInstance;
+  decltype(&utrans_openU) openTransliterator;
+  if (!Find(common, LIVRAUD_ICU_NAME(u_charType), icu.CharType) ||
+      !Find(common, LIVRAUD_ICU_NAME(u_hasBinaryProperty), icu.HasBinaryProperty) ||
+      !Find(common, LIVRAUD_ICU_NAME(u_isUWhiteSpace), icu.IsWhiteSpace) ||
+      !Find(common, LIVRAUD_ICU_NAME(unorm2_getDecomposition), icu.Decomposition) ||
+      !Find(common, LIVRAUD_ICU_NAME(unorm2_composePair), icu.ComposePair) ||
+      !Find(common, LIVRAUD_ICU_NAME(unorm2_getNFKDInstance), nfkdInstance) ||
+      !Find(common, LIVRAUD_ICU_NAME(unorm2_getNFCInstance), nfcInstance) ||
+      !Find(i18n, LIVRAUD_ICU_NAME(utrans_transUChars), icu.Transliterate) ||
+      !Find(i18n, LIVRAUD_ICU_NAME(utrans_openU), openTransliterator))
+    return icu;
+  UErrorCode status = U_ZERO_ERROR;
+  icu.Nfkd = nfkdInstance(&status);
+  icu.Nfc = nfcInstance(&status);
+  if (U_FAILURE(status)) return icu;
+  icu.LatinToAscii = openTransliterator(u"Latin-ASCII", -1, UTRANS_FORWARD, nullptr, 0, nullptr, &status);
+  if (U_FAILURE(status)) icu.LatinToAscii = nullptr;
+  icu.Loaded = true;
+  return icu;
+}
+
+const TIcu& Icu() {
+  static const TIcu icu = LoadIcu();
+  return icu;
+}
+
+// Folded spellings already worked out, by code point; emptied when it grows past this bound, so
+// that a text using a great many characters cannot make it grow without end.
+constexpr std::size_t kCacheBound = 65536;
+
+bool AppendCp1252Byte(UChar32 c, std::string& out) {
+  const char byte = Cp1252Byte(static_cast<char32_t>(c), '\0');
+  if (byte == '\0') return false;
+  out += byte;
+  return true;
+}
+
+bool IsCombiningMark(const TIcu& icu, UChar32 c) {
+  const int type = icu.CharType(c);
+  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
+}
+
+bool IsInvisible(const TIcu& icu, UChar32 c) {
+  return icu.HasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || icu.CharType(c) == U_CONTROL_CHAR;
+}
+
+// A combining mark joins the last byte of `out` when the two make a letter of the code page;
+// otherwise the mark is dropped.
+void ComposeWithLast(const TIcu& icu, UChar32 mark, std::string& out) {
+  if (out.empty()) return;
+  const auto base = static_cast<UChar32>(Cp1252CodePoint(static_cast<unsigned char>(out.back())));
+  const UChar32 composed = icu.ComposePair(icu.Nfc, base, mark);
+  if (composed < 0) return;
+  const char byte = Cp1252Byte(static_cast<char32_t>(composed), '\0');
+  if (byte != '\0') out.back() = byte;
+}
+
+bool AppendTransliteration(const TIcu& icu, UChar32 c, std::string& out) {
+  if (!icu.LatinToAscii) return false;
+  UChar original[2], text[32];
+  int32_t originalLength = 0;
+  U16_APPEND_UNSAFE(original, originalLength, c);
+  std::copy_n(original, originalLength, text);
+  int32_t length = originalLength, limit = originalLength;
+  UErrorCode status = U_ZERO_ERROR;
+  icu.Transliterate(icu.LatinToAscii, text, &length, 32, 0, &limit, &status);
+  if (U_FAILURE(status) || std::equal(text, text + length, original, original + originalLength)) return false;
+  std::string spelling;
+  for (int32_t i = 0; i < length;) {
+    UChar32 t;
+    U16_NEXT(text, i, length, t);
+    if (!AppendCp1252Byte(t, spelling)) return false;
+  }
+  out += spelling;
+  return true;
+}
+
+// The spelling of a character taken as it is, without decomposing it; false when there is none.
+bool AppendPlainSpelling(const TIcu& icu, UChar32 c, std::string& out) {
+  if (AppendCp1252Byte(c, out)) return true;
+  if (IsCombiningMark(icu, c)) {
+    ComposeWithLast(icu, c, out);
+    return true;
+  }
+  if (icu.IsWhiteSpace(c)) {
+    out += ' ';
+    return true;
+  }
+  if (IsInvisible(icu, c)) return true;
+  return AppendTransliteration(icu, c, out);
+}
+
+// The spelling of a character the code page lacks that is no combining mark.
+std::string FoldedSpelling(const TIcu& icu, UChar32 c) {
+  std::string spelling;
+  UChar decomposition[32];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = icu.Decomposition(icu.Nfkd, c, decomposition, 32, &status);
+  if (U_SUCCESS(status) && length > 0) {
+    for (int32_t i = 0; i < length;) {
+      UChar32 d;
+      U16_NEXT(decomposition, i, length, d);
+      if (!AppendPlainSpelling(icu, d, spelling)) return "?";
+    }
+    return spelling;
+  }
+  return AppendPlainSpelling(icu, c, spelling) ? spelling : "?";
+}
+
+}  // namespace
+
+void AppendFoldedCp1252(char32_t codePoint, std::string& out) {
+  const char byte = Cp1252Byte(codePoint, '\0');
+  if (byte != '\0' || codePoint == 0) {
+    out += byte;
+    return;
+  }
+  const auto c = static_cast<UChar32>(codePoint);
+  const TIcu& icu = Icu();
+  if (!icu.Loaded || codePoint > 0x10FFFF || U_IS_SURROGATE(c)) {
+    out += '?';
+    return;
+  }
+  if (IsCombiningMark(icu, c)) {
+    ComposeWithLast(icu, c, out);
+    return;
+  }
+  static std::unordered_map<char32_t, std::string> cache;
+  auto found = cache.find(codePoint);
+  if (found == cache.end()) {
+    if (cache.size() >= kCacheBound) cache.clear();
+    found = cache.emplace(codePoint, FoldedSpelling(icu, c)).first;
+  }
+  out += found->second;
+}
+
+std::string FoldUtf8ToCp1252(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  const auto size = static_cast<int32_t>(utf8.size());
+  int32_t i = 0;
+  while (i < size) {
+    if (bytes[i] < 0x80) {
+      out += static_cast<char>(bytes[i++]);
+      continue;
+    }
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, size, c);
+    if (c < 0) {
+      out += '?';
+      i = start + 1;
+    } else {
+      AppendFoldedCp1252(static_cast<char32_t>(c), out);
+    }
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// Folding Unicode text into Windows-1252 with the Unicode data of ICU: a character the code page
+// lacks is written by its compatibility decomposition (ligatures, full-width forms, compatibility
+// digits and letters), a letter whose accent the code page lacks keeps its base letter, a letter
+// with no decomposition (ł, đ, ħ) takes its Latin transliteration, white space becomes a blank
+// and characters that are invisible by nature vanish. Only what has no faithful spelling becomes
+// '?'.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Appends the code page's spelling of one code point to `out`: its own byte when the code page
+// has it, else its folded spelling (at most a few bytes). A combining mark joins the last byte of
+// `out` when the two make a letter of the code page (e + U+0301 gives é); otherwise it vanishes.
+void AppendFoldedCp1252(char32_t codePoint, std::string& out);
+
+// UTF-8 text in Windows-1252, folded as above; each byte that is not part of a well-formed UTF-8
+// sequence becomes '?'.
+std::string FoldUtf8ToCp1252(std::string_view utf8);
+
+}  // namespace platform
