@@ -12,9 +12,12 @@ namespace platform {
 // Sets of characters for Trim.
 inline constexpr std::string_view kBlankAndTab = " \t";
 inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";  // std::isspace in the C locale
-// Every code from 0 to 32: the control characters and the blank.
-inline constexpr std::string_view kControlsAndBlank{
-    "\0\1\2\3\4\5\6\7\10\11\12\13\14\15\16\17\20\21\22\23\24\25\26\27\30\31\32\33\34\35\36\37 ", 33};
+inline constexpr char kControlCodes[] =
+    "\0\1\2\3\4\5\6\7\10\11\12\13\14\15\16\17\20\21\22\23\24\25\26\27\30\31\32\33\34\35\36\37 \177";
+// Every code from 0 to 32: the control characters below the blank, and the blank.
+inline constexpr std::string_view kControlsAndBlank{kControlCodes, 33};
+// The same and 127 (DEL): every control character of ASCII, and the blank.
+inline constexpr std::string_view kControlsBlankAndDelete{kControlCodes, 34};
 
 // What is left of text once every character of `blanks` is removed from both ends. The result
 // views text (an empty result views its end), so it lives only as long as text does.

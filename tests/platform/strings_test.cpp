@@ -24,10 +24,11 @@ TEST(Strings, TrimRemovesOnlyTheGivenCharactersAtBothEnds) {
   };
   for (const auto& c : cases) EXPECT_EQ(Trim(c.text, c.blanks), c.trimmed) << c.text;
 
-  // Exactly the codes 0 to 32 are blanks of kControlsAndBlank.
+  // Exactly the codes 0 to 32 are blanks of kControlsAndBlank, and 127 as well of the other set.
   for (int code = 0; code < 256; ++code) {
     const std::string one(1, static_cast<char>(code));
     EXPECT_EQ(Trim(one, kControlsAndBlank).empty(), code <= 32) << code;
+    EXPECT_EQ(Trim(one, kControlsBlankAndDelete).empty(), code <= 32 || code == 127) << code;
   }
 }
 
