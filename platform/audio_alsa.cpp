@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/audio_sink.h"
 #include "platform/event_loop.h"
+#include "platform/strings.h"
 
 namespace platform {
 namespace {
@@ -136,22 +137,16 @@ class AlsaSink : public AudioSink {
 // ALSA would print its errors on stderr, over the console's screen.
 void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
 
-bool EqualNoCase(const std::string& a, const std::string& b) {
+bool EqualNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
 }
 
-std::string Trim(std::string text) {
-  auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-  while (!text.empty() && blank(text.back())) text.pop_back();
-  std::size_t start = 0;
-  while (start < text.size() && blank(text[start])) ++start;
-  return text.substr(start);
+std::string FirstLine(std::string_view text) {
+  return std::string(Trim(text.substr(0, text.find('\n')), kWhiteSpace));
 }
-
-std::string FirstLine(const std::string& text) { return Trim(text.substr(0, text.find('\n'))); }
 
 // Calls visit(name, description) for every playback PCM that ALSA lists.
 template <typename Visit>
@@ -196,7 +191,7 @@ std::unique_ptr<AudioSink> OpenAlsaSink(const std::string& pcm_name, const Audio
 }
 
 std::string FindAlsaOutput(const std::string& wanted) {
-  std::string target = Trim(wanted);
+  const std::string target(Trim(wanted, kWhiteSpace));
   std::string found;
   ForEachPcmHint([&](const std::string& name, const std::string& description) {
     if (found.empty() && (EqualNoCase(name, target) || EqualNoCase(FirstLine(description), target)))
@@ -208,8 +203,8 @@ std::string FindAlsaOutput(const std::string& wanted) {
     char* long_name = nullptr;
     snd_card_get_name(card, &card_name);
     snd_card_get_longname(card, &long_name);
-    bool match = (card_name && EqualNoCase(Trim(card_name), target)) ||
-                 (long_name && EqualNoCase(Trim(long_name), target));
+    bool match = (card_name && EqualNoCase(Trim(card_name, kWhiteSpace), target)) ||
+                 (long_name && EqualNoCase(Trim(long_name, kWhiteSpace), target));
     free(card_name);
     free(long_name);
     if (match) return "plughw:" + std::to_string(card);

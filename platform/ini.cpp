@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/strings.h"
+
 namespace platform {
 
 namespace {
@@ -32,13 +34,9 @@ struct TIniEntry {
   std::string_view value;  // entry value, trimmed
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
+// What is stripped around names and values and from the end of a default value; a line end
+// never reaches a name or value, but one at the end of a default value stays.
+constexpr std::string_view kBlanks = " \t\r\v\f";
 
 // Windows-1252 letters fold to lower case: ASCII, the accented block and the few letters of
 // 0x80-0x9F that have a case pair.
@@ -77,17 +75,18 @@ std::vector<TIniLine> SplitLines(std::string_view text) {
 }
 
 TIniEntry Classify(std::string_view line) {
-  std::string_view text = Trim(line);
+  std::string_view text = Trim(line, kBlanks);
   if (text.empty()) return {};
   if (text.front() == ';') return {LineKind::Comment, {}, {}};
   if (text.front() == '[') {
     std::size_t close = text.rfind(']');
     if (close != std::string_view::npos)
-      return {LineKind::Section, Trim(text.substr(1, close - 1)), {}};
+      return {LineKind::Section, Trim(text.substr(1, close - 1), kBlanks), {}};
   }
   std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) return {LineKind::Entry, text, {}};
-  return {LineKind::Entry, Trim(text.substr(0, equals)), Trim(text.substr(equals + 1))};
+  return {LineKind::Entry, Trim(text.substr(0, equals), kBlanks),
+          Trim(text.substr(equals + 1), kBlanks)};
 }
 
 // Where a section's lines are: its header and the index after its last line.
@@ -289,8 +288,8 @@ bool ReplaceFile(const fs::path& target, std::string_view data) {
 std::string ReadProfileString(std::string_view section, std::string_view key,
                               std::string_view default_value, const std::string& path,
                               std::size_t buffer_size) {
-  std::string_view fallback = default_value;
-  while (!fallback.empty() && IsBlank(fallback.back())) fallback.remove_suffix(1);
+  const std::string_view fallback =
+      default_value.substr(0, default_value.find_last_not_of(kBlanks) + 1);
 
   std::optional<std::string> content = ReadWholeFile(path);
   if (!content) return Cut(fallback, buffer_size);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/cp1252.h"
+#include "platform/strings.h"
 #include "tts/text_file.h"
 
 namespace tts {
@@ -35,8 +36,7 @@ const ByteClass kFinalConsonants = MakeClass("NRSnrs");
 bool In(const ByteClass& members, char c) { return members[static_cast<unsigned char>(c)]; }
 
 char Letter(const std::string& w, size_t k) {  // 1-based, ASCII letters upper-cased
-  char c = w[k - 1];
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  return platform::AsciiUpper(w[k - 1]);
 }
 
 bool MatchCentre(const TRule& r, const std::string& w, size_t p) {

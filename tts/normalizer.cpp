@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/cp1252.h"
+#include "platform/strings.h"
 #include "tts/numbers.h"
 #include "tts/text_file.h"
 
@@ -79,15 +80,17 @@ bool LoadAbbreviations(const std::string& path) {
   std::vector<std::string> lines;
   if (!ReadTextLines(path, lines)) return false;
   for (const std::string& raw : lines) {
-    std::string line = Trim(raw);
+    const std::string_view line = platform::Trim(raw, platform::kBlankAndTab);
     if (line.empty() || line[0] == ';') continue;
     size_t equals = line.find('=');
     if (equals == std::string::npos) {
-      Abbreviations.push_back({"", line.substr(0, kMaxExpansion)});
+      Abbreviations.push_back({"", std::string(line.substr(0, kMaxExpansion))});
       continue;
     }
-    Abbreviations.push_back({platform::UpperCase1252(Trim(line.substr(0, equals))),
-                             Trim(line.substr(equals + 1).substr(0, kMaxExpansion))});
+    const std::string_view key = platform::Trim(line.substr(0, equals), platform::kBlankAndTab);
+    const std::string_view expansion =
+        platform::Trim(line.substr(equals + 1).substr(0, kMaxExpansion), platform::kBlankAndTab);
+    Abbreviations.push_back({platform::UpperCase1252(key), std::string(expansion)});
   }
   return true;
 }

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 
 #include "platform/cp1252.h"
+#include "platform/strings.h"
 #include "tts/normalizer.h"
 #include "tts/text_file.h"
 
 namespace tts {
 namespace {
+
+using platform::kBlankAndTab;
+using platform::ParseWholeNumber;
+using platform::Trim;
 
 std::vector<TDurationEntry> Durations;
 std::vector<TChave> KeyWords;  // sorted by Key after loading
@@ -30,20 +35,10 @@ void ShowMessage(const char* utf8Text, const std::string& line = "") {
     std::fprintf(stderr, "%s\n", platform::Cp1252ToUtf8(text).c_str());
 }
 
-// A whole decimal integer with an optional sign, nothing else.
-bool ParseInteger(const std::string& text, int& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  long parsed = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0' || text[0] == ' ' || parsed < -2147483647L || parsed > 2147483647L) return false;
-  value = static_cast<int>(parsed);
-  return true;
-}
-
 // Index of the first line after the header, or lines.size() + 1 when the header is missing.
 size_t FindSection(const std::vector<std::string>& lines, const std::string& header) {
   for (size_t i = 0; i < lines.size(); ++i)
-    if (Trim(lines[i]) == header) return i + 1;
+    if (Trim(lines[i], kBlankAndTab) == header) return i + 1;
   return lines.size() + 1;
 }
 
@@ -67,11 +62,12 @@ bool ReadDuration(const std::string& line) {
     return false;
   }
   TDurationEntry entry;
-  entry.Phoneme = Trim(line.substr(0, equals)).substr(0, 2);
-  if (!ParseInteger(Trim(line.substr(equals + 1)), entry.Milliseconds)) {
+  entry.Phoneme = Trim(std::string_view(line).substr(0, equals), kBlankAndTab).substr(0, 2);
+  const std::string_view value = Trim(std::string_view(line).substr(equals + 1), kBlankAndTab);
+  if (std::optional<int> milliseconds = ParseWholeNumber(value))
+    entry.Milliseconds = *milliseconds;
+  else
     ShowMessage("Configuração da prosódia: fonema errado: ", line);
-    entry.Milliseconds = 100;
-  }
   Durations.push_back(entry);
   return true;
 }
@@ -82,15 +78,18 @@ bool ReadKeyWord(const std::string& line) {
     ShowMessage("Configuração da prosódia: chave errada: ", line);
     return false;
   }
-  KeyWords.push_back({platform::UpperCase1252(Trim(line.substr(0, equals))),
-                      platform::UpperCase1252(Trim(line.substr(equals + 1))).substr(0, 2)});
+  const std::string_view word = Trim(std::string_view(line).substr(0, equals), kBlankAndTab);
+  const std::string_view wordClass = Trim(std::string_view(line).substr(equals + 1), kBlankAndTab);
+  KeyWords.push_back(
+      {platform::UpperCase1252(word), platform::UpperCase1252(wordClass).substr(0, 2)});
   return true;
 }
 
 // HERTZ= and TABHERTZ= values that are not integers (or not ten of them) leave the old values.
 void ReadPitchScale(const std::string& line) {
   if (line.starts_with("HERTZ=")) {
-    ParseInteger(Trim(line.substr(6)), Hertz);
+    const std::string_view value = Trim(std::string_view(line).substr(6), kBlankAndTab);
+    if (std::optional<int> hertz = ParseWholeNumber(value)) Hertz = *hertz;
     return;
   }
   std::array<int, 10> table{};
@@ -98,9 +97,10 @@ void ReadPitchScale(const std::string& line) {
   size_t count = 0;
   for (size_t start = 0, comma; (comma = rest.find(',', start)) != std::string::npos;
        start = comma + 1) {
-    if (count == table.size() || !ParseInteger(Trim(rest.substr(start, comma - start)), table[count]))
-      return;
-    ++count;
+    std::optional<int> entry =
+        ParseWholeNumber(Trim(std::string_view(rest).substr(start, comma - start), kBlankAndTab));
+    if (count == table.size() || !entry) return;
+    table[count++] = *entry;
   }
   if (count == table.size()) HertzTable = table;
 }
@@ -116,7 +116,7 @@ bool ReadSpecification(const std::string& rawLine) {
     ShowMessage("Configuração da prosódia: chave errada: ", rawLine);
     return false;
   }
-  std::string patterns = Trim(line.substr(0, equals));
+  std::string_view patterns = Trim(std::string_view(line).substr(0, equals), kBlankAndTab);
   std::array<std::string, 3> parts;
   size_t part = 0;
   for (char c : patterns) {
@@ -126,8 +126,9 @@ bool ReadSpecification(const std::string& rawLine) {
       parts[part] += c;
     }
   }
+  const std::string_view levels = Trim(std::string_view(line).substr(equals + 1), kBlankAndTab);
   Specifications.push_back({parts[0].substr(0, 3), parts[1].substr(0, 3), parts[2].substr(0, 3),
-                            Trim(line.substr(equals + 1))});
+                            std::string(levels)});
   return true;
 }
 

@@ -1,16 +1,17 @@
 // tarla: the Portuguese text-to-speech front end on the command line. Prints the normalised text,
 // the pitch levels, the phoneme list or the MBROLA lines of a text given as arguments or on stdin.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/settings.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
-#include "tts/letter_rules.h"
+#include "platform/strings.h"
+#include "tts/front_end.h"
 #include "tts/normalizer.h"
 #include "tts/prosody.h"
 #include "tts/timing.h"
@@ -38,10 +39,8 @@ followed by a blank, an abbreviation's dot excepted; at a blank after 8 KB witho
 piece is one utterance.
 )";
 
-enum class Stage { Normalized, Levels, Phonemes, Mbrola };
-
 struct Options {
-  Stage stage = Stage::Mbrola;
+  std::string_view stage = "mbrola";  // the front end stage whose lines are printed
   int rate = 0;
   int pitch = 0;
   std::string folder;
@@ -49,11 +48,10 @@ struct Options {
   std::vector<std::string> words;
 };
 
-bool ParseNumber(const char* text, int& value) {
-  char* end = nullptr;
-  long parsed = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || parsed < -10 || parsed > 11) return false;
-  value = static_cast<int>(parsed);
+bool ParseSetting(const char* text, int& value) {
+  std::optional<int> number = platform::ParseWholeNumber(text);
+  if (!number || *number < -10 || *number > 11) return false;
+  value = *number;
   return true;
 }
 
@@ -66,18 +64,18 @@ int ParseArguments(int argc, char** argv, Options& options) {
       std::fputs(kUsage, stdout);
       return -1;
     } else if (arg == "-n") {
-      options.stage = Stage::Normalized;
+      options.stage = "normalized";
     } else if (arg == "-m") {
-      options.stage = Stage::Levels;
+      options.stage = "levels";
     } else if (arg == "-x") {
-      options.stage = Stage::Phonemes;
+      options.stage = "phonemes";
     } else if (arg == "--pho") {
-      options.stage = Stage::Mbrola;
+      options.stage = "mbrola";
     } else if (arg == "--cp1252") {
       options.rawBytes = true;
     } else if (arg == "-s" || arg == "-p") {
       const char* number = value();
-      if (!number || !ParseNumber(number, arg == "-s" ? options.rate : options.pitch)) {
+      if (!number || !ParseSetting(number, arg == "-s" ? options.rate : options.pitch)) {
         std::fprintf(stderr, "tarla: %s needs a number from -10 to 11\n", arg.c_str());
         return 2;
       }
@@ -152,25 +150,8 @@ class Output {
 };
 
 void Speak(const std::string& text, const Options& options, Output& out) {
-  std::string normalized = tts::NormalizeText(text);
-  if (options.stage == Stage::Normalized) {
-    out.Line(normalized);
-    return;
-  }
-  std::vector<std::string> levels = tts::ApplyProsodySpecs(tts::MarkPhrases(normalized));
-  if (options.stage == Stage::Levels) {
-    for (const std::string& line : levels) out.Line(line);
-    return;
-  }
-  std::vector<std::string> phonemes = tts::TranscribeTokens(levels);
-  if (options.stage == Stage::Phonemes) {
-    for (const std::string& line : phonemes) out.Line(line);
-    return;
-  }
-  const double pitchFactor = (options.pitch + 11) / 11.0;
-  const double durationFactor = 0.8 - options.rate / 15.0;
-  for (const std::string& line : tts::BuildMbrolaLines(phonemes, pitchFactor, durationFactor))
-    out.Line(line);
+  const tts::TVoiceFactors factors = tts::VoiceFactorsOf(options.rate, options.pitch);
+  for (const std::string& line : tts::RunFrontEnd(text, options.stage, factors)) out.Line(line);
 }
 
 // Splits the input into utterances: at line ends, and after '.', '!' or '?' followed by a blank

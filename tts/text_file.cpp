@@ -16,11 +16,4 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
   return !file.bad();
 }
 
-std::string Trim(std::string_view text) {
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "";
-  size_t last = text.find_last_not_of(" \t");
-  return std::string(text.substr(first, last - first + 1));
-}
-
 }  // namespace tts

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "platform/strings.h"
 #include "tts/prosody.h"
 #include "tts/text_file.h"
 
@@ -93,7 +94,7 @@ struct LineBuilder {
     if (!e.empty() && e[0] == '_') {
       if (e == "_") e = "_ 100";
       if (e.size() > 1 && e[1] == ' ')
-        d = std::atoi(Trim(e.substr(2)).c_str());
+        d = std::atoi(e.c_str() + 2);  // blanks before the digits skipped, anything after ignored
       else
         d = PhonemeDuration(e);
       e = "_";
@@ -122,7 +123,7 @@ bool LoadDiphoneList(const std::string& path) {
   std::vector<std::string> lines;
   if (!ReadTextLines(path, lines)) return false;
   for (const std::string& raw : lines) {
-    std::string line = Trim(raw);
+    const std::string line(platform::Trim(raw, platform::kBlankAndTab));
     if (line.empty() || line[0] == '!' || line[0] == '*' || line[0] == ';') continue;
     size_t i = 0;
     while (i < line.size() && IsNameChar(line[i])) ++i;

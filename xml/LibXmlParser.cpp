@@ -9,6 +9,7 @@
 #include <new>
 
 #include "platform/cp1252.h"
+#include "platform/strings.h"
 #include "xml/codepage.h"
 #include "xml/xml_text.h"
 
@@ -60,11 +61,6 @@ bool CharacterReference(std::string_view name, std::uint32_t fallback, std::uint
   bool hex = name.size() > 1 && name[1] == 'x';
   if (!ParseNumber(name.substr(hex ? 2 : 1), hex ? 16 : 10, codePoint)) codePoint = fallback;
   return true;
-}
-
-void AsciiUpper(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
 }  // namespace
@@ -227,7 +223,7 @@ void TXmlParser::ReadXmlDecl(const char* pos) {
   PartEnd = EndOfDelimited(stop, "?>");
   CurrentEncoding = PartAttributes.ValueOf("encoding");
   if (CurrentEncoding.empty()) CurrentEncoding = "UTF-8";
-  AsciiUpper(CurrentEncoding);
+  CurrentEncoding = platform::AsciiUpper(CurrentEncoding);
   // A UTF-16 text has been turned into UTF-8 when it was loaded.
   if (IsUtf16Name(CurrentEncoding)) CurrentEncoding = "UTF-8";
   PartKind = PartXmlDecl;

@@ -1,14 +1,10 @@
 #include "xml/xml_text.h"
 
+#include "platform/strings.h"
+
 namespace xml {
 
-void TrimWhite(std::string& text) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && IsWhite(text[first])) ++first;
-  while (last > first && IsWhite(text[last - 1])) --last;
-  text.erase(last);
-  text.erase(0, first);
-}
+void TrimWhite(std::string& text) { text = platform::Trim(text, kWhite); }
 
 void PackWhite(std::string& text, bool collapse) {
   std::size_t out = 0;

@@ -7,6 +7,8 @@
 
 namespace xml {
 
+// White space: tab, line feed, carriage return and blank.
+inline constexpr std::string_view kWhite = " \t\n\r";
 inline bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // ':', letters, '_' and the code page's letters (bytes 192-255 without 215 and 247).
@@ -24,9 +26,11 @@ void PackWhite(std::string& text, bool collapse);
 void PackBlanks(std::string& text);
 // Deletes every character that appears in `set`.
 void DeleteChars(std::string& text, std::string_view set);
-inline void DeleteWhite(std::string& text) { DeleteChars(text, " \t\n\r"); }
+inline void DeleteWhite(std::string& text) { DeleteChars(text, kWhite); }
 
-// The number written by `digits` in base 10 or 16; false when they do not form one.
+// The number written by `digits` in base 10 or 16; false when they do not form one. Character
+// references have their own rule (hex digits, no sign, at most 7FFFFFFF hex), hence not the
+// settings' whole-number reader.
 bool ParseNumber(std::string_view digits, int base, std::uint32_t& value);
 
 }  // namespace xml

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/tts/tts_fixture.h"
+#include "tts/front_end.h"
 #include "tts/normalizer.h"
 #include "tts/prosody.h"
 #include "tts/timing.h"
@@ -28,10 +29,7 @@ class LanguageData : public ::testing::Test {
     ASSERT_TRUE(tts::LoadDiphoneList(base + ".dfn"));
   }
 
-  static Lines Phonemes(const char* utf8Text) {
-    return tts::TranscribeTokens(
-        tts::ApplyProsodySpecs(tts::MarkPhrases(tts::NormalizeText(W(utf8Text)))));
-  }
+  static Lines Phonemes(const char* utf8Text) { return tts::RunFrontEnd(W(utf8Text), "phonemes"); }
 
   // The phonemes of one word, joined by blanks, without the syllable marks.
   static std::string WordPhonemes(const char* word) {
@@ -83,6 +81,29 @@ TEST_F(LanguageData, ThePhonemesOfATextAreAllKnownToTheVoice) {
   EXPECT_EQ(unknown, std::set<std::string>{});
   for (const std::string& line : tts::BuildMbrolaLines(phonemes, 1.0, 0.8))
     EXPECT_NE(line.substr(0, 5), "_ 50") << "a filler was needed";
+}
+
+// Each stage's lines are those of its own function applied to the lines of the stage before it.
+TEST_F(LanguageData, TheFrontEndRunsItsStagesInOrderUpToTheOneAskedFor) {
+  const std::string text = W("O Sr. Silva chegou às 10h30, com R$ 1.500,00!");
+  const tts::TVoiceFactors factors{.Pitch = 2.0, .Duration = 0.6};
+  const std::string normalized = tts::NormalizeText(text);
+  const Lines marked = tts::MarkPhrases(normalized);
+  const Lines levels = tts::ApplyProsodySpecs(marked);
+  const Lines phonemes = tts::TranscribeTokens(levels);
+  tts::BuildMbrolaLines({""}, 1.0, 1.0);  // no phoneme carried over into the lines
+  const struct { const char* stage; Lines lines; } cases[] = {
+      {"normalized", {normalized}},
+      {"phrases", marked},
+      {"levels", levels},
+      {"phonemes", phonemes},
+      {"mbrola", tts::BuildMbrolaLines(phonemes, factors.Pitch, factors.Duration)},
+      {"wave", {}},
+  };
+  for (const auto& c : cases) {
+    tts::BuildMbrolaLines({""}, 1.0, 1.0);
+    EXPECT_EQ(tts::RunFrontEnd(text, c.stage, factors), c.lines) << c.stage;
+  }
 }
 
 }  // namespace

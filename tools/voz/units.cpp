@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 
+#include "platform/strings.h"
 #include "tools/voz/sound.h"
 #include "tools/voz/speaker.h"
 
@@ -34,11 +35,6 @@ const std::vector<TNucleus> kNuclei = {
 
 const std::vector<std::pair<std::string, std::string>> kGlides = {{"w", "w"}, {"y", "j"}};
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; });
-  return s;
-}
-
 // A unit between neutral syllables, stressed: it starts at the third phoneme of the rendering
 // and ends where the final "t&" begins.
 std::string Carrier(const std::string& unit, bool stressed_vowel_first) {
@@ -50,7 +46,7 @@ std::string Carrier(const std::string& unit, bool stressed_vowel_first) {
 std::vector<TUnit> UnitInventory() {
   std::map<std::string, TUnit> units;
   auto add = [&](const std::string& name, const std::string& phonemes, const std::string& carrier) {
-    std::string key = Upper(name);
+    std::string key = platform::AsciiUpper(name);
     if (key.size() <= 8) units.emplace(key, TUnit{key, phonemes, carrier});
   };
   add("$r", "r", Carrier("r", true));  // r closing a syllable (before the onset r, the tap)
