@@ -1,3 +1,4 @@
+#include "platform/wave_header.h"
 #include "speech/numbers.h"
 
 #include <array>
@@ -6,6 +7,7 @@
 #include <iterator>
 
 #include "console/console.h"
+#include "engines/diphone.h"
 #include "speech/speak.h"
 #include "speech/startup.h"
 #include "speech/wave.h"
@@ -95,9 +97,9 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, bool& opened) {
 }
 
 std::vector<std::uint8_t> WaveImageOf(const std::vector<std::uint8_t>& samples) {
-  std::vector<std::uint8_t> image(WaveHeaderSize + samples.size());
-  BuildWaveHeader(image.data(), static_cast<std::uint32_t>(samples.size()), 11025, 1, 8);
-  std::copy(samples.begin(), samples.end(), image.begin() + WaveHeaderSize);
+  std::vector<std::uint8_t> image(platform::WaveHeaderSize + samples.size());
+  platform::BuildWaveHeader(image.data(), static_cast<std::uint32_t>(samples.size()), 11025, 1, 8);
+  std::copy(samples.begin(), samples.end(), image.begin() + platform::WaveHeaderSize);
   return image;
 }
 
@@ -171,8 +173,8 @@ std::vector<std::vector<std::uint8_t>> RecordedWordImages(std::string_view words
   for (const std::string& file : RecordedWordFiles(words, feminine)) {
     bool opened = false;
     std::vector<std::uint8_t> content = ReadWholeFile(folder + file, opened);
-    if (!opened || content.size() <= WaveHeaderSize) continue;
-    auto first = content.begin() + WaveHeaderSize;
+    if (!opened || content.size() <= platform::WaveHeaderSize) continue;
+    auto first = content.begin() + platform::WaveHeaderSize;
     if (samples.size() + (content.end() - first) > RecordedWordsMaxSamples) flush();
     // A recording longer than one playing is played in pieces of its own.
     while (static_cast<std::size_t>(content.end() - first) > RecordedWordsMaxSamples) {
@@ -187,7 +189,7 @@ std::vector<std::vector<std::uint8_t>> RecordedWordImages(std::string_view words
 }
 
 void PlayRecordedWords(std::string_view words, bool feminine) {
-  for (const std::vector<std::uint8_t>& image : RecordedWordImages(words, feminine, LettersFolder))
+  for (const std::vector<std::uint8_t>& image : RecordedWordImages(words, feminine, engines::DiphoneLettersFolder))
     PlayImageAndWait(image);
 }
 

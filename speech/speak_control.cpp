@@ -33,7 +33,7 @@ void WaitWhileSpeaking() {
 void StopSpeech() {
   StopWave();
   StopRequested = true;
-  if (EngineActive && (engines::EngineIsBusy(false) || SpeechEngineKind == 3)) engines::EngineStop();
+  if (EngineActive && (engines::EngineIsBusy(false) || engines::EngineKind == 3)) engines::EngineStop();
   platform::PostWakeup(kStopMessage);
 }
 

@@ -63,7 +63,6 @@ class EditorTest : public speech_test::CaptureTest {
                             "_VELOC", "_BUSCAR", "_ACHEI", "_NAOACH", "_FON65", "_FON9", "_zero",
                             "_MENOS", "_unknown"})
       speech_test::WriteFile(sounds / (std::string(key) + ".wav"), tick);
-    speech::LettersFolder = sounds.string() + "/";
     speech::PromptFolder = sounds.string() + "/";
     engines::DiphoneLettersFolder = sounds.string() + "/";
     speech::EchoTyping = true;
