@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/braille_keyboard.h"
 #include "console/console_internal.h"
 #include "console/keyboard.h"
 #include "platform/clipboard.h"

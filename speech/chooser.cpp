@@ -13,7 +13,7 @@
 #include "platform/terminal.h"
 #include "speech/editor.h"
 #include "speech/speak.h"
-#include "speech/startup.h"
+#include "speech/state.h"
 
 namespace speech {
 

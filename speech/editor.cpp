@@ -4,12 +4,14 @@
 #include <cstring>
 #include <vector>
 
+#include "console/clipboard.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/magnifier.h"
 #include "speech/numbers.h"
 #include "speech/speak.h"
 #include "speech/startup.h"
+#include "speech/state.h"
 #include "speech/wave.h"
 
 namespace speech {

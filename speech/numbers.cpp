@@ -1,3 +1,4 @@
+#include "console/clock.h"
 #include "platform/wave_header.h"
 #include "speech/numbers.h"
 
@@ -6,10 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "console/console.h"
 #include "engines/diphone.h"
 #include "speech/speak.h"
-#include "speech/startup.h"
+#include "speech/state.h"
 #include "speech/wave.h"
 
 namespace speech {

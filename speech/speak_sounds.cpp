@@ -7,7 +7,7 @@
 #include "platform/audio.h"
 #include "platform/wave_header.h"
 #include "speech/speak.h"
-#include "speech/startup.h"
+#include "speech/state.h"
 #include "speech/wave.h"
 
 namespace speech {

@@ -3,28 +3,19 @@
 #include <cctype>
 #include <charconv>
 
+#include "console/braille_keyboard.h"
 #include "console/console.h"
+#include "console/console_input.h"
 #include "console/display.h"
-#include "console/keyboard.h"
 #include "console/settings.h"
 #include "engines/diphone.h"
 #include "engines/dispatcher.h"
 #include "speech/speak.h"
+#include "speech/state.h"
 #include "speech/tones.h"
 #include "speech/wave.h"
 
 namespace speech {
-
-bool EchoTyping = false;
-bool SpeakEverything = false;
-bool ShortClicks = false;
-std::array<std::uint8_t, platform::WaveHeaderSize + 256> ClickSound{};
-bool EngineActive = false;
-bool EngineTextPending = true;
-bool StopRequested = false;
-int SpeedLevel = 3;
-std::string PromptFolder;
-int PeriodPause = 250, CommaPause = 150, ColonPause = 200;
 
 namespace {
 

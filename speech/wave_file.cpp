@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "console/console.h"
 #include "console/keyboard.h"
+#include "console/message_pump.h"
 #include "platform/audio.h"
 #include "platform/mapped_file.h"
 #include "platform/wave_header.h"

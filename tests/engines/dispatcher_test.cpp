@@ -1,3 +1,4 @@
+#include "console/back_end.h"
 #include "engines/dispatcher.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "platform/event_loop.h"
 
 namespace {

@@ -1,4 +1,5 @@
 // The sound outputs behind the wave output: choice by setting, ALSA, silent fallback, capture.
+#include "console/back_end.h"
 #include "platform/audio.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 #include <fstream>
 #include <vector>
 
-#include "console/console.h"
 #include "platform/event_loop.h"
 
 namespace {

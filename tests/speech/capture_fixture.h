@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/back_end.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "platform/wave_header.h"

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "capture_fixture.h"
+#include "console/back_end.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "engines/diphone.h"
 #include "platform/event_loop.h"
-#include "speech/startup.h"
+#include "speech/state.h"
 #include "speech/wave.h"
 
 namespace editor_test {

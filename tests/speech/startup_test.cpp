@@ -1,3 +1,4 @@
+#include "console/braille_keyboard.h"
 #include "platform/wave_header.h"
 #include "speech_fixture.h"
 

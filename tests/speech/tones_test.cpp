@@ -1,3 +1,4 @@
+#include "console/message_pump.h"
 #include "speech/tones.h"
 
 #include "capture_fixture.h"

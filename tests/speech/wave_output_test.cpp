@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "capture_fixture.h"
+#include "console/message_pump.h"
 #include "platform/event_loop.h"
 
 namespace speech_test {
