@@ -8,6 +8,7 @@
 #include "console/console_internal.h"
 #include "console/keyboard.h"
 #include "platform/clipboard.h"
+#include "platform/cp1252.h"
 #include "platform/terminal.h"
 
 namespace console {

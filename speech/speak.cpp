@@ -12,7 +12,7 @@
 #include "engines/diphone_transcribe.h"
 #include "engines/dispatcher.h"
 #include "platform/audio.h"
-#include "speech/numbers.h"
+#include "speech/recorded_numbers.h"
 #include "speech/state.h"
 
 namespace speech {

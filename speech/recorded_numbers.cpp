@@ -1,6 +1,6 @@
 #include "console/clock.h"
 #include "platform/wave_header.h"
-#include "speech/numbers.h"
+#include "speech/recorded_numbers.h"
 
 #include <array>
 #include <chrono>
@@ -64,7 +64,7 @@ std::string GroupWords(int h, int t, int u, bool& conjunction) {
 
 // The recorded word's file name: "ã" and "õ" lose their accents, "dezessete" is recorded as
 // "dezeset" (cut to 8 characters it would be the file of "dezesseis").
-std::string FileNameOf(std::string word) {
+std::string RecordedWordFileName(std::string word) {
   for (char& c : word) {
     if (c == '\xE3') c = 'a';
     if (c == '\xF5') c = 'o';
@@ -152,7 +152,7 @@ std::vector<std::string> RecordedWordFiles(std::string_view words, bool feminine
   std::vector<std::string> list = SplitWords(words);
   std::vector<std::string> files;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    std::string name = FileNameOf(list[i]);
+    std::string name = RecordedWordFileName(list[i]);
     if (feminine && i + 1 == list.size()) {
       if (name == "_um") name = "_uma";
       if (name == "_dois") name = "_duas";
