@@ -1,5 +1,3 @@
-#include "console/clock.h"
-#include "platform/wave_header.h"
 #include "speech/recorded_numbers.h"
 
 #include <array>
@@ -7,7 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "console/clock.h"
 #include "engines/diphone.h"
+#include "platform/wave_header.h"
 #include "speech/speak.h"
 #include "speech/state.h"
 #include "speech/wave.h"

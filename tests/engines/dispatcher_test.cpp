@@ -1,4 +1,3 @@
-#include "console/back_end.h"
 #include "engines/dispatcher.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/back_end.h"
 #include "platform/event_loop.h"
 
 namespace {

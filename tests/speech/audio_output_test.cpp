@@ -1,5 +1,4 @@
 // The sound outputs behind the wave output: choice by setting, ALSA, silent fallback, capture.
-#include "console/back_end.h"
 #include "platform/audio.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "console/back_end.h"
 #include "platform/event_loop.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "console/message_pump.h"
 #include "speech/tones.h"
 
 #include "capture_fixture.h"
+#include "console/message_pump.h"
 
 namespace speech_test {
 namespace {
