@@ -9,7 +9,7 @@
 
 #include "engines/diphone.h"
 #include "engines/diphone_synth.h"
-#include "platform/terminal.h"
+#include "platform/cp1252.h"
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";

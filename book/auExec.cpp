@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "console/console.h"
+#include "console/message_pump.h"
 #include "console/settings.h"
 #include "platform/event_loop.h"
 #include "platform/process.h"

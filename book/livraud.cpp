@@ -10,8 +10,8 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/settings.h"
+#include "platform/cp1252.h"
 #include "platform/paths.h"
-#include "platform/terminal.h"
 #include "speech/chooser.h"
 #include "speech/editor.h"
 #include "speech/speak.h"
@@ -145,10 +145,7 @@ void RunInteractive() {
   SpeakMessage("LVIMAGTB", 0);
   for (bool answered = false; !answered;) {
     unsigned char key = console::GetKey();
-    if (key == 0) {  // an extended key: its second code is no answer either
-      console::GetKey();
-      continue;
-    }
+    if (console::ReadExtendedCode(key)) continue;  // an extended key is no answer either
     if (key >= 'a' && key <= 'z') key -= 32;
     if (key == 13 || key == 'N') {
       SpeakMessage("LVNAO", 0);

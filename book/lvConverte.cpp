@@ -19,7 +19,7 @@
 #include "book/lvvars.h"
 #include "console/console.h"
 #include "console/settings.h"
-#include "platform/terminal.h"
+#include "platform/cp1252.h"
 #include "speech/speak.h"
 
 namespace book {

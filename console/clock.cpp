@@ -1,8 +1,7 @@
-// The local date and time, as the clock readings of the console.
+#include "console/clock.h"
+
 #include <chrono>
 #include <ctime>
-
-#include "console/console.h"
 
 namespace console {
 

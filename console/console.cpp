@@ -1,5 +1,5 @@
-// The console's screen buffer and its operations, the message pump and waits, the way out of
-// the program, and the choice of the back end that shows the screen.
+// The console's screen buffer and its operations, the window's title, caret and overlay, and
+// the way out of the program.
 #include "console/console.h"
 
 #include <algorithm>
@@ -8,13 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 
+#include "console/back_end.h"
+#include "console/braille_keyboard.h"
+#include "console/console_input.h"
 #include "console/console_internal.h"
 #include "console/keyboard.h"
 #include "console/screen_output.h"
-#include "platform/event_loop.h"
-#include "platform/terminal.h"
+#include "platform/cp1252.h"
 
 namespace console {
 
@@ -27,17 +28,12 @@ int cursor_x = 0;
 int cursor_y = 0;
 std::uint8_t text_attribute = 0x0F;
 TDisplaySettings display_settings;
-std::optional<TDisplaySettings> settings_override;
 bool console_created = false;
 bool waiting_for_key = false;
-ConsoleBackEnd selected_back_end = ConsoleBackEnd::kAutomatic;
-ConsoleBackEnd active_back_end = ConsoleBackEnd::kHeadless;
 std::unique_ptr<TScreenOutput> screen_output;
 std::vector<std::function<void()>> close_handlers;
-std::function<void()> wave_done_hook;
 std::vector<std::vector<TOverlayCell>> shown_overlay;
 
-constexpr int kMaxPumpRounds = 64;
 constexpr int kTitleLimit = 79;
 
 constexpr std::uint32_t kPalette[16] = {
@@ -94,6 +90,10 @@ void FillCells(int first, int last, int row) {
   }
 }
 
+}  // namespace
+
+TScreenOutput* ActiveScreenOutput() { return screen_output.get(); }
+
 void CloseOpenConsole() {
   if (!console_created) return;
   if (screen_output) screen_output->Close();
@@ -102,15 +102,11 @@ void CloseOpenConsole() {
   console_created = false;
 }
 
-}  // namespace
-
-TScreenOutput* ActiveScreenOutput() { return screen_output.get(); }
-
 // ---- screen buffer -------------------------------------------------------------------------
 
 void InitConsole() {
   if (console_created) return;
-  display_settings = settings_override ? *settings_override : ReadDisplaySettings();
+  display_settings = DisplaySettingsOfNewConsole();
   text_attribute = display_settings.DefaultAttribute;
   screen_chars.fill(' ');
   screen_attrs.fill(text_attribute);
@@ -118,14 +114,9 @@ void InitConsole() {
   cursor_x = cursor_y = 0;
   shown_overlay.clear();
 
-  active_back_end = selected_back_end;
-  if (active_back_end == ConsoleBackEnd::kAutomatic)
-    active_back_end = platform::IsTerminal(kInputFd) && platform::IsTerminal(kOutputFd) ? ConsoleBackEnd::kTerminal
-                                                                                       : ConsoleBackEnd::kPlainStream;
-  if (active_back_end == ConsoleBackEnd::kTerminal && !platform::IsTerminal(kOutputFd))
-    active_back_end = ConsoleBackEnd::kPlainStream;
+  ConsoleBackEnd back_end = StartBackEnd();
   console_created = true;
-  screen_output = CreateScreenOutput(active_back_end);
+  screen_output = CreateScreenOutput(back_end);
   static bool end_hook_installed = false;
   if (!end_hook_installed) {
     end_hook_installed = true;
@@ -243,6 +234,11 @@ std::uint8_t TextAttribute() { return text_attribute; }
 void SetTextAttribute(std::uint8_t attribute) { text_attribute = attribute; }
 unsigned char ScreenCharAt(int column, int row) { return screen_chars[CellIndex(column - 1, row - 1)]; }
 std::uint8_t ScreenAttrAt(int column, int row) { return screen_attrs[CellIndex(column - 1, row - 1)]; }
+std::string ScreenRowText(int row) {
+  std::string text;
+  for (int column = 1; column <= ScreenColumns; ++column) text += static_cast<char>(ScreenCharAt(column, row));
+  return text;
+}
 const TTextWindow& TextWindow() { return text_window; }
 const TDisplaySettings& DisplaySettings() { return display_settings; }
 
@@ -251,28 +247,7 @@ std::uint32_t PaletteColor(int colour) {
   return index < 16 ? kPalette[index] : 0;
 }
 
-// ---- messages, waits, end ------------------------------------------------------------------
-
-void Pause(std::uint16_t milliseconds) {
-  auto deadline = platform::Clock::now() + std::chrono::milliseconds(milliseconds);
-  for (;;) {
-    auto now = platform::Clock::now();
-    if (now >= deadline) break;
-    platform::HandleEvents(static_cast<int>(
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count()));
-  }
-  PumpMessages();
-  PumpConsoleMessages();
-}
-
-void PumpMessages() {
-  for (int round = 0; round < kMaxPumpRounds && platform::HandleEvents(0); ++round) {
-  }
-}
-
-void PumpConsoleMessages() { PumpMessages(); }
-
-bool WaitMessage(int timeout_ms) { return platform::HandleEvents(timeout_ms); }
+// ---- window and end ------------------------------------------------------------------------
 
 void CloseConsole(int exit_status) {
   if (console_created) {
@@ -287,8 +262,6 @@ void CloseConsole(int exit_status) {
 }
 
 void AddCloseHandler(std::function<void()> handler) { close_handlers.push_back(std::move(handler)); }
-
-void BreakKeyPressed() { CloseConsole(0); }
 
 void MessageBeep() {
   if (screen_output) screen_output->Bell();
@@ -306,16 +279,6 @@ void RepaintConsole() {
   screen_output->PaintAll();
   if (waiting_for_key) screen_output->Caret(true);
   screen_output->Flush();
-}
-
-// ---- wave output hook ----------------------------------------------------------------------
-
-void SetWaveDoneHook(std::function<void()> hook) { wave_done_hook = std::move(hook); }
-
-void SignalWaveDone() {
-  platform::RunOnLoop([] {
-    if (wave_done_hook) wave_done_hook();
-  });
 }
 
 // ---- key wait and overlay ------------------------------------------------------------------
@@ -344,26 +307,5 @@ void DrawOverlayRow(int row, const std::vector<TOverlayCell>& cells) {
 }
 
 const std::vector<std::vector<TOverlayCell>>& ShownOverlay() { return shown_overlay; }
-
-// ---- back ends -----------------------------------------------------------------------------
-
-void SelectConsoleBackEnd(ConsoleBackEnd back_end) {
-  CloseOpenConsole();
-  ResetKeyboard();
-  selected_back_end = back_end;
-  active_back_end = back_end == ConsoleBackEnd::kAutomatic ? ConsoleBackEnd::kHeadless : back_end;
-  settings_override.reset();
-  ClearProgramClipboard();
-}
-
-ConsoleBackEnd ActiveBackEnd() { return active_back_end; }
-
-std::string ScreenRowText(int row) {
-  std::string text;
-  for (int column = 1; column <= ScreenColumns; ++column) text += static_cast<char>(ScreenCharAt(column, row));
-  return text;
-}
-
-void OverrideDisplaySettings(const TDisplaySettings& settings) { settings_override = settings; }
 
 }  // namespace console

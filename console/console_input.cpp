@@ -1,10 +1,14 @@
 // Console input: the terminal's bytes (or a script's lines) decoded into key, mouse and focus
 // events for the keyboard, the waits for keys, and the signals that end the program.
+#include "console/console_input.h"
+
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
 
+#include "console/back_end.h"
+#include "console/braille_keyboard.h"
 #include "console/console.h"
 #include "console/console_internal.h"
 #include "console/keyboard.h"

@@ -1,6 +1,6 @@
 #pragma once
-// What the pieces of the console share: the terminal's file descriptors, the active screen
-// back end, the life of the input side and the clipboard kept by the program itself.
+// What the console window shares with the other pieces of the console: the terminal's file
+// descriptors, the back end showing the screen, and closing without ending the program.
 namespace console {
 
 class TScreenOutput;
@@ -10,14 +10,7 @@ inline constexpr int kOutputFd = 1;
 
 // The back end showing the screen; null while no console is open.
 TScreenOutput* ActiveScreenOutput();
-
-// Starts reading the terminal's bytes (none in the headless console) with fresh decoding
-// state, and watches the signals that end the program or resize the terminal.
-void StartInput();
-// Stops reading input and watching signals (the console closes).
-void StopInput();
-
-// Forgets the text copied inside the program (a fresh console).
-void ClearProgramClipboard();
+// Closes an open console (output and input) without ending the program.
+void CloseOpenConsole();
 
 }  // namespace console

@@ -1,9 +1,8 @@
 #pragma once
 // The key queue and the key codes of the console: one byte per GetKey, keys without a
 // character as 0 followed by a code. Terminal input, the mouse and six-key Braille entry
-// all feed the same 64-code queue.
+// (console/braille_keyboard.h) all feed the same 64-code queue.
 #include <cstdint>
-#include <functional>
 
 namespace console {
 
@@ -13,6 +12,10 @@ bool KeyWaiting();
 // Blocks in the event loop until a code is queued, then takes it. When no key can ever come
 // (plain stream at end of input) it returns Esc (27) instead of waiting forever.
 unsigned char GetKey();
+// Keys without a character come as 0 and then their code (ext:: below). Given a code GetKey
+// returned: when it is 0, takes the second code into key and returns true; otherwise leaves
+// key alone and returns false.
+bool ReadExtendedCode(unsigned char& key);
 void PushKey(unsigned char code);
 int QueuedKeyCount();
 // Modifiers held when the code last returned by GetKey was typed (Shift+arrows select in the
@@ -21,23 +24,26 @@ bool ShiftDown();
 bool AltDown();
 bool CtrlDown();
 
-// 0 off, 1 plain six-key entry, 2 with the capital and number signs; above 2 counts as 1.
-void SetBrailleKeyboardMode(int mode);
-int BrailleKeyboardMode();
-// True while six-key entry can work: the terminal reports key releases.
-bool ChordEntryAvailable();
-
 // Set when the console gains the focus while a mouse button is down: that click only
 // activated the window and gives no key.
 void SetIgnoreNextClick(bool ignore);
 bool IgnoreNextClick();
 
-// Tone output used by SetBrailleKeyboardMode (a looped square wave of the given frequency).
-// The speech layer installs its StartTone and StopTone here; without them the tones are
-// silent and only the pauses remain.
-void SetToneFunctions(std::function<void(int frequency)> start_tone, std::function<void()> stop_tone);
-void StartTone(int frequency);
-void StopTone();
+// Second codes of the keys that come as 0 followed by a code.
+namespace ext {
+inline constexpr unsigned char
+    AltQ = 16, AltW = 17, AltE = 18,  // Alt + letter gives the letter key's PC scan code
+    F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68,
+    F11 = 69, F12 = 70, Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79,
+    Down = 80, PageDown = 81, Insert = 82, Delete = 83,
+    CtrlF1 = 94, CtrlF2 = 95, CtrlF3 = 96, CtrlF4 = 97, CtrlF5 = 98, CtrlF6 = 99, CtrlF7 = 100,
+    CtrlF8 = 101, CtrlF9 = 102, CtrlF10 = 103, CtrlF11 = 104, CtrlF12 = 105,
+    CtrlUp = 113, CtrlDown = 114, CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117,
+    CtrlPageDown = 118, CtrlHome = 119, Alt1 = 120, Alt0 = 129, CtrlPageUp = 132,
+    ShiftInsert = 254, CtrlInsert = 255;
+// The PC code of Alt+F1, which the line editor ends with (the keyboard gives Alt+F1 as F1).
+inline constexpr unsigned char AltF1 = 104;
+}  // namespace ext
 
 // ---- the window-procedure side: events in Windows' virtual-key terms -----------------------
 
@@ -47,7 +53,9 @@ namespace vk {
 inline constexpr int Cancel = 0x03, Back = 0x08, Tab = 0x09, Return = 0x0D, Pause = 0x13,
                      Escape = 0x1B, Space = 0x20, Prior = 0x21, Next = 0x22, End = 0x23,
                      Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28,
-                     Insert = 0x2D, Delete = 0x2E, F1 = 0x70, F11 = 0x7A, F12 = 0x7B;
+                     Insert = 0x2D, Delete = 0x2E, F1 = 0x70, F2 = 0x71, F3 = 0x72, F4 = 0x73,
+                     F5 = 0x74, F6 = 0x75, F7 = 0x76, F8 = 0x77, F9 = 0x78, F10 = 0x79,
+                     F11 = 0x7A, F12 = 0x7B;
 }
 
 struct TKeyModifiers {
@@ -75,10 +83,5 @@ void BreakKeyPressed();
 
 // Empties the queue and clears the chord state and mode (a fresh console).
 void ResetKeyboard();
-// Called when the back end learns whether key releases are reported.
-void SetChordEntryAvailable(bool available);
-// The back end is told of Braille mode changes (it asks the terminal for key releases only
-// while six-key entry is on).
-void SetBrailleModeObserver(std::function<void(int mode)> observer);
 
 }  // namespace console

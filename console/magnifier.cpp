@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "console/font.h"
-#include "platform/terminal.h"
+#include "platform/cp1252.h"
 
 namespace console {
 

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/braille_keyboard.h"
 #include "console/console_internal.h"
 #include "console/keyboard.h"
 #include "platform/clipboard.h"
+#include "platform/cp1252.h"
 #include "platform/terminal.h"
 
 namespace console {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/back_end.h"
 #include "console/console.h"
 
 namespace console {

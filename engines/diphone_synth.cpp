@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <vector>
 
 #include "console/settings.h"
 #include "platform/audio.h"
+#include "platform/little_endian.h"
 #include "platform/mapped_file.h"
 #include "platform/paths.h"
-#include "speech/speak.h"
-#include "speech/wave.h"
+#include "platform/wave_header.h"
 
 namespace engines {
 
@@ -30,10 +30,10 @@ struct TDiphoneIndexEntry {
   std::uint32_t offset;
 };
 
-constexpr int kHeader = 44;
+constexpr int kHeader = platform::WaveHeaderSize;
 constexpr int kRecordSize = 15;
 
-std::string folder;
+std::string diphone_folder;
 std::vector<TDiphoneIndexEntry> index;
 // The sample file, mapped when the engine starts.
 platform::TMappedFile samples;
@@ -47,6 +47,7 @@ bool no_pauses = false;
 std::uint32_t noise_seed = 1;
 
 TDiphoneImageSink image_sink;
+std::function<void()> wait_for_silence;
 TDiphoneMissingUnit missing_hook;
 
 bool IsSegmentConsonant(char c) { return c && std::strchr("bcdfgjklmnpqrstvxz", c); }
@@ -63,35 +64,21 @@ std::string WithSlash(std::string path) {
   return path;
 }
 
-// The whole file, or nothing when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  std::streamoff size = in.tellg();
-  bytes.resize(std::size_t(std::max<std::streamoff>(size, 0)));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  bytes.resize(std::size_t(in.gcount()));
-  return true;
-}
-
 void ReportMissing(const std::string& name) {
   if (missing_hook) missing_hook(name);
 }
 
 void FlushImage() {
   if (write_pos <= kHeader) return;
-  speech::BuildWaveHeader(image.data(), std::uint32_t(write_pos - kHeader), DiphoneSampleRate, 1, 8);
-  std::span<const std::uint8_t> whole(image.data(), std::size_t(write_pos));
-  if (image_sink) image_sink(whole);
-  else speech::PlayImageAndWait(whole);
+  platform::BuildWaveHeader(image.data(), std::uint32_t(write_pos - kHeader), DiphoneSampleRate, 1, 8);
+  if (image_sink) image_sink(std::span<const std::uint8_t>(image.data(), std::size_t(write_pos)));
   write_pos = kHeader;
 }
 
 void EnsureRoom(int k) {
   if (write_pos + k >= DiphoneImageSize) {
     FlushImage();
-    if (!image_sink) speech::WaitWhileSpeaking();
+    if (wait_for_silence) wait_for_silence();
   }
 }
 
@@ -144,31 +131,14 @@ bool PlayDiphone(const std::string& n, int mode, double f) {
   return true;
 }
 
-bool SameTag(const std::uint8_t* p, const char* tag) {
-  for (int i = 0; i < 4; ++i)
-    if (AsciiUpper(char(p[i])) != AsciiUpper(tag[i])) return false;
-  return true;
-}
-
-std::uint32_t Le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-
 bool PlayRecordedUnit(const std::string& n) {
-  std::vector<std::uint8_t> file;
-  if (!ReadWholeFile(DiphoneLettersFolder + n + ".wav", file)) return false;
-  if (file.size() < 20 || !SameTag(file.data(), "RIFF") || !SameTag(file.data() + 12, "fmt ")) return false;
-  std::size_t at = 12;
-  while (at + 8 <= file.size()) {
-    std::size_t size = Le32(file.data() + at + 4);
-    if (SameTag(file.data() + at, "data")) {
-      std::size_t n_bytes = std::min(size, file.size() - at - 8);
-      if (n_bytes == 0) return false;
-      AppendSamples(file.data() + at + 8, n_bytes);
-      platform::AudioNote("unit " + n);
-      return true;
-    }
-    at += 8 + size + (size & 1);
-  }
-  return false;
+  platform::TMappedFile file;
+  if (!file.Open(DiphoneLettersFolder + n + ".wav")) return false;
+  std::optional<platform::TWaveData> wave = platform::FindWaveData({file.data(), file.size()});
+  if (!wave || wave->samples.empty()) return false;
+  AppendSamples(wave->samples.data(), wave->samples.size());
+  platform::AudioNote("unit " + n);
+  return true;
 }
 
 void PlayUnit(std::string n, int mode, double f) {
@@ -321,15 +291,15 @@ std::string ParseUnit(const std::string& s, std::size_t& pos) {
 }
 
 bool LoadIndex(const std::string& path) {
-  std::vector<std::uint8_t> raw;
-  if (!ReadWholeFile(path, raw)) return false;
+  platform::TMappedFile raw;
+  if (!raw.Open(path)) return false;
   index.clear();
   index.reserve(raw.size() / kRecordSize);
   for (std::size_t at = 0; at + kRecordSize <= raw.size(); at += kRecordSize) {
     const std::uint8_t* r = raw.data() + at;
     std::size_t len = std::min<std::size_t>(r[0], 8);
-    index.push_back({std::string(reinterpret_cast<const char*>(r + 1), len), std::uint16_t(r[9] | r[10] << 8),
-                     Le32(r + 11)});
+    index.push_back({std::string(reinterpret_cast<const char*>(r + 1), len), platform::ReadLe16(r + 9),
+                     platform::ReadLe32(r + 11)});
   }
   return true;
 }
@@ -339,18 +309,18 @@ bool LoadIndex(const std::string& path) {
 int DiphoneStart() {
   DiphoneDatabaseName = "DIFONES2";
   std::string data = platform::SuiteDataFolder();
-  std::string letters = console::ReadDirectSetting("TRADUTOR", "dirLetras").substr(0, 80);
+  std::string letters = console::ReadSuiteSetting("TRADUTOR", "DIRLETRAS");
   if (letters.empty()) letters = data + "/som/letras";
   if (!IsFolder(letters)) return 1;
   DiphoneLettersFolder = WithSlash(letters);
   std::string difones = console::ReadDirectSetting("TRADUTOR", "DIRDIFONES").substr(0, 80);
   if (difones.empty()) difones = data + "/som/difones";
   if (!IsFolder(difones)) return 1;
-  folder = WithSlash(difones);
+  diphone_folder = WithSlash(difones);
   samples.Close();
-  if (!LoadIndex(folder + DiphoneDatabaseName + ".IND")) return 1;
-  if (!samples.Open(folder + DiphoneDatabaseName + ".DIF")) return 1;
-  if (!LoadDiphoneRules(folder + "regras.rgr") || !LoadDiphoneExceptions(folder + "portug.exc")) return 2;
+  if (!LoadIndex(diphone_folder + DiphoneDatabaseName + ".IND")) return 1;
+  if (!samples.Open(diphone_folder + DiphoneDatabaseName + ".DIF")) return 1;
+  if (!LoadDiphoneRules(diphone_folder + "regras.rgr") || !LoadDiphoneExceptions(diphone_folder + "portug.exc")) return 2;
   image.assign(DiphoneImageSize, 128);
   write_pos = kHeader;
   return 0;
@@ -385,14 +355,11 @@ void DiphoneSpeak(const std::string& s, bool pauses_off) {
   FlushImage();
 }
 
-void SetDiphoneImageSink(TDiphoneImageSink sink) { image_sink = std::move(sink); }
-void SetDiphoneMissingUnitHook(TDiphoneMissingUnit hook) { missing_hook = std::move(hook); }
-const std::string& DiphoneFolder() { return folder; }
-std::size_t DiphoneUnitCount() { return index.size(); }
-bool DiphoneHasUnit(const std::string& name) {
-  std::string upper = name;
-  std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
-  return FindUnit(upper) != nullptr;
+void SetDiphoneImageSink(TDiphoneImageSink sink, std::function<void()> wait) {
+  image_sink = std::move(sink);
+  wait_for_silence = std::move(wait);
 }
+void SetDiphoneMissingUnitHook(TDiphoneMissingUnit hook) { missing_hook = std::move(hook); }
+std::size_t DiphoneUnitCount() { return index.size(); }
 
 }  // namespace engines

@@ -1,7 +1,7 @@
 // Routes the five engine operations by the engine kind held at the time of the call.
 #include "engines/dispatcher.h"
 
-#include "console/console.h"
+#include "console/message_pump.h"
 
 namespace engines {
 

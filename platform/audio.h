@@ -38,7 +38,4 @@ void SetAudioBlockDone(std::function<void(int block_number)> handler);
 // Adds a line to the capture log ("note TEXT"); nothing on other outputs.
 void AudioNote(const std::string& text);
 
-// ALSA outputs as "name<TAB>description" lines (for the documentation and diagnostics).
-std::string ListAlsaOutputs();
-
 }  // namespace platform

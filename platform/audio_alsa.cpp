@@ -212,12 +212,4 @@ std::string FindAlsaOutput(const std::string& wanted) {
   return "";
 }
 
-std::string ListAlsaOutputs() {
-  std::string list;
-  ForEachPcmHint([&](const std::string& name, const std::string& description) {
-    list += name + "\t" + FirstLine(description) + "\n";
-  });
-  return list;
-}
-
 }  // namespace platform

@@ -4,8 +4,6 @@
 // RestoreTerminal, exit(), and fatal signals (the handler restores and re-raises).
 #include <string_view>
 
-#include "platform/cp1252.h"  // the code-page conversions at the terminal's edge
-
 namespace platform {
 
 bool IsTerminal(int fd);

@@ -10,14 +10,14 @@
 #include "console/magnifier.h"
 #include "console/settings.h"
 #include "platform/cp1252.h"
-#include "platform/terminal.h"
 #include "speech/editor.h"
 #include "speech/speak.h"
-#include "speech/startup.h"
+#include "speech/state.h"
 
 namespace speech {
 
 namespace fs = std::filesystem;
+namespace ext = console::ext;
 
 namespace {
 
@@ -165,9 +165,9 @@ void Announce(const TListArea& area, const std::vector<TMySearchRec>& list, int 
   console::SetTextAttribute(attribute);
   console::ShowMagnifierLine(list[index].LongName, 1);
   console::MoveCursor(area.left, area.top + index - area.first_visible);
-  if (after_key == 77) {
+  if (after_key == ext::Right) {
     SpellText(list[index].LongName);
-  } else if (after_key == 75) {
+  } else if (after_key == ext::Left) {
     SpellText(list[index].ShortName);
   } else {
     if (list[index].Marked) PlayWarningTone();
@@ -182,7 +182,7 @@ bool ReadSearchText() {
   const bool echo = !echo_setting.empty() && (echo_setting[0] == 'S' || echo_setting[0] == 's');
   std::string text;
   for (;;) {
-    const unsigned char key = console::GetKey();
+    unsigned char key = console::GetKey();
     if (key == 13) break;
     if (key == 27) {
       text.clear();
@@ -190,8 +190,7 @@ bool ReadSearchText() {
       PlayWarningTone();
       break;
     }
-    if (key == 0) {
-      console::GetKey();
+    if (console::ReadExtendedCode(key)) {
       PlayWarningTone();
     } else if (key == 8) {
       if (text.empty()) {
@@ -237,11 +236,7 @@ unsigned char SelectEntry(TListArea& area, std::vector<TMySearchRec>& list, int&
     while (!leave) {
       WaitWhileSpeaking();
       key = console::GetKey();
-      bool extended = false;
-      if (key == 0) {
-        key = console::GetKey();
-        extended = true;
-      }
+      const bool extended = console::ReadExtendedCode(key);
       const bool shift = console::ShiftDown();
       StopSpeech();
       if (index >= 0 && index < count) {
@@ -267,31 +262,31 @@ unsigned char SelectEntry(TListArea& area, std::vector<TMySearchRec>& list, int&
       };
       if (extended) {
         switch (key) {
-          case 80: down(); break;
-          case 72: up(); break;
-          case 81: for (int n = 0; n < kPageStep && index < count; ++n) down(); break;
-          case 73: for (int n = 0; n < kPageStep && index >= 0; ++n) up(); break;
-          case 71: case 119: case 132:
+          case ext::Down: down(); break;
+          case ext::Up: up(); break;
+          case ext::PageDown: for (int n = 0; n < kPageStep && index < count; ++n) down(); break;
+          case ext::PageUp: for (int n = 0; n < kPageStep && index >= 0; ++n) up(); break;
+          case ext::Home: case ext::CtrlHome: case ext::CtrlPageUp:
             if (shift) {
-              SetMarks(list, 0, index, key == 119);
+              SetMarks(list, 0, index, key == ext::CtrlHome);
               PlayWarningTone();
               DrawPage(area, list);
             }
             index = 0;
             break;
-          case 79: case 117: case 118:
+          case ext::End: case ext::CtrlEnd: case ext::CtrlPageDown:
             if (shift) {
-              SetMarks(list, index, count - 1, key != 117);
+              SetMarks(list, index, count - 1, key != ext::CtrlEnd);
               PlayWarningTone();
               DrawPage(area, list);
             }
             index = count - 1;
             break;
-          case 75: case 77: announce_as = key; break;
-          case 63:
+          case ext::Left: case ext::Right: announce_as = key; break;
+          case ext::F5:
             if (ReadSearchText()) Search(list, index, shift);
             break;
-          case 98: Search(list, index, shift); break;
+          case ext::CtrlF5: Search(list, index, shift); break;
           default: leave = true; break;
         }
       } else {
@@ -467,7 +462,7 @@ void ChooseFile(int list_height, const std::string& mask, std::string& result) {
       return;
     }
     result = platform::Cp1252ToUtf8(text);
-    if (key != 72 && key != 80) return;
+    if (key != ext::Up && key != ext::Down) return;
 
     const auto first = text.find_first_not_of(' ');
     text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);

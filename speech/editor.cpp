@@ -4,17 +4,21 @@
 #include <cstring>
 #include <vector>
 
+#include "console/clipboard.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/magnifier.h"
-#include "speech/numbers.h"
+#include "speech/recorded_numbers.h"
 #include "speech/speak.h"
 #include "speech/startup.h"
+#include "speech/state.h"
 #include "speech/wave.h"
 
 namespace speech {
 
 namespace {
+
+namespace ext = console::ext;
 
 constexpr int kLongestField = 2048;
 constexpr unsigned char kSelectionBackground = 8;
@@ -354,68 +358,68 @@ Outcome HandleOrdinaryKey(TField& field, unsigned char key) {
 
 Outcome HandleExtendedKey(TField& field, unsigned char code, unsigned char& result) {
   switch (code) {
-    case 59:  // F1
+    case ext::F1:
       if (field.alt) {
-        result = 104;
+        result = ext::AltF1;
         return Outcome::kEnd;
       }
       field.ReadNextItem();
       break;
-    case 62:  // F4
+    case ext::F4:
       EchoTyping = !EchoTyping;
       PlayPrompt(EchoTyping ? "_FALACI" : "_FALDLG");
       break;
-    case 70: {  // F12: opening addresses and documents is not available in this program
+    case ext::F12: {  // opening addresses and documents is not available in this program
       if (field.WordAtCursor().empty()) PlayWarningTone();
       break;
     }
-    case 71:
+    case ext::Home:
       field.cursor = 1;
       if (!console::DisplaySettings().LegacyCursor) SpeakChar(field.At(1));
       break;
-    case 75:
+    case ext::Left:
       field.MoveLeft();
       break;
-    case 77:
+    case ext::Right:
       field.MoveRight();
       break;
-    case 79:
+    case ext::End:
       field.MoveEnd();
       break;
-    case 83:
+    case ext::Delete:
       field.DeleteSelectionOrCharacter();
       break;
-    case 94:  // Ctrl+F1
+    case ext::CtrlF1:
       SpeakText(field.text);
       break;
-    case 97:  // Ctrl+F4
+    case ext::CtrlF4:
       field.ChangeSpeechRate();
       break;
-    case 102:  // Ctrl+F9; with Alt the screen review, not available in this program
+    case ext::CtrlF9:  // with Alt the screen review, not available in this program
       if (!field.alt) return Outcome::kEnd;
       break;
-    case 66:  // F8
+    case ext::F8:
       SpeakTime();
       break;
-    case 101:  // Ctrl+F8
+    case ext::CtrlF8:
       SpeakDate();
       break;
-    case 104:  // Ctrl+F11: the battery state is not available in this program
+    case ext::CtrlF11:  // the battery state is not available in this program
       break;
-    case 115:
+    case ext::CtrlLeft:
       field.PreviousWord();
       break;
-    case 116:
+    case ext::CtrlRight:
       field.NextWord();
       break;
-    case 254:
+    case ext::ShiftInsert:
       field.Paste();
       break;
-    case 255:
+    case ext::CtrlInsert:
       field.Copy();
       break;
     default:
-      if (code >= 120 && code <= 129) break;  // Alt+1 .. Alt+0
+      if (code >= ext::Alt1 && code <= ext::Alt0) break;
       return Outcome::kEnd;
   }
   return Outcome::kGoOn;
@@ -451,16 +455,13 @@ unsigned char EditField(std::string& text, int column, int row, int max_length, 
     StopSpeech();
     field.shift = console::ShiftDown();
     field.alt = console::AltDown();
-    bool extended = false;
-    if (key == 0) {
-      key = console::GetKey();
-      extended = true;
+    bool extended = console::ReadExtendedCode(key);
+    if (extended) {
       field.alt = field.alt || console::AltDown();
-      if (key == 16 || key == 17 || key == 18) {  // Alt+Q, Alt+W, Alt+E: the next key alone
+      if (key == ext::AltQ || key == ext::AltW || key == ext::AltE) {  // the next key alone
         const unsigned char prefix = key;
         key = console::GetKey();
-        if (key == 0) {
-          console::GetKey();
+        if (console::ReadExtendedCode(key)) {
           result = prefix;
           break;
         }
@@ -476,7 +477,7 @@ unsigned char EditField(std::string& text, int column, int row, int max_length, 
     } else {
       StopSpeech();
       if (!field.shift) {
-        if (key != 254 && key != 255) field.ClearSelection();
+        if (key != ext::ShiftInsert && key != ext::CtrlInsert) field.ClearSelection();
       } else if (field.selection_start == 0) {
         field.selection_start = field.cursor;
       }

@@ -6,13 +6,14 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/message_pump.h"
 #include "console/settings.h"
 #include "engines/diphone.h"
 #include "engines/diphone_transcribe.h"
 #include "engines/dispatcher.h"
 #include "platform/audio.h"
-#include "speech/numbers.h"
-#include "speech/startup.h"
+#include "speech/recorded_numbers.h"
+#include "speech/state.h"
 
 namespace speech {
 namespace {

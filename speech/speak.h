@@ -24,8 +24,8 @@ void StopSpeech();
 // If text handed to the engine may still sound, waits until nothing sounds.
 void WaitEngineText();
 
-// Plays the recorded prompt of a key: keys beginning with '_' from LettersFolder, others from
-// PromptFolder; a missing file plays nothing.
+// Plays the recorded prompt of a key: keys beginning with '_' from the letters folder
+// (engines::DiphoneLettersFolder), others from PromptFolder; a missing file plays nothing.
 void PlayPrompt(std::string_view key);
 bool PromptExists(std::string_view key);
 // Speaks one character from its recorded file (codes 1..11 and 13..31 are silent).

@@ -1,10 +1,10 @@
 // Whether anything sounds, waiting for silence, and silencing everything.
-#include "console/console.h"
 #include "console/keyboard.h"
+#include "console/message_pump.h"
 #include "engines/dispatcher.h"
 #include "platform/event_loop.h"
 #include "speech/speak.h"
-#include "speech/startup.h"
+#include "speech/state.h"
 #include "speech/wave.h"
 
 namespace speech {
@@ -33,7 +33,7 @@ void WaitWhileSpeaking() {
 void StopSpeech() {
   StopWave();
   StopRequested = true;
-  if (EngineActive && (engines::EngineIsBusy(false) || SpeechEngineKind == 3)) engines::EngineStop();
+  if (EngineActive && (engines::EngineIsBusy(false) || engines::EngineKind == 3)) engines::EngineStop();
   platform::PostWakeup(kStopMessage);
 }
 

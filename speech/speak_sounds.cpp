@@ -5,8 +5,9 @@
 #include "console/keyboard.h"
 #include "engines/diphone.h"
 #include "platform/audio.h"
+#include "platform/wave_header.h"
 #include "speech/speak.h"
-#include "speech/startup.h"
+#include "speech/state.h"
 #include "speech/wave.h"
 
 namespace speech {
@@ -16,7 +17,7 @@ constexpr int kRate = 11025;
 
 std::string PromptPath(std::string_view key) {
   bool letters = !key.empty() && key[0] == '_';
-  return (letters ? LettersFolder : PromptFolder) + std::string(key) + ".wav";
+  return (letters ? engines::DiphoneLettersFolder : PromptFolder) + std::string(key) + ".wav";
 }
 
 bool FileExists(const std::string& path) {
@@ -55,9 +56,9 @@ void PlayClick() {
   bool compress = CompressPlayback;
   CompressPlayback = false;
   int n = ShortClicks ? 128 : 256;
-  BuildWaveHeader(ClickSound.data(), n, kRate, 1, 8);
+  platform::BuildWaveHeader(ClickSound.data(), n, kRate, 1, 8);
   platform::AudioNote("click");
-  PlayWaveImage(std::span<const std::uint8_t>(ClickSound.data(), WaveHeaderSize + n));
+  PlayWaveImage(std::span<const std::uint8_t>(ClickSound.data(), platform::WaveHeaderSize + n));
   WaitWhileSpeaking();
   CompressPlayback = compress;
 }
@@ -67,10 +68,10 @@ void PlayWarningTone() {
   FlushKeyboard();
   static constexpr std::uint8_t kPattern[8] = {128, 112, 96, 80, 64, 80, 96, 112};
   int n = ShortClicks ? 256 : 512;
-  std::vector<std::uint8_t> image(WaveHeaderSize + n);
-  for (int i = 0; i < n; ++i) image[WaveHeaderSize + i] = kPattern[i % 8];
+  std::vector<std::uint8_t> image(platform::WaveHeaderSize + n);
+  for (int i = 0; i < n; ++i) image[platform::WaveHeaderSize + i] = kPattern[i % 8];
   image.back() = 128;
-  BuildWaveHeader(image.data(), n, kRate, 1, 8);
+  platform::BuildWaveHeader(image.data(), n, kRate, 1, 8);
   platform::AudioNote("warning");
   PlayWaveImage(image);
   WaitWhileSpeaking();

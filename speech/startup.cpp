@@ -3,30 +3,19 @@
 #include <cctype>
 #include <charconv>
 
+#include "console/braille_keyboard.h"
 #include "console/console.h"
+#include "console/console_input.h"
 #include "console/display.h"
-#include "console/keyboard.h"
 #include "console/settings.h"
 #include "engines/diphone.h"
 #include "engines/dispatcher.h"
-#include "platform/paths.h"
 #include "speech/speak.h"
+#include "speech/state.h"
 #include "speech/tones.h"
+#include "speech/wave.h"
 
 namespace speech {
-
-bool EchoTyping = false;
-bool SpeakEverything = false;
-bool ShortClicks = false;
-std::array<std::uint8_t, WaveHeaderSize + 256> ClickSound{};
-bool EngineActive = false;
-bool EngineTextPending = true;
-bool StopRequested = false;
-int SpeedLevel = 3;
-std::string PromptFolder;
-std::string LettersFolder;
-int PeriodPause = 250, CommaPause = 150, ColonPause = 200;
-int SpeechEngineKind = 5;
 
 namespace {
 
@@ -65,12 +54,12 @@ std::string WithSlash(std::string folder) {
 void BuildClickSound() {
   int n = ShortClicks ? 128 : 256;
   std::uint32_t seed = 0;
-  std::uint8_t* samples = ClickSound.data() + WaveHeaderSize;
+  std::uint8_t* samples = ClickSound.data() + platform::WaveHeaderSize;
   for (int i = 0; i < 256; ++i) {
     seed = seed * 134775813u + 1;
     samples[i] = i < n / 4 ? static_cast<std::uint8_t>(128 + (std::uint64_t{seed} * 60 >> 32)) : 128;
   }
-  BuildWaveHeader(ClickSound.data(), n, 11025, 1, 8);
+  platform::BuildWaveHeader(ClickSound.data(), n, 11025, 1, 8);
 }
 
 // Nothing can be spoken: show why without speech, wait for Enter and end.
@@ -91,6 +80,7 @@ void SpeechModuleStart() {
   WaveModuleStart();
   console::AddCloseHandler(WaveModuleEnd);
   console::SetToneFunctions(StartTone, StopTone);
+  engines::SetDiphoneImageSink(PlayImageAndWait, WaitWhileSpeaking);
   EchoTyping = FirstIsS(console::ReadSuiteSettingDefault("AUDIRA", "FALANDO", "Sim"));
   EngineTextPending = true;
   console::LegacySettings = FirstIsS(console::ReadSuiteSetting("AUDIRA", "LEGADO"));
@@ -110,9 +100,6 @@ void SpeechStart(int level, const std::string& prompt_folder) {
   int code = engines::DiphoneStart();
   if (code != 0) FailStart(code);
   PromptFolder = WithSlash(prompt_folder);
-  LettersFolder = console::ReadSuiteSetting("TRADUTOR", "DIRLETRAS");
-  if (LettersFolder.empty()) LettersFolder = platform::SuiteDataFolder() + "/som/letras";
-  LettersFolder = WithSlash(LettersFolder);
   LoadSynthesizerTuning(level);
   EngineActive = false;
   std::string engine = console::ReadSuiteSetting("TRADUTOR", "SAPI");
@@ -123,7 +110,6 @@ void SpeechStart(int level, const std::string& prompt_folder) {
     int kind = NumberOr(console::ReadSuiteSetting("SERVFALA", "TIPOSAPI"), 0);
     if (kind != 4 && rate > 10) rate = 0;
     EngineActive = engines::EngineOpen(voice, rate, pitch, "", kind);
-    SpeechEngineKind = kind;
   }
 }
 

@@ -1,39 +1,10 @@
 #pragma once
-// Speech settings and start-up: the speech interface's module state, reading the speech
-// switches at program start, SpeechStart (tuning, diphone engine, optional speech engine)
-// and SpeechStop.
-#include <array>
-#include <cstdint>
+// Speech start-up: reading the speech switches at program start into the speech state
+// (speech/state.h), SpeechStart (tuning, diphone engine, optional speech engine) and
+// SpeechStop.
 #include <string>
 
-#include "speech/wave.h"
-
 namespace speech {
-
-// Speak each typed character (setting "FALANDO").
-extern bool EchoTyping;
-// Setting "FALARTUDO".
-extern bool SpeakEverything;
-// Setting "BIPSCLECSCURTOS": halve the click and the warning tone.
-extern bool ShortClicks;
-// A 44-byte wave header and 256 samples: a short noise burst built at module start.
-extern std::array<std::uint8_t, WaveHeaderSize + 256> ClickSound;
-// An engine was opened through the dispatcher.
-extern bool EngineActive;
-// Text was handed to the engine and may still be spoken; recorded sounds wait for it first.
-extern bool EngineTextPending;
-// Set by StopSpeech; ends the built-in speaking loop.
-extern bool StopRequested;
-// Speed level 1..5 of the built-in speech.
-extern int SpeedLevel;
-// Folder of the program's recorded prompts, with a trailing '/' unless empty.
-extern std::string PromptFolder;
-// Folder of the suite's recorded letters and "_" prompts, with a trailing '/'.
-extern std::string LettersFolder;
-// Pauses after punctuation of the built-in speech, in milliseconds.
-extern int PeriodPause, CommaPause, ColonPause;
-// The speech interface's copy of the engine kind: 5 until an engine is opened.
-extern int SpeechEngineKind;
 
 // Module start: reads the speech switches and builds the click sound. Runs once; SpeechStart
 // runs it when it has not run yet.

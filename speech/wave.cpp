@@ -5,8 +5,8 @@
 #include <array>
 #include <cstring>
 
-#include "console/console.h"
 #include "console/keyboard.h"
+#include "console/message_pump.h"
 #include "console/settings.h"
 #include "platform/audio.h"
 

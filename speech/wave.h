@@ -12,7 +12,6 @@ namespace speech {
 
 inline constexpr int MaxBlocks = 16;
 inline constexpr int WaveBlockSize = 8192;
-inline constexpr int WaveHeaderSize = 44;
 
 // Blocks written to the device and not yet reported done.
 extern int QueuedBlocks;
@@ -40,9 +39,6 @@ int PlayWaveFile(const std::string& path);
 void PlayWaveImage(std::span<const std::uint8_t> image);
 // Queues raw samples; 0 or a device error number. The data is not modified.
 int PlayPcm(const std::uint8_t* data, std::size_t length, int rate, int channels, int bits);
-// Writes the 44-byte header of a PCM wave image (block alignment 1) into image[0..43].
-void BuildWaveHeader(std::uint8_t* image, std::uint32_t data_length, int rate, int channels,
-                     int bits);
 // Lets events flow, then tells whether blocks are still queued; stops the output when a key
 // is waiting (StopOnKey) or nothing is queued.
 bool WavePlaying();

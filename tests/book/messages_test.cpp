@@ -5,7 +5,7 @@
 
 #include "../speech/capture_fixture.h"
 #include "book/lvmsg.h"
-#include "speech/startup.h"
+#include "speech/state.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "console/back_end.h"
+#include "console/braille_keyboard.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 

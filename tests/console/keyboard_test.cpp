@@ -1,7 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "console/back_end.h"
+#include "console/braille_keyboard.h"
 #include "console/console.h"
+#include "console/console_input.h"
 #include "console/keyboard.h"
 #include "console_support.h"
 

@@ -1,6 +1,10 @@
 #include <string>
 
+#include "console/back_end.h"
+#include "console/clipboard.h"
+#include "console/clock.h"
 #include "console/console.h"
+#include "console/console_input.h"
 #include "console_support.h"
 
 using namespace console;

@@ -71,9 +71,9 @@ class DiphoneSynth : public ::testing::Test {
     std::ofstream(root / "difones" / "portug.exc") << "casa=kaza\n";
     WriteWave(root / "letras" / "_66.wav", Bytes(250, 66));
     WriteWave(root / "letras" / "_44.wav", Bytes(150, 44));
-    engines::SetDiphoneImageSink([this](std::span<const std::uint8_t> image) {
-      images.emplace_back(image.begin(), image.end());
-    });
+    engines::SetDiphoneImageSink(
+        [this](std::span<const std::uint8_t> image) { images.emplace_back(image.begin(), image.end()); },
+        [this] { ++waits; });
     missing.clear();
     engines::SetDiphoneMissingUnitHook([this](const std::string& unit) { missing.push_back(unit); });
   }
@@ -89,6 +89,7 @@ class DiphoneSynth : public ::testing::Test {
   // Speaks and returns the samples as runs of (byte value, count).
   std::vector<std::pair<int, int>> Speak(const std::string& phonemes, bool no_pauses = false) {
     images.clear();
+    waits = 0;
     engines::DiphoneSpeak(phonemes, no_pauses);
     std::vector<std::pair<int, int>> runs;
     for (const Bytes& image : images)
@@ -106,6 +107,7 @@ class DiphoneSynth : public ::testing::Test {
   }
 
   std::vector<Bytes> images;
+  int waits = 0;  // silences waited for between images
   std::vector<std::string> missing;
 };
 
@@ -190,6 +192,7 @@ TEST_F(DiphoneSynth, LongAudioIsPlayedAsSeveralImagesOfAtMost64000Bytes) {
   Runs runs = Speak("[lOngo][lOngo][lOngo][lOngo]");
   EXPECT_EQ(runs, (Runs{{18, 160000}}));
   ASSERT_GE(images.size(), 3u);
+  EXPECT_EQ(waits, int(images.size()) - 1);  // each full image is heard before the next is built
   for (const Bytes& image : images) {
     EXPECT_LE(image.size(), 64000u);
     ASSERT_GE(image.size(), 44u);

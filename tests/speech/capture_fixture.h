@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "console/back_end.h"
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "platform/wave_header.h"
 #include "speech/wave.h"
 
 namespace speech_test {
@@ -24,7 +26,7 @@ inline std::vector<std::uint8_t> WaveBytes(const std::vector<std::uint8_t>& data
                                            int bits = 8, int channels = 1,
                                            const std::string& extra_chunk = "") {
   std::vector<std::uint8_t> out(44);
-  speech::BuildWaveHeader(out.data(), static_cast<std::uint32_t>(data.size()), rate, channels, bits);
+  platform::BuildWaveHeader(out.data(), static_cast<std::uint32_t>(data.size()), rate, channels, bits);
   if (!extra_chunk.empty()) {
     std::vector<std::uint8_t> chunk = {'L', 'I', 'S', 'T',
                                        static_cast<std::uint8_t>(extra_chunk.size()), 0, 0, 0};

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "capture_fixture.h"
+#include "console/back_end.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "engines/diphone.h"
 #include "platform/event_loop.h"
-#include "speech/startup.h"
+#include "speech/state.h"
 #include "speech/wave.h"
 
 namespace editor_test {
@@ -63,7 +64,6 @@ class EditorTest : public speech_test::CaptureTest {
                             "_VELOC", "_BUSCAR", "_ACHEI", "_NAOACH", "_FON65", "_FON9", "_zero",
                             "_MENOS", "_unknown"})
       speech_test::WriteFile(sounds / (std::string(key) + ".wav"), tick);
-    speech::LettersFolder = sounds.string() + "/";
     speech::PromptFolder = sounds.string() + "/";
     engines::DiphoneLettersFolder = sounds.string() + "/";
     speech::EchoTyping = true;

@@ -1,6 +1,7 @@
 // The line editor's keys: what each leaves in the field, which key ends editing, what is heard.
 #include <algorithm>
 
+#include "console/clipboard.h"
 #include "editor_fixture.h"
 #include "speech/editor.h"
 

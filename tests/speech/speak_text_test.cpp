@@ -113,7 +113,6 @@ class EngineSpeech : public SpeechTest {
   void TearDown() override {
     for (int slot : {3, 4, 5}) engines::InstallEngineAdapter(slot, nullptr);
     engines::EngineKind = 5;
-    speech::SpeechEngineKind = 5;
     SpeechTest::TearDown();
   }
   FakeEngine engine_;
@@ -139,7 +138,7 @@ TEST_F(EngineSpeech, RateAboveTenIsDroppedExceptForTheSpeechDispatcherVoices) {
   EXPECT_EQ(engine_.opened, "0 0 0");
   StartSpeech("SAPI=S\n[SERVFALA]\nVELOCIDADE=15\nTIPOSAPI=4\n");
   EXPECT_EQ(engine_.opened, "0 15 0");
-  EXPECT_EQ(speech::SpeechEngineKind, 4);
+  EXPECT_EQ(engines::EngineKind, 4);
 }
 
 TEST_F(EngineSpeech, NoEngineWhenTheSettingSaysNoOrIsMissing) {

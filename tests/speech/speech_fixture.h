@@ -8,6 +8,7 @@
 #include "engines/diphone.h"
 #include "speech/speak.h"
 #include "speech/startup.h"
+#include "speech/state.h"
 
 namespace speech_test {
 

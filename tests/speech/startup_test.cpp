@@ -1,3 +1,5 @@
+#include "console/braille_keyboard.h"
+#include "platform/wave_header.h"
 #include "speech_fixture.h"
 
 namespace speech_test {
@@ -33,7 +35,7 @@ TEST_F(SpeechStartup, FoldersGetATrailingSlash) {
   StartSpeech();
   speech::SpeechStart(3, "/x");
   EXPECT_EQ(speech::PromptFolder, "/x/");
-  EXPECT_EQ(speech::LettersFolder, (dir_ / "letras").string() + "/");
+  EXPECT_EQ(engines::DiphoneLettersFolder, (dir_ / "letras").string() + "/");
   speech::SpeechStart(3, "");
   EXPECT_EQ(speech::PromptFolder, "");
 }
@@ -63,7 +65,7 @@ TEST_F(SpeechStartup, ClickIsAShortNoiseBurstHalvedByShortClicks) {
   for (bool short_clicks : {false, true}) {
     StartSpeech(std::string("[AUDIRA]\nBIPSCLECSCURTOS=") + (short_clicks ? "Sim" : "Nao") + "\n");
     int n = short_clicks ? 128 : 256;
-    const std::uint8_t* samples = speech::ClickSound.data() + speech::WaveHeaderSize;
+    const std::uint8_t* samples = speech::ClickSound.data() + platform::WaveHeaderSize;
     bool noisy = false;
     for (int i = 0; i < n / 4; ++i) {
       EXPECT_GE(samples[i], 128);

@@ -1,6 +1,7 @@
 #include "speech/tones.h"
 
 #include "capture_fixture.h"
+#include "console/message_pump.h"
 
 namespace speech_test {
 namespace {

@@ -7,7 +7,9 @@
 
 #include "engines/diphone.h"
 #include "engines/diphone_synth.h"
-#include "platform/terminal.h"
+#include "platform/cp1252.h"
+#include "platform/wave_header.h"
+#include "tools/voz/sound.h"
 
 namespace voz {
 
@@ -67,23 +69,12 @@ int SpeakToFile(const std::string& text_file, const std::string& wave_file) {
   text << in.rdbuf();
   std::vector<std::uint8_t> samples;
   engines::SetDiphoneImageSink([&](std::span<const std::uint8_t> image) {
-    samples.insert(samples.end(), image.begin() + 44, image.end());
+    samples.insert(samples.end(), image.begin() + platform::WaveHeaderSize, image.end());
   });
   engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(text.str())), false);
   engines::SetDiphoneImageSink(nullptr);
   engines::DiphoneStop();
-  std::ofstream out(wave_file, std::ios::binary | std::ios::trunc);
-  auto le = [&](std::uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) out.put(char((v >> (8 * i)) & 0xFF));
-  };
-  out << "RIFF";
-  le(std::uint32_t(samples.size() + 36), 4);
-  out << "WAVEfmt ";
-  le(16, 4), le(1, 2), le(1, 2), le(11025, 4), le(11025, 4), le(1, 2), le(8, 2);
-  out << "data";
-  le(std::uint32_t(samples.size()), 4);
-  out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size()));
-  return out ? 0 : 2;
+  return WriteWave(wave_file, samples) ? 0 : 2;
 }
 
 }  // namespace voz

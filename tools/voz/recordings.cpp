@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "book/lvmsg.h"
-#include "platform/terminal.h"
+#include "platform/cp1252.h"
 #include "tools/voz/sound.h"
 #include "tools/voz/speaker.h"
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <numbers>
 
+#include "platform/wave_header.h"
+
 namespace voz {
 
 TSound Resample(const std::vector<std::int16_t>& samples, int rate) {
@@ -88,21 +90,16 @@ std::vector<std::uint8_t> ToBytes(const TSound& sound) {
   return bytes;
 }
 
-bool WriteWave(const std::string& path, const TSound& sound) {
-  std::vector<std::uint8_t> data = ToBytes(sound);
+bool WriteWave(const std::string& path, const std::vector<std::uint8_t>& samples) {
+  std::uint8_t header[platform::WaveHeaderSize];
+  platform::BuildWaveHeader(header, std::uint32_t(samples.size()), kRate, 1, 8);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  auto le = [&](std::uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) out.put(char((v >> (8 * i)) & 0xFF));
-  };
-  out << "RIFF";
-  le(std::uint32_t(data.size() + 36), 4);
-  out << "WAVEfmt ";
-  le(16, 4), le(1, 2), le(1, 2), le(kRate, 4), le(kRate, 4), le(1, 2), le(8, 2);
-  out << "data";
-  le(std::uint32_t(data.size()), 4);
-  out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+  out.write(reinterpret_cast<const char*>(header), sizeof header);
+  out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size()));
   return bool(out);
 }
+
+bool WriteWave(const std::string& path, const TSound& sound) { return WriteWave(path, ToBytes(sound)); }
 
 TSound DialTone(char key, double seconds) {
   static const char* const kKeys = "123A456B789C*0#D";

@@ -22,6 +22,7 @@ void Fade(TSound& sound, int samples);
 // Unsigned 8-bit samples (silence 128).
 std::vector<std::uint8_t> ToBytes(const TSound& sound);
 // Writes an 8-bit mono 11025 Hz WAVE file; false when it cannot be written.
+bool WriteWave(const std::string& path, const std::vector<std::uint8_t>& samples);
 bool WriteWave(const std::string& path, const TSound& sound);
 // A telephone keypad tone: the two frequencies of the key for the given duration.
 TSound DialTone(char key, double seconds);

@@ -1,6 +1,6 @@
 // Numbers, time and date by recorded words: the words, the files they name, and how the
 // recordings are joined into sounds.
-#include "speech/numbers.h"
+#include "speech/recorded_numbers.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,13 +1,15 @@
-#include "speech/numbers.h"
+#include "speech/recorded_numbers.h"
 
 #include <array>
 #include <chrono>
 #include <fstream>
 #include <iterator>
 
-#include "console/console.h"
+#include "console/clock.h"
+#include "engines/diphone.h"
+#include "platform/wave_header.h"
 #include "speech/speak.h"
-#include "speech/startup.h"
+#include "speech/state.h"
 #include "speech/wave.h"
 
 namespace speech {
@@ -62,7 +64,7 @@ std::string GroupWords(int h, int t, int u, bool& conjunction) {
 
 // The recorded word's file name: "ã" and "õ" lose their accents, "dezessete" is recorded as
 // "dezeset" (cut to 8 characters it would be the file of "dezesseis").
-std::string FileNameOf(std::string word) {
+std::string RecordedWordFileName(std::string word) {
   for (char& c : word) {
     if (c == '\xE3') c = 'a';
     if (c == '\xF5') c = 'o';
@@ -95,9 +97,9 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, bool& opened) {
 }
 
 std::vector<std::uint8_t> WaveImageOf(const std::vector<std::uint8_t>& samples) {
-  std::vector<std::uint8_t> image(WaveHeaderSize + samples.size());
-  BuildWaveHeader(image.data(), static_cast<std::uint32_t>(samples.size()), 11025, 1, 8);
-  std::copy(samples.begin(), samples.end(), image.begin() + WaveHeaderSize);
+  std::vector<std::uint8_t> image(platform::WaveHeaderSize + samples.size());
+  platform::BuildWaveHeader(image.data(), static_cast<std::uint32_t>(samples.size()), 11025, 1, 8);
+  std::copy(samples.begin(), samples.end(), image.begin() + platform::WaveHeaderSize);
   return image;
 }
 
@@ -150,7 +152,7 @@ std::vector<std::string> RecordedWordFiles(std::string_view words, bool feminine
   std::vector<std::string> list = SplitWords(words);
   std::vector<std::string> files;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    std::string name = FileNameOf(list[i]);
+    std::string name = RecordedWordFileName(list[i]);
     if (feminine && i + 1 == list.size()) {
       if (name == "_um") name = "_uma";
       if (name == "_dois") name = "_duas";
@@ -171,8 +173,8 @@ std::vector<std::vector<std::uint8_t>> RecordedWordImages(std::string_view words
   for (const std::string& file : RecordedWordFiles(words, feminine)) {
     bool opened = false;
     std::vector<std::uint8_t> content = ReadWholeFile(folder + file, opened);
-    if (!opened || content.size() <= WaveHeaderSize) continue;
-    auto first = content.begin() + WaveHeaderSize;
+    if (!opened || content.size() <= platform::WaveHeaderSize) continue;
+    auto first = content.begin() + platform::WaveHeaderSize;
     if (samples.size() + (content.end() - first) > RecordedWordsMaxSamples) flush();
     // A recording longer than one playing is played in pieces of its own.
     while (static_cast<std::size_t>(content.end() - first) > RecordedWordsMaxSamples) {
@@ -187,7 +189,7 @@ std::vector<std::vector<std::uint8_t>> RecordedWordImages(std::string_view words
 }
 
 void PlayRecordedWords(std::string_view words, bool feminine) {
-  for (const std::vector<std::uint8_t>& image : RecordedWordImages(words, feminine, LettersFolder))
+  for (const std::vector<std::uint8_t>& image : RecordedWordImages(words, feminine, engines::DiphoneLettersFolder))
     PlayImageAndWait(image);
 }
 

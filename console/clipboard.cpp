@@ -1,7 +1,8 @@
-// The clipboard: the desktop's when one is reachable, else the terminal's (OSC 52) for copying
-// and the program's own copy for pasting. The headless console keeps only its own copy.
+#include "console/clipboard.h"
+
 #include <algorithm>
 
+#include "console/back_end.h"
 #include "console/console.h"
 #include "console/console_internal.h"
 #include "console/screen_output.h"

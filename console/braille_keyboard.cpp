@@ -1,0 +1,172 @@
+// Six-key Braille entry: chord state, the chord table, the sign rules of mode 2 and the tones
+// of mode changes.
+#include "console/braille_keyboard.h"
+
+#include "console/message_pump.h"
+
+namespace console {
+
+namespace {
+
+int braille_mode = 0;
+bool chord_entry_available = false;
+unsigned char chord = 0;
+unsigned char held = 0;
+bool capital_next = false;
+bool capitals_lock = false;
+bool number_mode = false;
+
+std::function<void(int)> start_tone_function;
+std::function<void()> stop_tone_function;
+std::function<void(int)> braille_mode_observer;
+
+constexpr unsigned char kSpaceBit = 0x40;
+constexpr int kToneMs = 200;
+
+// Six-key chord characters (Windows-1252), index = dot bits (bit 0 dot 1 .. bit 5 dot 6).
+constexpr unsigned char kChordTable[64] = {
+    ' ',  'a',  ',',  'b',  '\'', 'k',  ';',  'l',   // no dot among 4-6
+    '^',  'c',  'i',  'f',  0xED, 'm',  's',  'p',   // 4
+    '~',  'e',  ':',  'h',  '*',  'o',  '!',  'r',   // 5
+    0xAC, 'd',  'j',  'g',  0xE3, 'n',  't',  'q',   // 4 5
+    0xFD, 0xE2, '?',  0xEA, '-',  'u',  '"',  'v',   // 6
+    '{',  0xEE, 0xF5, 0xE0, 0xF3, 'x',  0xE8, 0xE7,  // 4 6
+    '$',  0xFB, 0xFF, 0xFC, '}',  'z',  '=',  0xE1,  // 5 6
+    '_',  0xF4, 'w',  0xEF, '#',  'y',  0xFA, 0xE9,  // 4 5 6
+};
+
+bool IsLetterKey(int virtual_key) { return virtual_key >= 'A' && virtual_key <= 'Z'; }
+
+// The chord bit of F D S J K L and the space bar; 0 for other keys.
+unsigned char ChordBit(int virtual_key) {
+  switch (virtual_key) {
+    case 'F': return 0x01;
+    case 'D': return 0x02;
+    case 'S': return 0x04;
+    case 'J': return 0x08;
+    case 'K': return 0x10;
+    case 'L': return 0x20;
+    case vk::Space: return kSpaceBit;
+    default: return 0;
+  }
+}
+
+void ClearSignFlags() {
+  capital_next = false;
+  capitals_lock = false;
+  number_mode = false;
+}
+
+void SoundTone(int frequency) {
+  StartTone(frequency);
+  Pause(kToneMs);
+  StopTone();
+}
+
+// The capital and number signs of mode 2; returns false when the chord produces no character.
+bool ApplySignRules(unsigned char& character) {
+  if (character == '\'') character = '.';
+  else if (character == 0xFB) character = '@';
+  if (number_mode) {
+    if (character >= 'a' && character <= 'i') character = static_cast<unsigned char>('1' + (character - 'a'));
+    else if (character == 'j') character = '0';
+    else if (character == '~') number_mode = false;
+  }
+  if ((capital_next || capitals_lock) && character >= 'a' && character <= 'z')
+    character = static_cast<unsigned char>(character - 'a' + 'A');
+  if (character == '#') {
+    number_mode = true;
+    return false;
+  }
+  if (character == '{') {
+    if (capital_next) capitals_lock = true;
+    capital_next = true;
+    return false;
+  }
+  capital_next = false;
+  return true;
+}
+
+std::optional<unsigned char> CompleteChord() {
+  unsigned char character;
+  bool produce = true;
+  if (chord & kSpaceBit) {
+    ClearSignFlags();
+    character = chord == kSpaceBit ? ' ' : static_cast<unsigned char>(kChordTable[chord & 0x3F] & 0x1F);
+  } else {
+    character = kChordTable[chord];
+    if (braille_mode == 2) produce = ApplySignRules(character);
+  }
+  chord = 0;
+  if (!produce) return std::nullopt;
+  return character;
+}
+
+}  // namespace
+
+void SetBrailleKeyboardMode(int mode) {
+  if (mode > 2 || mode < 0) mode = 1;
+  if (mode == 0) {
+    chord = 0;
+    held = 0;
+    ClearSignFlags();
+    if (braille_mode != 0) SoundTone(100);
+  } else if (mode == 1) {
+    SoundTone(800);
+    SoundTone(1600);
+  } else {
+    SoundTone(800);
+    SoundTone(400);
+  }
+  braille_mode = mode;
+  if (braille_mode_observer) braille_mode_observer(mode);
+}
+
+int BrailleKeyboardMode() { return braille_mode; }
+bool ChordEntryAvailable() { return chord_entry_available; }
+void SetChordEntryAvailable(bool available) { chord_entry_available = available; }
+void SetBrailleModeObserver(std::function<void(int)> observer) { braille_mode_observer = std::move(observer); }
+
+void SetToneFunctions(std::function<void(int)> start_tone, std::function<void()> stop_tone) {
+  start_tone_function = std::move(start_tone);
+  stop_tone_function = std::move(stop_tone);
+}
+
+void StartTone(int frequency) {
+  if (start_tone_function) start_tone_function(frequency);
+}
+
+void StopTone() {
+  if (stop_tone_function) stop_tone_function();
+}
+
+bool BrailleEntryActive() { return braille_mode != 0 && chord_entry_available; }
+
+bool PressChordKey(int virtual_key) {
+  if (!BrailleEntryActive()) return false;
+  unsigned char bit = ChordBit(virtual_key);
+  chord |= bit;
+  held |= bit;
+  return bit != 0;
+}
+
+std::optional<unsigned char> ReleaseChordKey(int virtual_key, TKeyModifiers modifiers) {
+  if (!BrailleEntryActive()) return std::nullopt;
+  if (modifiers.Ctrl || (virtual_key != vk::Space && !IsLetterKey(virtual_key))) {
+    ClearSignFlags();
+    return std::nullopt;
+  }
+  held &= static_cast<unsigned char>(~ChordBit(virtual_key));
+  if (held != 0) return std::nullopt;
+  return CompleteChord();
+}
+
+void ResetBrailleEntry() {
+  braille_mode = 0;
+  chord_entry_available = false;
+  chord = 0;
+  held = 0;
+  ClearSignFlags();
+}
+
+}  // namespace console
