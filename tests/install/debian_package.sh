@@ -21,7 +21,7 @@ check "package name" test "$(field Package)" = livraud
 check "version" test "$(field Version)" = "$version"
 check "maintainer" grep -qE '^.+ <.+@.+>$' <<<"$(field Maintainer)"
 description=$(field Description)
-for phrase in 'talking EPUB to text converter' 'conversor falante de EPUB' \
+for phrase in 'talking EPUB to text converter' 'conversor falante de EPUB em texto' \
               'livraud converts an EPUB' 'livraud converte um livro'; do
   check "description: $phrase" grep -qF "$phrase" <<<"$description"
 done
@@ -55,7 +55,7 @@ for file in ./usr/bin/livraud ./usr/bin/tarla ./usr/bin/xmlpartes \
             ./usr/share/doc/livraud/Audira.ini; do
   check "contains $file" grep -qxF "$file" <<<"$paths"
 done
-check "no build-only programs" bash -c '! grep -qE "/(gerarvoz|[^/]*_tests|[^/]*_bench|xmlpartes_expat)$" <<<"$0"' "$paths"
+check "no build-only programs" bash -c '! grep -qE "/(gerarvoz|[^/]*_tests|[^/]*_bench|xmlpartes_expat|consoledemo)$" <<<"$0"' "$paths"
 check "no build stamps" bash -c '! grep -q "/\.gerarvoz$" <<<"$0"' "$paths"
 check "everything under /usr" bash -c '! grep -qvE "^\./(usr/.*)?$" <<<"$0"' "$paths"
 check "owned by root" bash -c '! awk "{print \$2}" <<<"$0" | grep -qvx root/root' "$contents"

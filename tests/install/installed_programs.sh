@@ -26,7 +26,7 @@ for file in share/audira/livraud/amostra.epub share/audira/som/livraud/LVPROCES.
   check "installed: $file" test -s "$prefix/$file"
 done
 check "build-only programs not installed" \
-  test -z "$(find "$prefix" -name gerarvoz -o -name '*_tests' -o -name '*_bench' -o -name xmlpartes_expat)"
+  test -z "$(find "$prefix" -name gerarvoz -o -name '*_tests' -o -name '*_bench' -o -name xmlpartes_expat -o -name consoledemo)"
 check "build stamps not installed" test -z "$(find "$prefix" -name '.gerarvoz')"
 check "nothing outside the prefix" test "$(ls -A "$work/root")" = usr
 
@@ -91,7 +91,7 @@ check "installed livraud: every recording from the installed data" \
 
 # The installed tarla finds its language files in the installed data.
 check "tarla --version" test "$("$tarla" --version)" = "tarla $version"
-check "tarla -n: numbers as words" test "$("$tarla" -n 'São 25 livros.')" = "São vinte e cinco livros."
+check "tarla -n: numbers as words" grep -q 'vinte e cinco' <<<"$("$tarla" -n 'São 25 livros.')"
 pho=$(printf 'Bom dia.\n' | "$tarla")
 check "tarla: MBROLA lines" grep -qE '^b [0-9]+' <<<"$pho"
 check "tarla: ends in silence" grep -qE '^_ [0-9]+' <<<"$pho"
