@@ -1,6 +1,7 @@
 # The Debian package, made by `cpack -G DEB` from the install rules: livraud_<version>_<arch>.deb.
-# Its dependencies are the shared libraries the installed programs link (found by dpkg-shlibdeps)
-# and the programs livraud starts: unzip to open a book, xdg-open for documents and addresses.
+# Its dependencies are the shared libraries the installed programs link (found by dpkg-shlibdeps,
+# see package_dependencies.cmake) and the programs livraud starts: unzip to open a book, xdg-open
+# for documents and addresses.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME livraud)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -32,8 +33,9 @@ na linha de comando (texto normalizado, entonação, fonemas, entrada
 MBROLA), e o xmlpartes, que lista as partes de um documento XML.]=])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${LIVRAUD_INSTALLED_LIBRARY_FOLDERS})
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "unzip, xdg-utils")
+set(CPACK_LIVRAUD_STARTED_PROGRAMS "unzip, xdg-utils")
+set(CPACK_LIVRAUD_BINARY_FOLDERS ${LIVRAUD_PROGRAM_FOLDERS} ${LIVRAUD_LIBRARY_FOLDERS})
+set(CPACK_LIVRAUD_LIBRARY_FOLDERS ${LIVRAUD_LIBRARY_FOLDERS})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_dependencies.cmake)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
