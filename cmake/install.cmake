@@ -59,8 +59,11 @@ foreach(target ${installed_programs})
   set_target_properties(${target} PROPERTIES INSTALL_RPATH "${search_path}")
 endforeach()
 
+# The suite data. Of the sample book's folder only the book: a run on it writes its text beside it.
 install(DIRECTORY ${LIVRAUD_DATA_DIR}/ DESTINATION share/audira
-  PATTERN .gerarvoz EXCLUDE)
+  PATTERN .gerarvoz EXCLUDE
+  REGEX "/audira/livraud(/.*)?$" EXCLUDE)
+install(FILES ${LIVRAUD_DATA_DIR}/livraud/amostra.epub DESTINATION share/audira/livraud)
 
 # Manual pages, with the version filled in and compressed as the platform keeps them, into
 # share/man/man1 of the build tree.

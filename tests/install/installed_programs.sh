@@ -9,7 +9,12 @@ unset AUDIRA_DATA
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 prefix="$work/root/usr"
-if ! DESTDIR="$work/root" cmake --install "$BUILD" --prefix /usr >"$work/install.log" 2>&1; then
+# A text converted from the sample book in the build tree lands beside it; it is no data.
+stray="$BUILD/share/audira/livraud/converted-$$.txt"
+echo texto >"$stray"
+DESTDIR="$work/root" cmake --install "$BUILD" --prefix /usr >"$work/install.log" 2>&1; rc=$?
+rm -f "$stray"
+if [ "$rc" -ne 0 ]; then
   cat "$work/install.log"
   exit 1
 fi
@@ -28,6 +33,7 @@ done
 check "build-only programs not installed" \
   test -z "$(find "$prefix" -name gerarvoz -o -name '*_tests' -o -name '*_bench' -o -name xmlpartes_expat -o -name consoledemo)"
 check "build stamps not installed" test -z "$(find "$prefix" -name '.gerarvoz')"
+check "only the book of the sample folder" test "$(ls -A "$prefix/share/audira/livraud")" = amostra.epub
 check "nothing outside the prefix" test "$(ls -A "$work/root")" = usr
 
 # Manual pages render without warnings and carry the version.
