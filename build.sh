@@ -3,13 +3,15 @@
 #   ./build.sh run [BOOK.epub [OUT.txt]]   install what is missing, build, convert BOOK (else the sample book)
 #   ./build.sh test                        install what is missing, build with sanitizers, run every test
 #   ./build.sh bench                       install the peers too, build optimised, run the benchmarks
+#   ./build.sh package                     build optimised and make the Debian package build/livraud_*.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-run}
 [ $# -gt 0 ] && shift
 
 packages=(g++ cmake make pkg-config libgtest-dev libasound2-dev libespeak-ng-dev espeak-ng espeak-ng-data
-          libspeechd-dev unzip zip tmux libexpat1-dev libxml2-dev libicu-dev python3 wbrazilian sox)
+          libspeechd-dev unzip zip tmux libexpat1-dev libxml2-dev libicu-dev python3 wbrazilian sox
+          dpkg-dev file man-db)
 [ "$mode" = bench ] && packages+=(pandoc hyperfine libbenchmark-dev time)
 
 missing=()
@@ -41,5 +43,10 @@ case "$mode" in
     cmake --build build -j "$jobs"
     for b in bench/*.sh; do bash "$b" build; done
     ;;
-  *) echo "usage: $0 run [BOOK.epub [OUT.txt]] | test | bench" >&2; exit 2 ;;
+  package)
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build -j "$jobs"
+    (cd build && cpack -G DEB)
+    ;;
+  *) echo "usage: $0 run [BOOK.epub [OUT.txt]] | test | bench | package" >&2; exit 2 ;;
 esac

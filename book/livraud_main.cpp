@@ -1,8 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "book/command_line.h"
 #include "book/livraud.h"
 
 int main(int argc, char** argv) {
-  book::ProgramEntry(std::vector<std::string>(argv + 1, argv + argc));
+  const book::CommandLine line = book::ReadCommandLine({argv + 1, argv + argc});
+  if (line.answered) return line.exit_status;
+  book::ProgramEntry(line.parameters);
 }

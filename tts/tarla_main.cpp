@@ -34,6 +34,7 @@ of the Portuguese text-to-speech front end:
               "tarlatts" folder)
   --cp1252    input and output are Windows-1252 bytes instead of UTF-8
   --help      this text
+  --version   the program's version
 Standard input is read line by line; a long line is cut after each sentence end ('.', '!' or '?'
 followed by a blank, an abbreviation's dot excepted; at a blank after 8 KB without one), and every
 piece is one utterance.
@@ -62,6 +63,9 @@ int ParseArguments(int argc, char** argv, Options& options) {
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      return -1;
+    } else if (arg == "--version") {
+      std::printf("tarla %s\n", LIVRAUD_VERSION);
       return -1;
     } else if (arg == "-n") {
       options.stage = "normalized";

@@ -1,0 +1,98 @@
+#include "book/command_line.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/paths.h"
+
+namespace book {
+
+namespace {
+
+constexpr const char* kUsage = R"(Uso: livraud [LIVRO.epub [SAIDA.txt]]
+     livraud [-h | --help | --version]
+
+Converte um livro EPUB em um arquivo de texto simples, falando cada pergunta e
+cada aviso.
+
+  livraud                       execução interativa: escolha o livro na lista
+                                falada dos arquivos .epub da pasta atual,
+                                responda se as imagens também são copiadas e
+                                informe o nome do arquivo de texto
+  livraud LIVRO.epub            pergunta só o nome do arquivo de texto (Enter:
+                                o nome do livro com .txt, na pasta do livro);
+                                sem terminal, a resposta vem da entrada padrão
+  livraud LIVRO.epub SAIDA.txt  converte sem perguntar nada, também em scripts
+
+Opções:
+  -h, --help     mostra esta ajuda e sai
+  --version      mostra a versão e sai
+  --             fim das opções: o que vem depois é o livro e a saída, mesmo
+                 que comece por '-'
+
+Código de saída:
+  0  livro convertido, ou execução encerrada pelo usuário
+  1  a conversão falhou
+  2  nome de saída recusado (não termina em .txt) ou opção desconhecida
+
+Configurações: Audira.ini em $XDG_CONFIG_HOME/audira (normalmente
+~/.config/audira); sem ele, vale /etc/audira/Audira.ini.
+Exemplo comentado: %s
+
+Saída de som, na seção [TRADUTOR]:
+  SAIDADEAUDIO=                 o dispositivo ALSA "default"
+  SAIDADEAUDIO=NOME             outra saída ALSA, pelo nome (veja aplay -L)
+  SAIDADEAUDIO=silencio         sem som
+  SAIDADEAUDIO=arquivo:ARQ.wav  grava em ARQ.wav tudo o que seria ouvido
+
+Sintetizador de voz: sem configuração fala a voz embutida. SAPI=S na seção
+[TRADUTOR] liga um sintetizador, escolhido na seção [SERVFALA] por TIPOSAPI
+(3 sintetizador próprio, 4 Speech Dispatcher, 54 eSpeak NG), com VOZ,
+VELOCIDADE e TOM.
+
+Mais informações: man livraud
+)";
+
+// The commented example settings file, installed beside the programs' share folder.
+std::string ExampleSettingsPath() {
+  return (std::filesystem::path(platform::ProgramFolder()).parent_path() / "share" / "doc" /
+          "livraud" / "Audira.ini")
+      .string();
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--") {
+      line.parameters.insert(line.parameters.end(), arguments.begin() + i + 1, arguments.end());
+      break;
+    }
+    if (argument == "--help" || argument == "-h") {
+      std::printf(kUsage, ExampleSettingsPath().c_str());
+      line.answered = true;
+      return line;
+    }
+    if (argument == "--version") {
+      std::printf("livraud %s\n", LIVRAUD_VERSION);
+      line.answered = true;
+      return line;
+    }
+    if (argument.size() > 1 && argument[0] == '-') {
+      std::fprintf(stderr,
+                   "livraud: opção desconhecida: %s\n"
+                   "Para um livro cujo nome começa por '-', use: livraud -- %s\n"
+                   "Veja: livraud --help\n",
+                   argument.c_str(), argument.c_str());
+      line.answered = true;
+      line.exit_status = ExitBadOption;
+      return line;
+    }
+    line.parameters.push_back(argument);
+  }
+  return line;
+}
+
+}  // namespace book

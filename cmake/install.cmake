@@ -1,0 +1,93 @@
+# What `cmake --install` puts under the prefix. The installed tree has the build tree's layout
+# (bin/, share/audira/), so the programs find their data from their own folder there too:
+# - every program and shared library the project builds, each into the folder it is built in,
+#   except the test programs, the benchmarks and the tools that only serve the build;
+# - the suite data, the manual pages and a commented example settings file.
+set(LIVRAUD_BUILD_ONLY_PROGRAMS gerarvoz)
+set(LIVRAUD_UNINSTALLED_FOLDERS tests bench)
+
+# Every target defined in FOLDER and the source folders below it, the uninstalled ones left out.
+function(livraud_targets_under folder out)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(child ${children})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${child})
+    if(NOT relative IN_LIST LIVRAUD_UNINSTALLED_FOLDERS)
+      livraud_targets_under(${child} more)
+      list(APPEND targets ${more})
+    endif()
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The folder of the build tree a target is written to, relative to the build tree.
+function(livraud_output_folder target kind out)
+  get_target_property(folder ${target} ${kind}_OUTPUT_DIRECTORY)
+  file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${folder})
+  set(${out} ${relative} PARENT_SCOPE)
+endfunction()
+
+# The folders (relative to the prefix) that receive programs and shared libraries.
+set(LIVRAUD_PROGRAM_FOLDERS)
+set(LIVRAUD_LIBRARY_FOLDERS)
+set(installed_programs)
+livraud_targets_under(${PROJECT_SOURCE_DIR} livraud_targets)
+foreach(target ${livraud_targets})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE" AND NOT target IN_LIST LIVRAUD_BUILD_ONLY_PROGRAMS)
+    livraud_output_folder(${target} RUNTIME destination)
+    install(TARGETS ${target} RUNTIME DESTINATION ${destination})
+    list(APPEND installed_programs ${target})
+    list(APPEND LIVRAUD_PROGRAM_FOLDERS ${destination})
+  elseif(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+    livraud_output_folder(${target} LIBRARY destination)
+    install(TARGETS ${target} LIBRARY DESTINATION ${destination})
+    list(APPEND LIVRAUD_LIBRARY_FOLDERS ${destination})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES LIVRAUD_PROGRAM_FOLDERS)
+list(REMOVE_DUPLICATES LIVRAUD_LIBRARY_FOLDERS)
+
+# An installed program that links an installed library finds it from its own folder.
+foreach(target ${installed_programs})
+  livraud_output_folder(${target} RUNTIME program_folder)
+  set(search_path)
+  foreach(folder ${LIVRAUD_LIBRARY_FOLDERS})
+    file(RELATIVE_PATH relative /${program_folder} /${folder})
+    list(APPEND search_path "$ORIGIN/${relative}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "${search_path}")
+endforeach()
+
+# The suite data. Of the sample book's folder only the book: a run on it writes its text beside it.
+install(DIRECTORY ${LIVRAUD_DATA_DIR}/ DESTINATION share/audira
+  PATTERN .gerarvoz EXCLUDE
+  REGEX "/audira/livraud(/.*)?$" EXCLUDE)
+install(FILES ${LIVRAUD_DATA_DIR}/livraud/amostra.epub DESTINATION share/audira/livraud)
+
+# Manual pages, with the version filled in and compressed as the platform keeps them, into
+# share/man/man1 of the build tree.
+find_program(LIVRAUD_GZIP gzip REQUIRED)
+file(GLOB manual_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/*.1)
+set(manual_folder ${CMAKE_BINARY_DIR}/share/man/man1)
+set(manual_pages)
+foreach(source ${manual_sources})
+  get_filename_component(name ${source} NAME)
+  set(versioned ${CMAKE_BINARY_DIR}/CMakeFiles/man/${name})
+  configure_file(${source} ${versioned} @ONLY)
+  add_custom_command(
+    OUTPUT ${manual_folder}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${versioned} ${manual_folder}/${name}
+    COMMAND ${LIVRAUD_GZIP} -9 -n -f ${manual_folder}/${name}
+    DEPENDS ${versioned}
+    COMMENT "Manual page ${name}"
+    VERBATIM)
+  list(APPEND manual_pages ${manual_folder}/${name}.gz)
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
+install(FILES ${manual_pages} DESTINATION share/man/man1)
+
+# The example settings file, also beside the build tree's programs, where `livraud --help` names it.
+set(settings_example ${CMAKE_BINARY_DIR}/share/doc/livraud/Audira.ini)
+configure_file(${PROJECT_SOURCE_DIR}/docs/examples/Audira.ini ${settings_example} COPYONLY)
+install(FILES ${settings_example} DESTINATION share/doc/livraud)
