@@ -1,6 +1,7 @@
 # The Debian package, made by `cpack -G DEB` from the install rules: livraud_<version>_<arch>.deb.
 # Its dependencies are the shared libraries the installed programs link (found by dpkg-shlibdeps,
-# see package_dependencies.cmake) and the programs livraud starts: unzip to open a book, xdg-open
+# see package_dependencies.cmake), ICU (loaded only when a book needs Unicode folding, so
+# dpkg-shlibdeps cannot see it) and the programs livraud starts: unzip to open a book, xdg-open
 # for documents and addresses.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME livraud)
@@ -33,7 +34,9 @@ na linha de comando (texto normalizado, entonação, fonemas, entrada
 MBROLA), e o xmlpartes, que lista as partes de um documento XML.]=])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
-set(CPACK_LIVRAUD_STARTED_PROGRAMS "unzip, xdg-utils")
+pkg_check_modules(ICU_RUNTIME REQUIRED icu-uc)
+string(REGEX MATCH "^[0-9]+" icu_major "${ICU_RUNTIME_VERSION}")
+set(CPACK_LIVRAUD_UNSEEN_DEPENDS "libicu${icu_major}, unzip, xdg-utils")
 set(CPACK_LIVRAUD_BINARY_FOLDERS ${LIVRAUD_PROGRAM_FOLDERS} ${LIVRAUD_LIBRARY_FOLDERS})
 set(CPACK_LIVRAUD_LIBRARY_FOLDERS ${LIVRAUD_LIBRARY_FOLDERS})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_dependencies.cmake)

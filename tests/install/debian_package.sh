@@ -40,6 +40,8 @@ done
 for program in unzip xdg-utils; do
   check "dependency: $program" grep -qx "$program" <<<"$depends"
 done
+# ICU is opened with dlopen, so no program links it.
+check "dependency: ICU" grep -qx 'libicu[0-9]*' <<<"$depends"
 build_only=$(grep -xE '.*-dev|cmake|make|g\+\+|gcc|pkg-config|zip|sox|tmux|espeak-ng|libgtest.*|dpkg-dev' \
   <<<"$depends")
 check "no build-only dependency" test -z "$build_only"
