@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "console/settings.h"
 #include "platform/audio.h"
 #include "platform/mapped_file.h"
 #include "platform/paths.h"
+#include "platform/read_file.h"
 #include "speech/speak.h"
 #include "speech/wave.h"
 
@@ -61,18 +61,6 @@ bool IsFolder(const std::string& path) {
 std::string WithSlash(std::string path) {
   if (!path.empty() && path.back() != '/') path += '/';
   return path;
-}
-
-// The whole file, or nothing when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  std::streamoff size = in.tellg();
-  bytes.resize(std::size_t(std::max<std::streamoff>(size, 0)));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  bytes.resize(std::size_t(in.gcount()));
-  return true;
 }
 
 void ReportMissing(const std::string& name) {
@@ -154,7 +142,7 @@ std::uint32_t Le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16
 
 bool PlayRecordedUnit(const std::string& n) {
   std::vector<std::uint8_t> file;
-  if (!ReadWholeFile(DiphoneLettersFolder + n + ".wav", file)) return false;
+  if (!platform::ReadWholeFile(DiphoneLettersFolder + n + ".wav", file)) return false;
   if (file.size() < 20 || !SameTag(file.data(), "RIFF") || !SameTag(file.data() + 12, "fmt ")) return false;
   std::size_t at = 12;
   while (at + 8 <= file.size()) {
@@ -322,7 +310,7 @@ std::string ParseUnit(const std::string& s, std::size_t& pos) {
 
 bool LoadIndex(const std::string& path) {
   std::vector<std::uint8_t> raw;
-  if (!ReadWholeFile(path, raw)) return false;
+  if (!platform::ReadWholeFile(path, raw)) return false;
   index.clear();
   index.reserve(raw.size() / kRecordSize);
   for (std::size_t at = 0; at + kRecordSize <= raw.size(); at += kRecordSize) {
