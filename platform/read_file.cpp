@@ -10,22 +10,29 @@ namespace platform {
 
 namespace {
 
-// Reads the file to its end into `bytes`; their first guess of room is the file's size, so that
-// a file that does not grow meanwhile is read without copying.
+// The first guess of room is the file's size, so that a file that does not grow meanwhile is
+// read without copying.
 template <class TBytes>
-bool ReadToEnd(TReadOnlyFile& file, TBytes& bytes) {
+bool ReadInto(const std::string& path, TBytes& bytes, std::optional<struct stat>* status_at_end) {
   constexpr std::size_t kLeastRoom = 4096;
+  bytes.clear();
+  TReadOnlyFile file(path);
+  if (!file.IsOpen()) return false;
   bytes.resize(std::max(file.Size().value_or(0) + 1, kLeastRoom));
   std::size_t used = 0;
   for (;;) {
     if (used == bytes.size()) bytes.resize(bytes.size() * 2);
     const std::size_t wanted = bytes.size() - used;
     const std::ptrdiff_t got = file.Read(reinterpret_cast<char*>(bytes.data()) + used, wanted);
-    if (got < 0) return false;
+    if (got < 0) {
+      bytes.clear();
+      return false;
+    }
     used += static_cast<std::size_t>(got);
     if (static_cast<std::size_t>(got) < wanted) break;
   }
   bytes.resize(used);
+  if (status_at_end) *status_at_end = file.Status();
   return true;
 }
 
@@ -62,15 +69,11 @@ std::ptrdiff_t TReadOnlyFile::Read(char* buffer, std::size_t size) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::optional<struct stat>* status_at_end) {
-  TReadOnlyFile file(path);
-  if (!file.IsOpen() || !ReadToEnd(file, bytes)) return false;
-  if (status_at_end) *status_at_end = file.Status();
-  return true;
+  return ReadInto(path, bytes, status_at_end);
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  TReadOnlyFile file(path);
-  return file.IsOpen() && ReadToEnd(file, bytes);
+  return ReadInto(path, bytes, nullptr);
 }
 
 }  // namespace platform

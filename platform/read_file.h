@@ -33,7 +33,7 @@ class TReadOnlyFile {
 };
 
 // The whole content of the file at `path`, read to its end, in place of what `bytes` held; false
-// when the file cannot be opened or read. `status_at_end`, when given, receives the file's status
+// (and nothing in `bytes`) when the file cannot be opened or read. `status_at_end`, when given, receives the file's status
 // as it was once its end was reached (left empty when that cannot be had), for telling later
 // whether the file has changed since.
 bool ReadWholeFile(const std::string& path, std::string& bytes,

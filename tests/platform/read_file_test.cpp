@@ -64,10 +64,14 @@ TEST_F(ReadFile, GivesTheStatusAtTheEndAndFailsOnWhatCannotBeRead) {
   EXPECT_EQ(status->st_ino, now.st_ino);
   EXPECT_EQ(status->st_size, 3);
 
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> bytes(3, 1);
   EXPECT_FALSE(platform::ReadWholeFile((dir_ / "missing").string(), text));
+  EXPECT_EQ(text, "");
   EXPECT_FALSE(platform::ReadWholeFile((dir_ / "missing").string(), bytes));
+  EXPECT_TRUE(bytes.empty());
+  text = "abc";
   EXPECT_FALSE(platform::ReadWholeFile(dir_.string(), text));  // a folder
+  EXPECT_EQ(text, "");
 }
 
 }  // namespace
