@@ -3,13 +3,12 @@
 //   diphone_speed_bench speak TEXT_FILE  start, then transcribe and build the wave images of a
 //                                        UTF-8 text; prints the seconds of audio made
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engines/diphone.h"
 #include "engines/diphone_synth.h"
 #include "platform/cp1252.h"
+#include "platform/read_file.h"
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
@@ -22,12 +21,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: diphone_speed_bench start | speak TEXT_FILE\n");
     return 2;
   }
-  std::ifstream in(argv[2]);
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;  // empty when the file cannot be read
+  platform::ReadWholeFile(argv[2], text);
   std::size_t samples = 0;
   engines::SetDiphoneImageSink([&](std::span<const std::uint8_t> image) { samples += image.size() - 44; });
-  engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(text.str())), false);
+  engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(text)), false);
   std::printf("%.1f\n", double(samples) / engines::DiphoneSampleRate);
   return engines::DiphoneStop();
 }

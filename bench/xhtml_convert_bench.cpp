@@ -8,7 +8,8 @@
 #include <iostream>
 #include <string>
 
-#include "book/lvtrataHTML.h"
+#include "book/lvvars.h"
+#include "book/xhtml_file.h"
 
 namespace {
 
@@ -108,7 +109,8 @@ long PeakResidentKilobytes() {
 
 int Convert(const char* path) {
   std::string text;
-  if (!book::ConvertXhtmlFile(path, false, text)) return 1;
+  book::TBookRun run;
+  if (!book::ConvertXhtmlFile(run, path, false, text)) return 1;
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
   std::cerr << "peak_kb " << PeakResidentKilobytes() << "\n";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "book/lvvars.h"
+#include "book/path_parts.h"
 #include "platform/cp1252.h"
 
 namespace book {
@@ -140,13 +141,14 @@ std::optional<std::string> FindBookFile(const std::string& workFolder, std::stri
   return current.string();
 }
 
-std::string WorkFolderReference(const std::string& path) {
-  const std::string prefix = WorkFolder + "/";
+std::string WorkFolderReference(const std::string& workFolder, const std::string& path) {
+  const std::string prefix = workFolder + "/";
   return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
 }
 
-std::optional<std::string> FindManifestFile(std::string_view href) {
-  return FindBookFile(WorkFolder, FolderOf(WorkFolderReference(OpfPath)) + std::string(href));
+std::optional<std::string> FindManifestFile(const TBookRun& run, std::string_view href) {
+  const std::string packageFolder = FolderOf(WorkFolderReference(run.WorkFolder, run.OpfPath));
+  return FindBookFile(run.WorkFolder, packageFolder + std::string(href));
 }
 
 }  // namespace book

@@ -13,6 +13,8 @@
 
 namespace book {
 
+struct TBookRun;
+
 // "%41" -> "A"; a '%' not followed by two hex digits stays as it is.
 std::string PercentDecode(std::string_view text);
 
@@ -21,11 +23,11 @@ std::string PercentDecode(std::string_view text);
 // or lies outside that folder.
 std::optional<std::string> FindBookFile(const std::string& workFolder, std::string_view reference);
 
-// A path inside the work folder made relative to it (WorkFolder + "/" taken off the front).
-std::string WorkFolderReference(const std::string& path);
+// A path inside the work folder made relative to it (workFolder + "/" taken off the front).
+std::string WorkFolderReference(const std::string& workFolder, const std::string& path);
 
-// The same for a path relative to the folder of the package document (a manifest href); uses
-// WorkFolder and OpfPath of the book model.
-std::optional<std::string> FindManifestFile(std::string_view href);
+// The same for a path relative to the folder of the package document (a manifest href), by the
+// run's WorkFolder and OpfPath.
+std::optional<std::string> FindManifestFile(const TBookRun& run, std::string_view href);
 
 }  // namespace book

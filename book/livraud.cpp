@@ -7,6 +7,7 @@
 #include "book/lvConverte.h"
 #include "book/lvmsg.h"
 #include "book/lvvars.h"
+#include "book/path_parts.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/settings.h"
@@ -48,20 +49,20 @@ std::string Shown(const std::string& path) { return platform::Utf8ToCp1252(path)
 }  // namespace
 
 std::string ExtensionOf(const std::string& path) {
-  const std::string name = FileNameOf(path);
+  const std::string name = FileNamePart(path);
   const auto dot = name.rfind('.');
   return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
 std::string BaseNameOf(const std::string& path) {
-  const std::string name = FileNameOf(path);
+  const std::string name = FileNamePart(path);
   return UpperCase(Shown(name.substr(0, name.size() - ExtensionOf(path).size())));
 }
 
-void SetBookNames(const std::string& book_path) {
-  BookFolder = UpperCase(Shown(FolderOf(book_path)));
-  BookExtension = UpperCase(Shown(ExtensionOf(book_path)));
-  BookName = BaseNameOf(book_path);
+void SetBookNames(TBookRun& run, const std::string& book_path) {
+  run.BookFolder = UpperCase(Shown(FolderOf(book_path)));
+  run.BookExtension = UpperCase(Shown(ExtensionOf(book_path)));
+  run.BookName = BaseNameOf(book_path);
 }
 
 void ShowBanner() {
@@ -97,29 +98,30 @@ void FinishProgram() {
   console::CloseConsole(exit_status);
 }
 
-void AskOutputName(const std::string& book_path) {
+void AskOutputName(TBookRun& run, const std::string& book_path) {
   SpeakMessage("LVNLVTXT", 1);
   std::string typed;
   speech::ReadLineSpoken(typed);
   if (typed.empty()) {
-    OutputBase = BookName;
+    run.OutputBase = run.BookName;
     SpeakMessage("LVSAIDAD", 1);
-    OutputFile = book_path.substr(0, book_path.size() - ExtensionOf(book_path).size()) + ".txt";
+    run.OutputFile = book_path.substr(0, book_path.size() - ExtensionOf(book_path).size()) + ".txt";
   } else {
-    OutputFile = platform::Cp1252ToUtf8(typed);
+    run.OutputFile = platform::Cp1252ToUtf8(typed);
   }
-  if (AsciiUpperCase(ExtensionOf(OutputFile)) != ".TXT") {
+  if (AsciiUpperCase(ExtensionOf(run.OutputFile)) != ".TXT") {
     EmptyLine();
     SpeakMessage("LVERRORN", 1);
     exit_status = ExitNameRefused;
     FinishProgram();
   }
-  if (OutputFile.find('/') == std::string::npos) OutputFile = FolderOf(book_path) + OutputFile;
-  OutputBase = BaseNameOf(OutputFile);
+  if (run.OutputFile.find('/') == std::string::npos)
+    run.OutputFile = FolderOf(book_path) + run.OutputFile;
+  run.OutputBase = BaseNameOf(run.OutputFile);
   EmptyLine();
 }
 
-void RunInteractive() {
+void RunInteractive(TBookRun& run) {
   ClearFromRow(kDialogueRow);
   SpeakMessage("LVQNEPUB", 1);
   std::string answer;
@@ -135,10 +137,10 @@ void RunInteractive() {
     std::error_code error;
     answer = std::filesystem::current_path(error).string() + "/" + answer;
   }
-  SetBookNames(answer);
-  if (BookName.empty()) BookName = kNamelessBook;
+  SetBookNames(run, answer);
+  if (run.BookName.empty()) run.BookName = kNamelessBook;
   SpeakMessage("LVNLIVRO", 0);
-  speech::WriteLineSpoken(BookName);
+  speech::WriteLineSpoken(run.BookName);
   EmptyLine();
 
   speech::FlushKeyboard();
@@ -149,11 +151,11 @@ void RunInteractive() {
     if (key >= 'a' && key <= 'z') key -= 32;
     if (key == 13 || key == 'N') {
       SpeakMessage("LVNAO", 0);
-      ExtractImages = false;
+      run.ExtractImages = false;
       answered = true;
     } else if (key == 'S') {
       SpeakMessage("LVSIM", 0);
-      ExtractImages = true;
+      run.ExtractImages = true;
       answered = true;
     } else if (key == 27) {
       EmptyLine();
@@ -163,30 +165,31 @@ void RunInteractive() {
   }
   EmptyLine();
   EmptyLine();
-  AskOutputName(answer);
-  BookPath = answer;
-  if (!ConvertBook(answer)) exit_status = ExitConversionFailed;
+  AskOutputName(run, answer);
+  run.BookPath = answer;
+  if (!ConvertBook(run)) exit_status = ExitConversionFailed;
 }
 
 void ProgramEntry(const std::vector<std::string>& parameters) {
   parameter_count = parameters.size();
   StartProgram();
+  TBookRun run;
   if (parameters.empty()) {
-    RunInteractive();
+    RunInteractive(run);
   } else {
     ClearFromRow(kDialogueRow);
-    BookPath = parameters[0];
-    OutputFile = parameters.size() > 1 ? parameters[1] : "";
-    SetBookNames(BookPath);
-    if (OutputFile.empty())
-      AskOutputName(BookPath);
+    run.BookPath = parameters[0];
+    run.OutputFile = parameters.size() > 1 ? parameters[1] : "";
+    SetBookNames(run, run.BookPath);
+    if (run.OutputFile.empty())
+      AskOutputName(run, run.BookPath);
     else
-      OutputBase = BaseNameOf(OutputFile);
-    ExtractImages = false;
+      run.OutputBase = BaseNameOf(run.OutputFile);
+    run.ExtractImages = false;
     SpeakMessage("LVNLIVRO", 0);
-    speech::WriteLineSpoken(BookName);
+    speech::WriteLineSpoken(run.BookName);
     EmptyLine();
-    if (!ConvertBook(BookPath)) exit_status = ExitConversionFailed;
+    if (!ConvertBook(run)) exit_status = ExitConversionFailed;
   }
   speech::FlushKeyboard();
   FinishProgram();

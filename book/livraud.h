@@ -5,6 +5,8 @@
 
 namespace book {
 
+struct TBookRun;
+
 // Exit status of the program.
 inline constexpr int ExitConverted = 0;       // converted, or the user ended the run
 inline constexpr int ExitConversionFailed = 1;
@@ -18,15 +20,15 @@ inline constexpr int ExitNameRefused = 2;     // the output name was not a .txt 
 void StartProgram();
 void ShowBanner();
 // Chooses the book, asks about images and the output name, converts.
-void RunInteractive();
-// Asks for OutputFile (a .txt file; Enter puts it beside the book) and sets OutputBase; ends
-// the program when the name is refused.
-void AskOutputName(const std::string& book_path);
+void RunInteractive(TBookRun& run);
+// Asks for the run's OutputFile (a .txt file; Enter puts it beside the book) and sets its
+// OutputBase; ends the program when the name is refused.
+void AskOutputName(TBookRun& run, const std::string& book_path);
 // End message (unless called with two parameters), speech stopped, console closed.
 [[noreturn]] void FinishProgram();
 
-// BookFolder, BookName and BookExtension from a book path (the platform's bytes).
-void SetBookNames(const std::string& book_path);
+// The run's BookFolder, BookName and BookExtension from a book path (the platform's bytes).
+void SetBookNames(TBookRun& run, const std::string& book_path);
 // The upper-cased file name of a path without folder and extension (Windows-1252).
 std::string BaseNameOf(const std::string& path);
 // The extension of a path's file name with its dot, or empty.

@@ -5,19 +5,13 @@
 
 #include "book/bookfiles.h"
 #include "book/lvvars.h"
+#include "book/path_parts.h"
 #include "platform/cp1252.h"
 #include "xml/LibXmlParser.h"
 
 namespace book {
 
 namespace {
-
-// '\' separates folders in hrefs written on some systems; here '/' does.
-std::string Slashed(std::string path) {
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  return path;
-}
 
 // Loads a package document into a fresh parser with normalised text, ready to scan.
 bool Open(xml::TXmlParser& parser, const std::optional<std::string>& path) {
@@ -42,61 +36,64 @@ const std::string& Attribute(const xml::TXmlParser& parser, const char* name) {
 
 }  // namespace
 
-TContainerResult ReadContainer() {
+TContainerResult ReadContainer(TBookRun& run) {
   xml::TXmlParser parser;
-  if (!Open(parser, FindBookFile(WorkFolder, "META-INF/container.xml"))) return TContainerResult::Missing;
+  if (!Open(parser, FindBookFile(run.WorkFolder, "META-INF/container.xml")))
+    return TContainerResult::Missing;
   std::optional<std::string> fullPath;
   while (parser.NextPart())
     if (IsTag(parser) && parser.PartName == "rootfile") fullPath = Attribute(parser, "full-path");
   if (!fullPath || fullPath->empty()) return TContainerResult::NoRootfile;
 
-  std::string value = Slashed(*fullPath);
+  std::string value = ToForwardSlashes(*fullPath);
   if (value.front() != '/') value.insert(0, "/");
-  OpfPath = WorkFolder + value;
-  OpfFolder = UpperCase(FolderOf(OpfPath));
+  run.OpfPath = run.WorkFolder + value;
+  run.OpfFolder = UpperCase(FolderOf(run.OpfPath));
   return TContainerResult::Read;
 }
 
-bool ReadPackage() {
+bool ReadPackage(TBookRun& run) {
   xml::TXmlParser parser;
-  if (OpfPath.empty() || !Open(parser, FindBookFile(WorkFolder, WorkFolderReference(OpfPath))))
+  if (run.OpfPath.empty() ||
+      !Open(parser, FindBookFile(run.WorkFolder, WorkFolderReference(run.WorkFolder, run.OpfPath))))
     return false;
   while (parser.NextPart()) {
     if (!IsTag(parser)) continue;
     const std::string name = UpperCase(parser.PartName);
     if (name == "PACKAGE") {
-      Package = {Attribute(parser, "xmlns"), Attribute(parser, "unique-identifier"),
-                 Attribute(parser, "version")};
+      run.Package = {Attribute(parser, "xmlns"), Attribute(parser, "unique-identifier"),
+                     Attribute(parser, "version")};
     } else if (name == "META") {
-      Meta = {Attribute(parser, "name"), Attribute(parser, "content")};
+      run.Meta = {Attribute(parser, "name"), Attribute(parser, "content")};
     } else if (name == "ITEM") {
-      Items.push_back({Slashed(Attribute(parser, "href")), Attribute(parser, "id"),
-                       Attribute(parser, "media-type")});
+      run.Items.push_back({ToForwardSlashes(Attribute(parser, "href")), Attribute(parser, "id"),
+                           Attribute(parser, "media-type")});
     } else if (name == "ITEMREF") {
-      ItemRefs.push_back({std::to_string(ItemRefs.size()), Attribute(parser, "idref")});
+      run.ItemRefs.push_back({std::to_string(run.ItemRefs.size()), Attribute(parser, "idref")});
     } else if (name == "REFERENCE") {
-      References.push_back({Slashed(Attribute(parser, "href")), Attribute(parser, "title"),
-                            Attribute(parser, "type")});
+      run.References.push_back({ToForwardSlashes(Attribute(parser, "href")),
+                                Attribute(parser, "title"), Attribute(parser, "type")});
     }
   }
   return true;
 }
 
-void FindTocHref() {
-  for (const TReference& reference : References)
-    if (reference.Type == "toc") TocHref = reference.Href;
-  size_t hash = TocHref.find('#');
-  if (hash != std::string::npos) TocHref.resize(hash);
+void FindTocHref(TBookRun& run) {
+  for (const TReference& reference : run.References)
+    if (reference.Type == "toc") run.TocHref = reference.Href;
+  size_t hash = run.TocHref.find('#');
+  if (hash != std::string::npos) run.TocHref.resize(hash);
 }
 
-bool ReadNcx() {
+bool ReadNcx(TBookRun& run) {
   xml::TXmlParser parser;
-  if (OpfPath.empty() || !Open(parser, FindManifestFile("toc.ncx"))) return false;
+  if (run.OpfPath.empty() || !Open(parser, FindManifestFile(run, "toc.ncx"))) return false;
   bool inTitle = false;
   size_t n = 0;
   TNavPoint current;  // carried from one navPoint to the next
+  std::vector<TNavPoint>& navPoints = run.NavPoints;
   auto storeCurrent = [&] {
-    if (n < NavPoints.size()) NavPoints[n] = current;
+    if (n < navPoints.size()) navPoints[n] = current;
   };
   while (parser.NextPart()) {
     const std::string name = UpperCase(parser.PartName);
@@ -105,16 +102,16 @@ bool ReadNcx() {
     } else if (name == "DOCTITLE" && parser.PartKind == xml::PartEndTag) {
       inTitle = false;
     } else if (Meets(parser, name, "META")) {
-      DtbMetas.push_back({Attribute(parser, "name"), Attribute(parser, "content")});
+      run.DtbMetas.push_back({Attribute(parser, "name"), Attribute(parser, "content")});
     } else if (Meets(parser, name, "NAVPOINT")) {
-      if (NavPoints.size() < n + 1) NavPoints.resize(n + 1);
+      if (navPoints.size() < n + 1) navPoints.resize(n + 1);
       current.Class = Attribute(parser, "class");
       current.Id = Attribute(parser, "id");
       current.PlayOrder = Attribute(parser, "playOrder");
-      NavPoints[n] = current;
+      navPoints[n] = current;
     } else if (name == "TEXT" && parser.PartKind == xml::PartContent) {
       if (inTitle) {
-        DocTitle = parser.PartText;
+        run.DocTitle = parser.PartText;
       } else {
         current.Text = parser.PartText;
         storeCurrent();
@@ -128,17 +125,13 @@ bool ReadNcx() {
   return true;
 }
 
-std::string ImageFolder() {
-  return FolderOf(OutputFile) + "IMAGEM_" + platform::Cp1252ToUtf8(OutputBase);
-}
-
-int CopyImages(const std::string& imageFolder) {
+int CopyImages(const TBookRun& run, const std::string& imageFolder) {
   namespace fs = std::filesystem;
   int failed = 0;
-  for (const TItem& item : Items) {
+  for (const TItem& item : run.Items) {
     if (Trim(AsciiUpperCase(item.MediaType)).find("IMAGE") == std::string::npos) continue;
-    const std::string name = PercentDecode(platform::Cp1252ToUtf8(FileNameOf(item.Href)));
-    std::optional<std::string> source = FindManifestFile(item.Href);
+    const std::string name = PercentDecode(platform::Cp1252ToUtf8(FileNamePart(item.Href)));
+    std::optional<std::string> source = FindManifestFile(run, item.Href);
     std::error_code error;
     if (!source || name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
         !fs::copy_file(*source, fs::path(imageFolder) / name, fs::copy_options::overwrite_existing, error))

@@ -1,10 +1,12 @@
 #pragma once
-// Reading an extracted book's package documents into the book model: the container names the
-// package document (OPF), which gives the manifest, spine and guide; the NCX gives the
+// Reading an extracted book's package documents into the run's book model: the container names
+// the package document (OPF), which gives the manifest, spine and guide; the NCX gives the
 // navigation points. Images of the manifest can be copied beside the text file.
 #include <string>
 
 namespace book {
+
+struct TBookRun;
 
 enum class TContainerResult {
   Read,        // OpfPath and OpfFolder are set
@@ -13,24 +15,21 @@ enum class TContainerResult {
 };
 
 // Sets OpfPath (WorkFolder + '/' + the last rootfile's full-path) and OpfFolder.
-TContainerResult ReadContainer();
+TContainerResult ReadContainer(TBookRun& run);
 
 // Fills Package, Meta, Items, ItemRefs and References; false when the package document cannot
 // be read (the model then stays empty and the book's text is empty).
-bool ReadPackage();
+bool ReadPackage(TBookRun& run);
 
 // TocHref: the href of the last guide reference of type "toc", without its fragment.
-void FindTocHref();
+void FindTocHref(TBookRun& run);
 
 // Fills DtbMetas, NavPoints and DocTitle from toc.ncx beside the package document; false when
 // there is none.
-bool ReadNcx();
-
-// Where the images are copied: the output file's folder + "IMAGEM_" + OutputBase.
-std::string ImageFolder();
+bool ReadNcx(TBookRun& run);
 
 // Copies every manifest item whose media type contains "image" into `imageFolder`, under the
 // file name of its href, replacing existing files. Returns how many could not be copied.
-int CopyImages(const std::string& imageFolder);
+int CopyImages(const TBookRun& run, const std::string& imageFolder);
 
 }  // namespace book

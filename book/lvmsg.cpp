@@ -77,9 +77,4 @@ void ClearFromRow(int row) {
   console::MoveCursor(1, row);
 }
 
-std::string ToBackslashes(std::string text) {
-  std::replace(text.begin(), text.end(), '\\', '/');
-  return text;
-}
-
 }  // namespace book

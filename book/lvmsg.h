@@ -27,7 +27,4 @@ void SpeakMessage(const std::string& key, int line_ends);
 // the cursor at column 1 of row.
 void ClearFromRow(int row);
 
-// Turns the separators of paths inside a book ('\' in books made on Windows) into '/'.
-std::string ToBackslashes(std::string text);
-
 }  // namespace book

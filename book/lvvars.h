@@ -1,8 +1,8 @@
 #pragma once
-// The book being converted in this run: where it is and where its text goes, what its package
+// The book being converted in one run: where it is and where its text goes, what its package
 // documents say (manifest, spine, guide, table of contents) and what the text conversion collects
-// on its way (images and table-of-contents targets). Plain module state, filled once per run and
-// never cleared. All text is Windows-1252; paths use '/'.
+// on its way (images and table-of-contents targets). The run makes one and hands it to each of its
+// steps; it is filled once and never cleared. All text is Windows-1252; paths use '/'.
 #include <string>
 #include <vector>
 
@@ -49,36 +49,42 @@ struct TLocal {
   std::string Number, Id;
 };
 
-// Book and output, set by the program's entry.
-extern std::string BookPath;
-extern std::string BookName;       // upper-cased, no folder or extension
-extern std::string BookFolder;     // upper-cased, with trailing '/'
-extern std::string BookExtension;  // upper-cased, with its dot
-extern std::string OutputFile;
-extern std::string OutputBase;     // upper-cased, no folder or extension
-extern bool ExtractImages;
+struct TBookRun {
+  // Book and output, set by the program's entry.
+  std::string BookPath;
+  std::string BookName;       // upper-cased, no folder or extension
+  std::string BookFolder;     // upper-cased, with trailing '/'
+  std::string BookExtension;  // upper-cased, with its dot
+  std::string OutputFile;
+  std::string OutputBase;     // upper-cased, no folder or extension
+  bool ExtractImages = false;
 
-// The folder the book is extracted into (a real path, no trailing '/').
-extern std::string WorkFolder;
+  // The folder the book is extracted into (a real path, no trailing '/').
+  std::string WorkFolder;
 
-// Package documents.
-extern std::string OpfPath;    // WorkFolder + '/' + the container's full-path
-extern std::string OpfFolder;  // folder of OpfPath, upper-cased, with trailing '/'
-extern std::string TocHref;    // href of the guide's "toc" reference, without fragment
-extern std::string DocTitle;
-extern TPackage Package;
-extern TMeta Meta;
-extern std::vector<TItem> Items;
-extern std::vector<TItemRef> ItemRefs;
-extern std::vector<TReference> References;
-extern std::vector<TNavPoint> NavPoints;
-extern std::vector<TDTB> DtbMetas;
+  // Package documents.
+  std::string OpfPath;    // WorkFolder + '/' + the container's full-path
+  std::string OpfFolder;  // folder of OpfPath, upper-cased, with trailing '/'
+  std::string TocHref;    // href of the guide's "toc" reference, without fragment
+  std::string DocTitle;
+  TPackage Package;
+  TMeta Meta;
+  std::vector<TItem> Items;
+  std::vector<TItemRef> ItemRefs;
+  std::vector<TReference> References;
+  std::vector<TNavPoint> NavPoints;
+  std::vector<TDTB> DtbMetas;
 
-// Collected while the text is written; numbering runs through the whole book.
-extern std::vector<TImagem> Images;
-extern std::vector<TLocal> Locals;
-extern int ImageCount;
-extern int LocalCount;
+  // Collected while the text is written; numbering runs through the whole book.
+  std::vector<TImagem> Images;
+  std::vector<TLocal> Locals;
+  int ImageCount = 1;
+  int LocalCount = 1;
+};
+
+// Where the images are copied: the output file's folder + "IMAGEM_" + OutputBase, as a path of
+// the platform (UTF-8). The image list of the text names the same folder in Windows-1252.
+std::string ImageFolder(const TBookRun& run);
 
 // Upper-casing by the Windows-1252 locale rules: ASCII letters and the accented letters.
 std::string UpperCase(std::string text);
@@ -86,9 +92,5 @@ std::string UpperCase(std::string text);
 std::string AsciiUpperCase(std::string text);
 // Removes every character with a code of 32 or less from both ends.
 std::string Trim(const std::string& text);
-// Folder part of a path, up to and including its last '/'; empty without one.
-std::string FolderOf(const std::string& path);
-// What follows the last '/' of a path (all of it without one).
-std::string FileNameOf(const std::string& path);
 
 }  // namespace book

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/read_file.h"
 #include "platform/strings.h"
 
 namespace platform {
@@ -155,28 +156,17 @@ struct TFileVersion {
 };
 
 std::optional<std::string> ReadFromDisk(const std::string& path, std::optional<TFileVersion>& version) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
   std::string content;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      struct stat info {};
-      if (got == 0 && ::fstat(fd, &info) == 0) version.emplace(info);
-      ::close(fd);
-      if (got < 0) return std::nullopt;
-      return content;
-    }
-    content.append(buffer, static_cast<std::size_t>(got));
-  }
+  std::optional<struct stat> status;
+  if (!ReadWholeFile(path, content, &status)) return std::nullopt;
+  if (status) version.emplace(*status);
+  return content;
 }
 
 // The file's bytes. Settings are read many times while they seldom change, so the bytes of a
 // settled file are kept with the state they were read from, and read again only when a stat
 // shows the file changed (by this program or any other).
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+std::optional<std::string> ReadCached(const std::string& path) {
   struct TCached {
     TFileVersion version;
     std::string content;
@@ -291,7 +281,7 @@ std::string ReadProfileString(std::string_view section, std::string_view key,
   const std::string_view fallback =
       default_value.substr(0, default_value.find_last_not_of(kBlanks) + 1);
 
-  std::optional<std::string> content = ReadWholeFile(path);
+  std::optional<std::string> content = ReadCached(path);
   if (!content) return Cut(fallback, buffer_size);
   const std::vector<TIniLine> lines = SplitLines(*content);
   std::optional<TSectionSpan> span = FindSection(*content, lines, section);
@@ -316,7 +306,7 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
   std::string content;
   const bool existed = fs::exists(target, error);
   if (existed) {
-    std::optional<std::string> old = ReadWholeFile(target.string());
+    std::optional<std::string> old = ReadCached(target.string());
     if (!old) return false;
     content = std::move(*old);
   } else if (target.has_parent_path()) {

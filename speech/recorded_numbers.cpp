@@ -2,11 +2,10 @@
 
 #include <array>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 
 #include "console/clock.h"
 #include "engines/diphone.h"
+#include "platform/read_file.h"
 #include "platform/wave_header.h"
 #include "speech/speak.h"
 #include "speech/state.h"
@@ -89,13 +88,6 @@ std::vector<std::string> SplitWords(std::string_view words) {
   return list;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path, bool& opened) {
-  std::ifstream in(path, std::ios::binary);
-  opened = static_cast<bool>(in);
-  if (!opened) return {};
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 std::vector<std::uint8_t> WaveImageOf(const std::vector<std::uint8_t>& samples) {
   std::vector<std::uint8_t> image(platform::WaveHeaderSize + samples.size());
   platform::BuildWaveHeader(image.data(), static_cast<std::uint32_t>(samples.size()), 11025, 1, 8);
@@ -171,9 +163,8 @@ std::vector<std::vector<std::uint8_t>> RecordedWordImages(std::string_view words
     samples.clear();
   };
   for (const std::string& file : RecordedWordFiles(words, feminine)) {
-    bool opened = false;
-    std::vector<std::uint8_t> content = ReadWholeFile(folder + file, opened);
-    if (!opened || content.size() <= platform::WaveHeaderSize) continue;
+    std::vector<std::uint8_t> content;
+    if (!platform::ReadWholeFile(folder + file, content) || content.size() <= platform::WaveHeaderSize) continue;
     auto first = content.begin() + platform::WaveHeaderSize;
     if (samples.size() + (content.end() - first) > RecordedWordsMaxSamples) flush();
     // A recording longer than one playing is played in pieces of its own.

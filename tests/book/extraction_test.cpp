@@ -13,6 +13,7 @@
 #include "../speech/capture_fixture.h"
 #include "book/lvConverte.h"
 #include "book/lvvars.h"
+#include "book/zip_directory.h"
 #include "console/settings.h"
 #include "speech/startup.h"
 
@@ -97,12 +98,16 @@ class ExtractionTest : public speech_test::CaptureTest {
     }
     return text;
   }
+  // Extracts the book at `path` as a run of its own, named LIVRO.
   bool Extract(const std::string& path) {
-    book::BookName = "LIVRO";
-    book::BookExtension = fs::path(path).extension().string();
-    for (char& c : book::BookExtension) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return book::ExtractBook(path);
+    run_ = {};
+    run_.BookPath = path;
+    run_.BookName = "LIVRO";
+    run_.BookExtension = fs::path(path).extension().string();
+    for (char& c : run_.BookExtension) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return book::ExtractBook(run_);
   }
+  book::TBookRun run_;
 };
 
 TEST(ArchiveNames, EntriesThatWouldLeaveTheFolderAreUnsafe) {
@@ -179,15 +184,15 @@ TEST_F(ExtractionTest, TempFolderNeverUsesANameSomeoneElseCouldHavePrepared) {
 TEST_F(ExtractionTest, ExtractsIntoTheWorkFolderAndRemovesTheCopy) {
   ASSERT_TRUE(Extract(Write("livro.EPUB", ZipBytes({{"mimetype", "application/epub+zip"},
                                                      {"OEBPS/cap1.xhtml", "<p>um</p>"}}))));
-  EXPECT_EQ(book::WorkFolder, book::TempFolder() + "LIVRO");
-  std::ifstream chapter(book::WorkFolder + "/OEBPS/cap1.xhtml");
+  EXPECT_EQ(run_.WorkFolder, book::TempFolder() + "LIVRO");
+  std::ifstream chapter(run_.WorkFolder + "/OEBPS/cap1.xhtml");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(chapter), {}), "<p>um</p>");
   EXPECT_FALSE(fs::exists(book::TempFolder() + "LIVRO.zip"));
 
   // Converted again: extracted over the work folder the first time left.
   ASSERT_TRUE(Extract(Write("livro.EPUB", ZipBytes({{"mimetype", "application/epub+zip"},
                                                      {"OEBPS/cap1.xhtml", "<p>dois</p>"}}))));
-  chapter = std::ifstream(book::WorkFolder + "/OEBPS/cap1.xhtml");
+  chapter = std::ifstream(run_.WorkFolder + "/OEBPS/cap1.xhtml");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(chapter), {}), "<p>dois</p>");
 }
 

@@ -54,11 +54,6 @@ TEST(MessageCatalogue, EveryKeyIsUniqueAndHasText) {
   }
 }
 
-TEST(PathSeparators, BookSeparatorsBecomeSlashes) {
-  EXPECT_EQ(book::ToBackslashes("OEBPS\\Text\\cap1.xhtml"), "OEBPS/Text/cap1.xhtml");
-  EXPECT_EQ(book::ToBackslashes("OEBPS/Text/cap1.xhtml"), "OEBPS/Text/cap1.xhtml");
-}
-
 class SpokenMessageTest : public speech_test::CaptureTest {
  protected:
   void SetUp() override {

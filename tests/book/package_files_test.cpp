@@ -5,7 +5,7 @@
 #include <string>
 
 #include "book/bookfiles.h"
-#include "package_model_reset.h"
+#include "book/lvvars.h"
 
 namespace book {
 namespace {
@@ -86,14 +86,14 @@ TEST(BookFiles, RefusesSymbolicLinksThatLeaveTheWorkFolder) {
 }
 
 TEST(BookFiles, ResolvesManifestHrefsFromThePackageDocumentsFolder) {
-  ResetBookModel();
-  WorkFolder = FixtureBook;
-  OpfPath = WorkFolder + "/OEBPS/content.opf";
-  auto path = FindManifestFile("Images/FIG1.png");
+  TBookRun run;
+  run.WorkFolder = FixtureBook;
+  run.OpfPath = run.WorkFolder + "/OEBPS/content.opf";
+  auto path = FindManifestFile(run, "Images/FIG1.png");
   ASSERT_TRUE(path);
   EXPECT_EQ(fs::path(*path).filename(), "fig1.png");
-  EXPECT_FALSE(FindManifestFile("../META-INF/../../segredo.xhtml"));
-  EXPECT_TRUE(FindManifestFile("../META-INF/container.xml"));
+  EXPECT_FALSE(FindManifestFile(run, "../META-INF/../../segredo.xhtml"));
+  EXPECT_TRUE(FindManifestFile(run, "../META-INF/container.xml"));
 }
 
 TEST(BookFiles, PercentDecode) {

@@ -7,7 +7,7 @@
 
 #include "book/lvTrataXml.h"
 #include "book/lvtrataHTML.h"
-#include "package_model_reset.h"
+#include "book/lvvars.h"
 
 namespace book {
 namespace {
@@ -24,7 +24,6 @@ std::string ReadBytes(const fs::path& path) {
 class PackageReading : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetBookModel();
     Scratch = fs::temp_directory_path() /
               ("livraud-package-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(Scratch);
@@ -43,14 +42,15 @@ class PackageReading : public ::testing::Test {
     return work.string();
   }
 
+  TBookRun Run;
   fs::path Scratch;
 };
 
 TEST_F(PackageReading, ContainerNamesThePackageDocumentByItsLastRootfile) {
-  WorkFolder = FixtureBook;
-  ASSERT_EQ(ReadContainer(), TContainerResult::Read);
-  EXPECT_EQ(OpfPath, FixtureBook + "/OEBPS/content.opf");  // ROOTFILE in upper case is not one
-  EXPECT_EQ(OpfFolder, UpperCase(FixtureBook + "/OEBPS/"));
+  Run.WorkFolder = FixtureBook;
+  ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
+  EXPECT_EQ(Run.OpfPath, FixtureBook + "/OEBPS/content.opf");  // ROOTFILE in upper case is not one
+  EXPECT_EQ(Run.OpfFolder, UpperCase(FixtureBook + "/OEBPS/"));
 }
 
 TEST_F(PackageReading, ContainerProblemsAreToldApart) {
@@ -66,72 +66,72 @@ TEST_F(PackageReading, ContainerProblemsAreToldApart) {
       {"a rootfile at the top of the archive", rootfileAtTop, TContainerResult::Read},
   };
   for (const auto& c : cases) {
-    ResetBookModel();
+    Run = {};
     fs::remove_all(Scratch / "LIVRO");
-    WorkFolder = MakeWorkFolder({{"meta-inf/CONTAINER.XML", c.Container.c_str()}});
-    EXPECT_EQ(ReadContainer(), c.Expected) << c.What;
+    Run.WorkFolder = MakeWorkFolder({{"meta-inf/CONTAINER.XML", c.Container.c_str()}});
+    EXPECT_EQ(ReadContainer(Run), c.Expected) << c.What;
   }
-  EXPECT_EQ(OpfPath, WorkFolder + "/Conteudo%20Livro.OPF");
-  EXPECT_EQ(OpfFolder, UpperCase(WorkFolder) + "/");
+  EXPECT_EQ(Run.OpfPath, Run.WorkFolder + "/Conteudo%20Livro.OPF");
+  EXPECT_EQ(Run.OpfFolder, UpperCase(Run.WorkFolder) + "/");
 
-  ResetBookModel();
-  WorkFolder = (Scratch / "vazio").string();
-  fs::create_directories(WorkFolder);
-  EXPECT_EQ(ReadContainer(), TContainerResult::Missing);
+  Run = {};
+  Run.WorkFolder = (Scratch / "vazio").string();
+  fs::create_directories(Run.WorkFolder);
+  EXPECT_EQ(ReadContainer(Run), TContainerResult::Missing);
 }
 
 TEST_F(PackageReading, PackageDocumentFillsManifestSpineAndGuide) {
-  WorkFolder = FixtureBook;
-  ASSERT_EQ(ReadContainer(), TContainerResult::Read);
-  ASSERT_TRUE(ReadPackage());
+  Run.WorkFolder = FixtureBook;
+  ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
+  ASSERT_TRUE(ReadPackage(Run));
 
-  EXPECT_EQ(Package.Xmlns, "http://www.idpf.org/2007/opf");
-  EXPECT_EQ(Package.UniqueIdentifier, "BookId");
-  EXPECT_EQ(Package.Version, "2.0");
-  EXPECT_EQ(Meta.Name, "cover");  // the last meta element
-  EXPECT_EQ(Meta.Content, "capa-img");
+  EXPECT_EQ(Run.Package.Xmlns, "http://www.idpf.org/2007/opf");
+  EXPECT_EQ(Run.Package.UniqueIdentifier, "BookId");
+  EXPECT_EQ(Run.Package.Version, "2.0");
+  EXPECT_EQ(Run.Meta.Name, "cover");  // the last meta element
+  EXPECT_EQ(Run.Meta.Content, "capa-img");
 
-  ASSERT_EQ(Items.size(), 11u);  // opf:item is not an item; a start and end tag pair is one
-  EXPECT_EQ(Items[2].Href, "Text/sumario.xhtml");
-  EXPECT_EQ(Items[4].Href, "Text/cap%202.xhtml");
-  EXPECT_EQ(Items[8].MediaType, " Image/PNG ");
-  EXPECT_EQ(Items[10].Href, "Styles/estilo.css");
-  EXPECT_EQ(Items[10].Id, "css");
-  EXPECT_EQ(Items[10].MediaType, "");
+  ASSERT_EQ(Run.Items.size(), 11u);  // opf:item is not an item; a start and end tag pair is one
+  EXPECT_EQ(Run.Items[2].Href, "Text/sumario.xhtml");
+  EXPECT_EQ(Run.Items[4].Href, "Text/cap%202.xhtml");
+  EXPECT_EQ(Run.Items[8].MediaType, " Image/PNG ");
+  EXPECT_EQ(Run.Items[10].Href, "Styles/estilo.css");
+  EXPECT_EQ(Run.Items[10].Id, "css");
+  EXPECT_EQ(Run.Items[10].MediaType, "");
 
-  ASSERT_EQ(ItemRefs.size(), 6u);
+  ASSERT_EQ(Run.ItemRefs.size(), 6u);
   const char* idRefs[] = {"capa", "sumario", "CAP1", "cap2", "falta", "fora"};
-  for (size_t i = 0; i < ItemRefs.size(); ++i) {
-    EXPECT_EQ(ItemRefs[i].Index, std::to_string(i));
-    EXPECT_EQ(ItemRefs[i].IdRef, idRefs[i]);
+  for (size_t i = 0; i < Run.ItemRefs.size(); ++i) {
+    EXPECT_EQ(Run.ItemRefs[i].Index, std::to_string(i));
+    EXPECT_EQ(Run.ItemRefs[i].IdRef, idRefs[i]);
   }
 
-  ASSERT_EQ(References.size(), 4u);
-  EXPECT_EQ(References[0].Type, "cover");
-  EXPECT_EQ(References[3].Title, "Sum\xE1rio");
-  FindTocHref();
-  EXPECT_EQ(TocHref, "Text/sumario.xhtml");  // the last "toc", not "TOC", without its fragment
+  ASSERT_EQ(Run.References.size(), 4u);
+  EXPECT_EQ(Run.References[0].Type, "cover");
+  EXPECT_EQ(Run.References[3].Title, "Sum\xE1rio");
+  FindTocHref(Run);
+  EXPECT_EQ(Run.TocHref, "Text/sumario.xhtml");  // the last "toc", not "TOC", without its fragment
 }
 
 TEST_F(PackageReading, PackageDocumentOutsideTheWorkFolderIsNotRead) {
   fs::path outside = Scratch / "fora.opf";
   std::ofstream(outside) << "<package><manifest><item href=\"x.xhtml\" id=\"x\"/></manifest></package>";
-  WorkFolder = MakeWorkFolder(
+  Run.WorkFolder = MakeWorkFolder(
       {{"META-INF/container.xml", "<container><rootfile full-path=\"../fora.opf\"/></container>"}});
-  ASSERT_EQ(ReadContainer(), TContainerResult::Read);
-  EXPECT_FALSE(ReadPackage());
-  EXPECT_TRUE(Items.empty());
+  ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
+  EXPECT_FALSE(ReadPackage(Run));
+  EXPECT_TRUE(Run.Items.empty());
 }
 
 TEST_F(PackageReading, NcxGivesTitleMetasAndNavigationPoints) {
-  WorkFolder = FixtureBook;
-  ASSERT_EQ(ReadContainer(), TContainerResult::Read);
-  ASSERT_TRUE(ReadNcx());
+  Run.WorkFolder = FixtureBook;
+  ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
+  ASSERT_TRUE(ReadNcx(Run));
 
-  EXPECT_EQ(DocTitle, "O Livro");
-  ASSERT_EQ(DtbMetas.size(), 2u);
-  EXPECT_EQ(DtbMetas[0].Name, "dtb:uid");
-  EXPECT_EQ(DtbMetas[0].Content, "urn:uuid:1234");
+  EXPECT_EQ(Run.DocTitle, "O Livro");
+  ASSERT_EQ(Run.DtbMetas.size(), 2u);
+  EXPECT_EQ(Run.DtbMetas[0].Name, "dtb:uid");
+  EXPECT_EQ(Run.DtbMetas[0].Content, "urn:uuid:1234");
 
   const TNavPoint expected[] = {
       {"chapter", "np1", "1", "Cap\xEDtulo 1", "Text/cap1.xhtml#sec1"},
@@ -139,37 +139,37 @@ TEST_F(PackageReading, NcxGivesTitleMetasAndNavigationPoints) {
       {"", "np3", "3", "Cap\xEDtulo 2", "Text/cap%202.xhtml"},
       {"", "np4", "4", "Cap\xEDtulo 2", "Text/fim.xhtml"},  // no label: the previous text stays
   };
-  ASSERT_EQ(NavPoints.size(), std::size(expected));
-  for (size_t i = 0; i < NavPoints.size(); ++i) {
-    EXPECT_EQ(NavPoints[i].Class, expected[i].Class) << i;
-    EXPECT_EQ(NavPoints[i].Id, expected[i].Id) << i;
-    EXPECT_EQ(NavPoints[i].PlayOrder, expected[i].PlayOrder) << i;
-    EXPECT_EQ(NavPoints[i].Text, expected[i].Text) << i;
-    EXPECT_EQ(NavPoints[i].Src, expected[i].Src) << i;
+  ASSERT_EQ(Run.NavPoints.size(), std::size(expected));
+  for (size_t i = 0; i < Run.NavPoints.size(); ++i) {
+    EXPECT_EQ(Run.NavPoints[i].Class, expected[i].Class) << i;
+    EXPECT_EQ(Run.NavPoints[i].Id, expected[i].Id) << i;
+    EXPECT_EQ(Run.NavPoints[i].PlayOrder, expected[i].PlayOrder) << i;
+    EXPECT_EQ(Run.NavPoints[i].Text, expected[i].Text) << i;
+    EXPECT_EQ(Run.NavPoints[i].Src, expected[i].Src) << i;
   }
 }
 
 TEST_F(PackageReading, MissingNcxLeavesItsRecordsEmpty) {
-  WorkFolder = MakeWorkFolder({{"META-INF/container.xml", "<container><rootfile full-path=\"a/b.opf\"/></container>"},
+  Run.WorkFolder = MakeWorkFolder({{"META-INF/container.xml", "<container><rootfile full-path=\"a/b.opf\"/></container>"},
                                {"a/b.opf", "<package/>"}});
-  ASSERT_EQ(ReadContainer(), TContainerResult::Read);
-  EXPECT_FALSE(ReadNcx());
-  EXPECT_TRUE(NavPoints.empty());
-  EXPECT_TRUE(DtbMetas.empty());
+  ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
+  EXPECT_FALSE(ReadNcx(Run));
+  EXPECT_TRUE(Run.NavPoints.empty());
+  EXPECT_TRUE(Run.DtbMetas.empty());
 }
 
 TEST_F(PackageReading, CopiesTheManifestImagesUnderTheirHrefNames) {
-  WorkFolder = FixtureBook;
-  ASSERT_EQ(ReadContainer(), TContainerResult::Read);
-  ASSERT_TRUE(ReadPackage());
-  OutputFile = (Scratch / "livro.txt").string();
-  OutputBase = "LIVRO";
-  const std::string folder = ImageFolder();
+  Run.WorkFolder = FixtureBook;
+  ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
+  ASSERT_TRUE(ReadPackage(Run));
+  Run.OutputFile = (Scratch / "livro.txt").string();
+  Run.OutputBase = "LIVRO";
+  const std::string folder = ImageFolder(Run);
   EXPECT_EQ(folder, (Scratch / "IMAGEM_LIVRO").string());
   fs::create_directories(folder);
   std::ofstream(folder + "/capa.jpg") << "velha";
 
-  EXPECT_EQ(CopyImages(folder), 1);  // Images/sumida.gif is missing
+  EXPECT_EQ(CopyImages(Run, folder), 1);  // Images/sumida.gif is missing
   std::vector<std::string> copied;
   for (const auto& entry : fs::directory_iterator(folder)) copied.push_back(entry.path().filename());
   std::sort(copied.begin(), copied.end());
@@ -178,16 +178,16 @@ TEST_F(PackageReading, CopiesTheManifestImagesUnderTheirHrefNames) {
 }
 
 TEST_F(PackageReading, ReadBookGivesTheTextItsTargetsAndReportsUnreadDocuments) {
-  WorkFolder = FixtureBook;
-  ASSERT_EQ(ReadContainer(), TContainerResult::Read);
-  ASSERT_TRUE(ReadPackage());
-  FindTocHref();
-  OutputFile = (Scratch / "livro.txt").string();
-  OutputBase = "LIVRO";
-  TBookTextReport report = WriteBookText();
+  Run.WorkFolder = FixtureBook;
+  ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
+  ASSERT_TRUE(ReadPackage(Run));
+  FindTocHref(Run);
+  Run.OutputFile = (Scratch / "livro.txt").string();
+  Run.OutputBase = "LIVRO";
+  TBookTextReport report = WriteBookText(Run);
   EXPECT_TRUE(report.Written);
   EXPECT_EQ(report.UnreadDocuments, (std::vector<std::string>{"Text/falta.xhtml", "../../segredo.xhtml"}));
-  const std::string text = ReadBytes(OutputFile);
+  const std::string text = ReadBytes(Run.OutputFile);
   EXPECT_EQ(text.rfind("      \r\nSum\xE1rio\r\n", 0), 0u) << text;
   EXPECT_NE(text.find("~ Local 1\r\nCap\xEDtulo 1\r\n"), std::string::npos);
   EXPECT_NE(text.find("~ Local 2\r\nCap\xEDtulo 2\r\n"), std::string::npos);

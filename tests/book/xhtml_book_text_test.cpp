@@ -6,7 +6,7 @@
 #include <string>
 
 #include "book/lvtrataHTML.h"
-#include "package_model_reset.h"
+#include "book/lvvars.h"
 
 namespace book {
 namespace {
@@ -22,34 +22,34 @@ std::string ReadBytes(const fs::path& path) {
 class BookText : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetBookModel();
     Output = fs::temp_directory_path() / ("livraud-text-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(Output);
     fs::create_directories(Output);
-    WorkFolder = LIVRAUD_SOURCE_DIR "/tests/fixtures/book/livro";
-    OpfPath = WorkFolder + "/OEBPS/content.opf";
-    OutputFile = (Output / "livro.txt").string();
-    OutputBase = "LIVRO";
-    Items = {{"Text/capa.xhtml", "capa", "application/xhtml+xml"},
-             {"Text/sumario.xhtml", "sumario", "application/xhtml+xml"},
-             {"text/CAP1.XHTML", "cap1", "application/xhtml+xml"},
-             {"Text/cap%202.xhtml", "cap2", "application/xhtml+xml"},
-             {"Text/falta.xhtml", "falta", "application/xhtml+xml"},
-             {"../../segredo.xhtml", "fora", "application/xhtml+xml"}};
-    ItemRefs = {{"0", "capa"}, {"1", "sumario"}, {"2", "CAP1"}, {"3", "cap2"}, {"4", "falta"}, {"5", "fora"}};
-    References = {{"Text/capa.xhtml", "Capa", "cover"}, {"Text/sumario.xhtml#inicio", "Sumario", "toc"}};
-    TocHref = "Text/sumario.xhtml";
+    Run.WorkFolder = LIVRAUD_SOURCE_DIR "/tests/fixtures/book/livro";
+    Run.OpfPath = Run.WorkFolder + "/OEBPS/content.opf";
+    Run.OutputFile = (Output / "livro.txt").string();
+    Run.OutputBase = "LIVRO";
+    Run.Items = {{"Text/capa.xhtml", "capa", "application/xhtml+xml"},
+                 {"Text/sumario.xhtml", "sumario", "application/xhtml+xml"},
+                 {"text/CAP1.XHTML", "cap1", "application/xhtml+xml"},
+                 {"Text/cap%202.xhtml", "cap2", "application/xhtml+xml"},
+                 {"Text/falta.xhtml", "falta", "application/xhtml+xml"},
+                 {"../../segredo.xhtml", "fora", "application/xhtml+xml"}};
+    Run.ItemRefs = {{"0", "capa"}, {"1", "sumario"}, {"2", "CAP1"}, {"3", "cap2"}, {"4", "falta"}, {"5", "fora"}};
+    Run.References = {{"Text/capa.xhtml", "Capa", "cover"}, {"Text/sumario.xhtml#inicio", "Sumario", "toc"}};
+    Run.TocHref = "Text/sumario.xhtml";
   }
   void TearDown() override { fs::remove_all(Output); }
 
+  TBookRun Run;
   fs::path Output;
 };
 
 TEST_F(BookText, WritesTheSpineWithMarksAndTheImageList) {
-  ExtractImages = true;
-  std::ofstream(OutputFile) << "texto antigo, mais longo que o novo ... ... ... ... ... ... ... ... ... ... ... ... "
+  Run.ExtractImages = true;
+  std::ofstream(Run.OutputFile) << "texto antigo, mais longo que o novo ... ... ... ... ... ... ... ... ... ... ... ... "
                                "... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ...";
-  TBookTextReport report = WriteBookText();
+  TBookTextReport report = WriteBookText(Run);
 
   EXPECT_TRUE(report.Written);
   EXPECT_EQ(report.UnreadDocuments, (std::vector<std::string>{"Text/falta.xhtml", "../../segredo.xhtml"}));
@@ -77,30 +77,38 @@ TEST_F(BookText, WritesTheSpineWithMarksAndTheImageList) {
       "Com quebra \r\n"
       "\r\n"
       "~ Imagem 1: " + Output.string() + "/IMAGEM_LIVRO/FIG1.PNG\r\n";
-  EXPECT_EQ(ReadBytes(OutputFile), expected);
+  EXPECT_EQ(ReadBytes(Run.OutputFile), expected);
   EXPECT_EQ(std::distance(fs::directory_iterator(Output), fs::directory_iterator()), 1) << "temporary file left";
 }
 
 TEST_F(BookText, WithoutImagesMarksThemByTheirAltTextAndListsNothing) {
-  TocHref = "";  // no table of contents: no targets and no target marks
-  WriteBookText();
-  const std::string text = ReadBytes(OutputFile);
+  Run.TocHref = "";  // no table of contents: no targets and no target marks
+  WriteBookText(Run);
+  const std::string text = ReadBytes(Run.OutputFile);
   EXPECT_NE(text.find("\r\n ~ Imagem FIGURA UM  \r\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("~ Local"), std::string::npos);
   EXPECT_EQ(text.find(": "), std::string::npos);
-  EXPECT_TRUE(Locals.empty());
+  EXPECT_TRUE(Run.Locals.empty());
 }
 
 TEST_F(BookText, ReportsAnOutputThatCannotBeWritten) {
-  OutputFile = (Output / "nao-existe" / "livro.txt").string();
-  EXPECT_FALSE(WriteBookText().Written);
-  EXPECT_FALSE(fs::exists(OutputFile));
+  Run.OutputFile = (Output / "nao-existe" / "livro.txt").string();
+  EXPECT_FALSE(WriteBookText(Run).Written);
+  EXPECT_FALSE(fs::exists(Run.OutputFile));
 }
 
 TEST_F(BookText, AnEmptySpineGivesAnEmptyFile) {
-  ItemRefs.clear();
-  EXPECT_TRUE(WriteBookText().Written);
-  EXPECT_EQ(ReadBytes(OutputFile), "");
+  Run.ItemRefs.clear();
+  EXPECT_TRUE(WriteBookText(Run).Written);
+  EXPECT_EQ(ReadBytes(Run.OutputFile), "");
+}
+
+TEST(CoverDocument, IsTheGuidesCoverReferenceExactly) {
+  const std::vector<TReference> references = {{"Text/capa.xhtml", "Capa", "Cover"},
+                                              {"Text/rosto.xhtml", "Rosto", "cover"}};
+  EXPECT_FALSE(IsCoverDocument(references, "Text/capa.xhtml"));
+  EXPECT_TRUE(IsCoverDocument(references, "Text/rosto.xhtml"));
+  EXPECT_FALSE(IsCoverDocument(references, "text/rosto.xhtml"));
 }
 
 }  // namespace

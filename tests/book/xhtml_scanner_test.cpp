@@ -5,8 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "book/lvtrataHTML.h"
-#include "package_model_reset.h"
+#include "book/lvvars.h"
+#include "book/xhtml_file.h"
+#include "book/xhtml_scanner.h"
 #include "platform/cp1252.h"
 
 namespace book {
@@ -14,7 +15,7 @@ namespace {
 
 class XhtmlScanner : public ::testing::Test {
  protected:
-  void SetUp() override { ResetBookModel(); }
+  TBookRun Run;
 };
 
 struct TScanCase {
@@ -63,7 +64,7 @@ TEST_F(XhtmlScanner, ConvertsDocumentsWithoutImagesOrTargets) {
       {"tag text past 255 characters is dropped",
        "<img alt=\"" + std::string(300, 'a') + "\" src=\"x.jpg\">", ""},
   };
-  for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(c.Input, false), c.Expected) << c.What;
+  for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, false), c.Expected) << c.What;
 }
 
 TEST_F(XhtmlScanner, FindsEveryMarkupCharacterWhereverItStandsInALongRun) {
@@ -74,27 +75,27 @@ TEST_F(XhtmlScanner, FindsEveryMarkupCharacterWhereverItStandsInALongRun) {
   for (const auto& [piece, converted] : pieces) {
     for (size_t offset = 0; offset < 40; ++offset) {
       const std::string before(offset, offset % 2 ? 'a' : '\xE9'), after(40, 'b');
-      EXPECT_EQ(ConvertXhtml(before + piece + after, false), before + converted + after)
+      EXPECT_EQ(ConvertXhtml(Run, before + piece + after, false), before + converted + after)
           << "piece " << piece << " at offset " << offset;
     }
   }
 }
 
 TEST_F(XhtmlScanner, NumbersImagesThroughTheBookWhenImagesAreWanted) {
-  ExtractImages = true;
-  OutputFile = "/home/leitor/livros/livro.txt";
-  OutputBase = "LIVRO";
-  EXPECT_EQ(ConvertXhtml("<img src=\"../Images/capa.jpg\" alt=\"c\"/>x", false), "\r\n~ Imagem 1 \r\nx");
-  EXPECT_EQ(ConvertXhtml("<img alt=\"f\" src=\"Images\\fig.png\">", false), "\r\n~ Imagem 2 \r\n");
-  EXPECT_EQ(ConvertXhtml("<img src=\"/abs/pic.gif\">", false), "\r\n~ Imagem 3 \r\n");
-  EXPECT_EQ(ConvertXhtml("<img data=SRC>", false), "\r\n~ Imagem 4 \r\n");
-  ASSERT_EQ(Images.size(), 4u);
-  EXPECT_EQ(ImageCount, 5);
-  EXPECT_EQ(Images[0].Label, "~ Imagem 1 ");
-  EXPECT_EQ(Images[0].Path, "/home/leitor/livros/IMAGEM_LIVRO/CAPA.JPG");
-  EXPECT_EQ(Images[1].Path, "/home/leitor/livros/IMAGEM_LIVRO/FIG.PNG");
-  EXPECT_EQ(Images[2].Path, "/home/leitor/livros/IMAGEM_LIVRO/PIC.GIF");
-  EXPECT_EQ(Images[3].Path, "/home/leitor/livros/IMAGEM_LIVRO/");
+  Run.ExtractImages = true;
+  Run.OutputFile = "/home/leitor/livros/livro.txt";
+  Run.OutputBase = "LIVRO";
+  EXPECT_EQ(ConvertXhtml(Run, "<img src=\"../Images/capa.jpg\" alt=\"c\"/>x", false), "\r\n~ Imagem 1 \r\nx");
+  EXPECT_EQ(ConvertXhtml(Run, "<img alt=\"f\" src=\"Images\\fig.png\">", false), "\r\n~ Imagem 2 \r\n");
+  EXPECT_EQ(ConvertXhtml(Run, "<img src=\"/abs/pic.gif\">", false), "\r\n~ Imagem 3 \r\n");
+  EXPECT_EQ(ConvertXhtml(Run, "<img data=SRC>", false), "\r\n~ Imagem 4 \r\n");
+  ASSERT_EQ(Run.Images.size(), 4u);
+  EXPECT_EQ(Run.ImageCount, 5);
+  EXPECT_EQ(Run.Images[0].Label, "~ Imagem 1 ");
+  EXPECT_EQ(Run.Images[0].Path, "/home/leitor/livros/IMAGEM_LIVRO/CAPA.JPG");
+  EXPECT_EQ(Run.Images[1].Path, "/home/leitor/livros/IMAGEM_LIVRO/FIG.PNG");
+  EXPECT_EQ(Run.Images[2].Path, "/home/leitor/livros/IMAGEM_LIVRO/PIC.GIF");
+  EXPECT_EQ(Run.Images[3].Path, "/home/leitor/livros/IMAGEM_LIVRO/");
 }
 
 TEST_F(XhtmlScanner, TableOfContentsLinksBecomeTargetMarks) {
@@ -102,34 +103,33 @@ TEST_F(XhtmlScanner, TableOfContentsLinksBecomeTargetMarks) {
       "<a href=\"cap1.xhtml#sec1\">Um</a>"
       "<a href=\"cap1.xhtml#sec10\">Dez</a>"
       "<a href=\"cap2.xhtml# Fim \">Dois</a>";
-  EXPECT_EQ(ConvertXhtml(contents, true), "UmDezDois");
-  ASSERT_EQ(Locals.size(), 2u);  // #sec10 already holds SEC1 and is not recorded
-  EXPECT_EQ(Locals[0].Number, "1");
-  EXPECT_EQ(Locals[0].Id, "SEC1");
-  EXPECT_EQ(Locals[1].Number, "2");
-  EXPECT_EQ(Locals[1].Id, "FIM");
-  EXPECT_EQ(LocalCount, 3);
+  EXPECT_EQ(ConvertXhtml(Run, contents, true), "UmDezDois");
+  ASSERT_EQ(Run.Locals.size(), 2u);  // #sec10 already holds SEC1 and is not recorded
+  EXPECT_EQ(Run.Locals[0].Number, "1");
+  EXPECT_EQ(Run.Locals[0].Id, "SEC1");
+  EXPECT_EQ(Run.Locals[1].Number, "2");
+  EXPECT_EQ(Run.Locals[1].Id, "FIM");
+  EXPECT_EQ(Run.LocalCount, 3);
 
-  EXPECT_EQ(ConvertXhtml("<h2><a id=\"sec1\"></a>Cap</h2>", false), "\r\n\r\n~ Local 1\r\nCap\r\n");
-  EXPECT_EQ(ConvertXhtml("<a id=\"sec10\">x</a>", false), "x");
-  EXPECT_EQ(ConvertXhtml("<a id=\"fim\"/>", false), "\r\n~ Local 2\r\n");
-  EXPECT_EQ(ConvertXhtml("<a href=\"cap2.xhtml#outro\">y</a>", false), "y");
-  EXPECT_EQ(Locals.size(), 2u);
+  EXPECT_EQ(ConvertXhtml(Run, "<h2><a id=\"sec1\"></a>Cap</h2>", false), "\r\n\r\n~ Local 1\r\nCap\r\n");
+  EXPECT_EQ(ConvertXhtml(Run, "<a id=\"sec10\">x</a>", false), "x");
+  EXPECT_EQ(ConvertXhtml(Run, "<a id=\"fim\"/>", false), "\r\n~ Local 2\r\n");
+  EXPECT_EQ(ConvertXhtml(Run, "<a href=\"cap2.xhtml#outro\">y</a>", false), "y");
+  EXPECT_EQ(Run.Locals.size(), 2u);
 }
 
 TEST_F(XhtmlScanner, FindLocalTakesTheLastIdThatOccurs) {
-  Locals = {{"1", "SEC1"}, {"2", ""}, {"3", "SEC"}, {"4", "OUTRO"}};
-  EXPECT_EQ(FindLocal("ID=\"SEC1\""), 2);
-  EXPECT_EQ(FindLocal("ID=\"OUTRO\""), 3);
-  EXPECT_EQ(FindLocal("ID=\"NADA\""), -1);
-  EXPECT_EQ(FindLocal(""), -1);
+  Run.Locals = {{"1", "SEC1"}, {"2", ""}, {"3", "SEC"}, {"4", "OUTRO"}};
+  EXPECT_EQ(FindLocal(Run.Locals, "ID=\"SEC1\""), 2);
+  EXPECT_EQ(FindLocal(Run.Locals, "ID=\"OUTRO\""), 3);
+  EXPECT_EQ(FindLocal(Run.Locals, "ID=\"NADA\""), -1);
+  EXPECT_EQ(FindLocal(Run.Locals, ""), -1);
 }
 
 // Documents read from files: decoded from UTF-8, with a line end after the last line.
 class XhtmlFile : public XhtmlScanner {
  protected:
   void SetUp() override {
-    XhtmlScanner::SetUp();
     Path = std::filesystem::temp_directory_path() /
            ("livraud-xhtml-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   }
@@ -137,7 +137,7 @@ class XhtmlFile : public XhtmlScanner {
   std::string Convert(const std::string& bytes) {
     std::ofstream(Path, std::ios::binary) << bytes;
     std::string text = "the text of an earlier document, whose storage is reused";
-    EXPECT_TRUE(ConvertXhtmlFile(Path.string(), false, text));
+    EXPECT_TRUE(ConvertXhtmlFile(Run, Path.string(), false, text));
     return text;
   }
   std::filesystem::path Path;
@@ -156,7 +156,7 @@ TEST_F(XhtmlFile, DecodesUtf8IntoTheCodePage) {
   };
   for (const TScanCase& c : cases) EXPECT_EQ(Convert(c.Input), c.Expected) << c.What;
   std::string text;
-  EXPECT_FALSE(ConvertXhtmlFile((Path.string() + ".missing"), false, text));
+  EXPECT_FALSE(ConvertXhtmlFile(Run, (Path.string() + ".missing"), false, text));
 }
 
 TEST_F(XhtmlFile, GivesTheSameTextWhereverTheReadingPiecesBreak) {
@@ -172,78 +172,7 @@ TEST_F(XhtmlFile, GivesTheSameTextWhereverTheReadingPiecesBreak) {
     boundary += 1 << 16;
   }
   content += "fim\n";
-  EXPECT_EQ(Convert(content), ConvertXhtml(platform::Utf8ToCp1252(content.substr(3)), false));
-}
-
-TEST_F(XhtmlScanner, BookLinesEndInCrLfAndKeepTheFirstOfEveryBlankRun) {
-  const TScanCase cases[] = {
-      {"every kind of line end", "a\r\nb\nc\rd\n\re", "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n"},
-      {"a line end at the very end starts no line", "a\r\n", "a\r\n"},
-      {"a CR at the very end", "a\r", "a\r\n"},
-      {"nothing", "", ""},
-      {"blank runs keep their first line", "\r\n \r\na\r\n\r\n\t\r\n  \r\nb\r\n\r\n\r\n",
-       "\r\na\r\n\r\nb\r\n\r\n"},
-      {"a lone blank line stays as it is", " ", " \r\n"},
-      {"characters above 127 are not blank", "\r\n\xA0\r\n\r\n", "\r\n\xA0\r\n\r\n"},
-      {"dropped lines between kept ones", "a\r\n \r\n\r\n \nb\r\n\r\n\r\nc", "a\r\n \r\nb\r\n\r\nc\r\n"},
-  };
-  for (const TScanCase& c : cases) {
-    std::string written;
-    TBookLines lines([&written](std::string_view bytes) { written += bytes; });
-    lines.AddText(c.Input);
-    EXPECT_EQ(written, c.Expected) << c.What;
-  }
-
-  // Every text of up to six characters from "a", " ", CR and LF, against splitting into lines,
-  // dropping blank lines that follow a blank line and ending each kept line in CR LF.
-  const char alphabet[] = {'a', ' ', '\r', '\n'};
-  for (int length = 0; length <= 6; ++length) {
-    for (int code = 0; code < 1 << (2 * length); ++code) {
-      std::string text;
-      for (int i = 0; i < length; ++i) text += alphabet[(code >> (2 * i)) & 3];
-      std::string expected, line;
-      bool previousBlank = false;
-      for (size_t i = 0; i <= text.size(); ++i) {
-        const bool atEnd = i == text.size();
-        if (!atEnd && text[i] != '\r' && text[i] != '\n') {
-          line += text[i];
-          continue;
-        }
-        if (atEnd && line.empty()) break;
-        const bool blank = line.find('a') == std::string::npos;
-        if (!(blank && previousBlank)) expected += line + "\r\n";
-        previousBlank = blank;
-        line.clear();
-        if (!atEnd && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      }
-      std::string written;
-      TBookLines lines([&written](std::string_view bytes) { written += bytes; });
-      lines.AddText(text);
-      ASSERT_EQ(written, expected) << testing::PrintToString(text);
-    }
-  }
-
-  // The texts of successive documents go on as one: a run of blanks spans the documents.
-  std::string written;
-  TBookLines lines([&written](std::string_view bytes) { written += bytes; });
-  lines.AddText("a\r\n ");
-  lines.AddText("\r\n\r\nb");
-  EXPECT_EQ(written, "a\r\n \r\nb\r\n");
-}
-
-TEST_F(XhtmlScanner, ListsImagesAndRecognisesTheCover) {
-  Images = {{"~ Imagem 1 ", " /saida/IMAGEM_X/A.JPG "}, {"~ Imagem 2 ", "/saida/IMAGEM_X/B.PNG"}};
-  std::string written;
-  TBookLines lines([&written](std::string_view bytes) { written += bytes; });
-  lines.AddText("texto\r\n\r\n");
-  lines.AddImageList();
-  EXPECT_EQ(written,
-            "texto\r\n\r\n\r\n~ Imagem 1: /saida/IMAGEM_X/A.JPG\r\n\r\n~ Imagem 2: /saida/IMAGEM_X/B.PNG\r\n");
-
-  References = {{"Text/capa.xhtml", "Capa", "Cover"}, {"Text/rosto.xhtml", "Rosto", "cover"}};
-  EXPECT_FALSE(IsCoverDocument("Text/capa.xhtml"));
-  EXPECT_TRUE(IsCoverDocument("Text/rosto.xhtml"));
-  EXPECT_FALSE(IsCoverDocument("text/rosto.xhtml"));
+  EXPECT_EQ(Convert(content), ConvertXhtml(Run, platform::Utf8ToCp1252(content.substr(3)), false));
 }
 
 }  // namespace

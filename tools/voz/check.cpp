@@ -8,6 +8,7 @@
 #include "engines/diphone.h"
 #include "engines/diphone_synth.h"
 #include "platform/cp1252.h"
+#include "platform/read_file.h"
 #include "platform/wave_header.h"
 #include "tools/voz/sound.h"
 
@@ -64,14 +65,13 @@ int CheckWordList(const std::string& word_list, std::ostream& report) {
 int SpeakToFile(const std::string& text_file, const std::string& wave_file) {
   std::ostringstream report;
   if (!StartVoice(report)) return 2;
-  std::ifstream in(text_file);
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;  // empty when the file cannot be read
+  platform::ReadWholeFile(text_file, text);
   std::vector<std::uint8_t> samples;
   engines::SetDiphoneImageSink([&](std::span<const std::uint8_t> image) {
     samples.insert(samples.end(), image.begin() + platform::WaveHeaderSize, image.end());
   });
-  engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(text.str())), false);
+  engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(text)), false);
   engines::SetDiphoneImageSink(nullptr);
   engines::DiphoneStop();
   return WriteWave(wave_file, samples) ? 0 : 2;

@@ -1,0 +1,52 @@
+#include "book/xhtml_file.h"
+
+#include <bit>
+#include <optional>
+#include <cstring>
+#include <string_view>
+
+#include "book/xhtml_scanner.h"
+#include "platform/cp1252.h"
+#include "platform/read_file.h"
+
+namespace book {
+
+bool ConvertXhtmlFile(TBookRun& run, const std::string& path, bool isTableOfContents, std::string& text) {
+  constexpr size_t PieceSize = size_t{1} << 16;
+  constexpr size_t MaxCarried = 3;  // bytes of a UTF-8 sequence that the next piece completes
+  platform::TReadOnlyFile file(path);
+  const std::optional<size_t> fileSize = file.Size();
+  if (!fileSize) return false;
+
+  TXhtmlScanner scanner(run, isTableOfContents, text);
+  // Room for the text grows in powers of two, so that documents of similar sizes share it.
+  if (text.capacity() < *fileSize) text.reserve(std::bit_ceil(*fileSize));
+  char buffer[PieceSize + MaxCarried];  // on the stack: its memory is already in use
+  size_t carried = 0;
+  bool atStart = true;
+  char lastFed = '\n';  // an empty document needs no final line end
+  for (;;) {
+    const std::ptrdiff_t got = file.Read(buffer + carried, PieceSize);
+    if (got < 0) return false;
+    const size_t size = carried + static_cast<size_t>(got);
+    const bool atEnd = static_cast<size_t>(got) < PieceSize;
+    size_t start = 0;
+    if (atStart && std::string_view(buffer, size).substr(0, 3) == "\xEF\xBB\xBF") start = 3;
+    atStart = false;
+    const std::string_view raw(buffer + start, size - start);
+    const size_t keep = atEnd ? 0 : platform::IncompleteUtf8Tail(raw);
+    const size_t decoded = platform::Utf8ToCp1252InPlace(buffer + start, raw.size() - keep);
+    if (decoded > 0) {
+      scanner.Feed(std::string_view(buffer + start, decoded));
+      lastFed = buffer[start + decoded - 1];
+    }
+    if (atEnd) break;
+    std::memmove(buffer, buffer + size - keep, keep);
+    carried = keep;
+  }
+  if (lastFed != '\n' && lastFed != '\r') scanner.Feed("\r\n");
+  scanner.Finish();
+  return true;
+}
+
+}  // namespace book

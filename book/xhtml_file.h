@@ -1,0 +1,15 @@
+#pragma once
+// An XHTML document read from its file piece by piece, decoded and converted by the scanner, so
+// memory stays near the size of the text produced.
+#include <string>
+
+namespace book {
+
+struct TBookRun;
+
+// Reads the file, decodes it (a leading byte-order mark dropped, UTF-8 into Windows-1252 with '?'
+// for what the code page cannot hold, a line end after the last line) and converts it as
+// ConvertXhtml does into `text`, whose storage is reused; false when the file cannot be read.
+bool ConvertXhtmlFile(TBookRun& run, const std::string& path, bool isTableOfContents, std::string& text);
+
+}  // namespace book

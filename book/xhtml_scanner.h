@@ -1,0 +1,65 @@
+#pragma once
+// The character scanner that turns one decoded XHTML document into plain text for a listening
+// reader: tags vanish or become italic and bold marks, list items, rules and line ends; named
+// entities become their letters; images get a mark (and, when images are copied, a place in the
+// run's image list); the table of contents records targets (the run's Locals) that the documents
+// after it mark.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace book {
+
+struct TBookRun;
+struct TLocal;
+
+// The state of converting one document into `output`, which it empties first. The text may
+// arrive in pieces: every rule that looks past the current character (a CR LF pair, the blanks
+// after a line end, an entity name up to its ';') keeps its progress here, so the result does not
+// depend on where the pieces break. Line ends may be CR LF, LF or CR; each counts as CR LF.
+class TXhtmlScanner {
+ public:
+  TXhtmlScanner(TBookRun& run, bool isTableOfContents, std::string& output);
+
+  void Feed(std::string_view text);
+  // Completes the output; an entity name still open at the end of the text ends there.
+  void Finish();
+
+ private:
+  bool Hidden() const { return InStyle || InConditional; }
+  void AppendPlain(std::string_view text);
+  void ActOnLineEnd();
+  void StartEntity();
+  size_t ContinueEntity(std::string_view text, size_t i);
+  void AddToEntityName(char c);
+  void EndEntity();
+  void ActOnTag();
+  void CutAtTitleMark();
+  void RecordTarget();
+  void AppendTargetMarks(int index);
+  void AppendImage();
+
+  TBookRun& Run;
+  const bool IsTableOfContents;
+  bool InTag = false;
+  bool InPre = false;
+  bool InStyle = false;
+  bool InConditional = false;
+  std::string TagText;
+  std::string Attributes;
+  bool SkipBlanks = false;
+  bool LastWasCr = false;
+  bool InEntity = false;
+  size_t EntityLength = 0;  // characters read into the entity name, also those past its limit
+  std::string EntityName;
+  std::string& Output;
+  size_t TitleMarkFreeUpTo = 0;  // the output before this holds no title mark
+};
+
+// One whole document as text.
+std::string ConvertXhtml(TBookRun& run, std::string_view text, bool isTableOfContents);
+
+// Index of the last entry of `locals` whose Id occurs in the attribute text, or -1.
+int FindLocal(const std::vector<TLocal>& locals, const std::string& attributes);
+
+}  // namespace book
