@@ -43,6 +43,14 @@ std::size_t NearestMark(const TUnit& unit, double position) {
 
 bool IsSilence(const std::string& name) { return name == kSilence; }
 
+// A number in [0, 1) that depends only on its arguments.
+double Scatter(int unit, long position) {
+  std::uint64_t z = (std::uint64_t(std::uint32_t(unit)) << 32 | std::uint32_t(position)) + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return double((z ^ (z >> 31)) >> 11) / double(1ull << 53);
+}
+
 }  // namespace
 
 TSynthesizer::TSynthesizer(const TVoice& voice) : Voice(voice), OutputRate(voice.SampleRate()) {
@@ -144,11 +152,12 @@ void TSynthesizer::Synthesize(bool utterance_ended) {
     while (!Segments.empty() && Mark >= Segments.front().t1) Segments.pop_front();
     if (Segments.empty()) break;
     const TSegment& s = Segments.front();
-    double position = 0;
+    double position = 0, speed = 1;  // unit samples per output sample
     bool sounding = s.unit >= 0;
     switch (s.mode) {
       case TMode::Stretch:
-        position = s.a0 + (Mark - s.t0) * (s.a1 - s.a0) / (s.t1 - s.t0);
+        speed = (s.a1 - s.a0) / (s.t1 - s.t0);
+        position = s.a0 + (Mark - s.t0) * speed;
         break;
       case TMode::FromStart:
         position = s.a0 + (Mark - s.t0);
@@ -167,15 +176,27 @@ void TSynthesizer::Synthesize(bool utterance_ended) {
     double spacing = NominalPeriod();
     if (sounding) {
       std::size_t k = NearestMark(unit, position);
-      std::size_t at = MarkAt(unit, k);
-      double before = k > 0 ? double(at - MarkAt(unit, k - 1)) : 0;
-      double after = k + 1 < unit.mark_count ? double(MarkAt(unit, k + 1) - at) : 0;
-      if (before == 0) before = after > 0 ? after : NominalPeriod();
-      if (after == 0) after = before;
-      bool voiced = (unit.marks[k] & kVoicedMark) != 0;
-      spacing = voiced && !Pitch.Empty() ? OutputRate / Pitch.At(Mark) : after;
-      spacing = std::clamp(spacing, shortest, longest);
-      AddFrame(unit, at, Mark, std::min(before, LastSpacing), std::min(after, spacing));
+      if ((unit.marks[k] & kVoicedMark) != 0) {
+        std::size_t at = MarkAt(unit, k);
+        double before = k > 0 ? double(at - MarkAt(unit, k - 1)) : 0;
+        double after = k + 1 < unit.mark_count ? double(MarkAt(unit, k + 1) - at) : 0;
+        if (before == 0) before = after > 0 ? after : NominalPeriod();
+        if (after == 0) after = before;
+        spacing = Pitch.Empty() ? after : std::clamp(OutputRate / Pitch.At(Mark), shortest, longest);
+        AddFrame(unit, at, Mark, std::min(before, LastSpacing), std::min(after, spacing));
+      } else {
+        // Noise is read where the time map points. Stretched, it is read from a little before or
+        // after, and every other time backwards, by choices that depend on the position only:
+        // a noise taken from the same place period after period would buzz at the period.
+        bool backwards = false;
+        if (speed < 1) {
+          double chance = Scatter(s.unit, std::lround(position));
+          position += (chance - 0.5) * spacing;
+          backwards = (std::llround(Mark / spacing) & 1) != 0;
+        }
+        std::size_t at = std::size_t(std::clamp(std::lround(position), 0L, long(unit.sample_count) - 1));
+        AddFrame(unit, at, Mark, std::min(spacing, LastSpacing), spacing, backwards);
+      }
     }
     LastSpacing = spacing;
     Mark += spacing;
@@ -184,7 +205,8 @@ void TSynthesizer::Synthesize(bool utterance_ended) {
   }
 }
 
-void TSynthesizer::AddFrame(const TUnit& unit, std::size_t mark, double center, double left, double right) {
+void TSynthesizer::AddFrame(const TUnit& unit, std::size_t mark, double center, double left, double right,
+                            bool backwards) {
   const auto& window = HalfWindow();
   const std::int64_t c = std::llround(center);
   const std::int64_t l = std::max<std::int64_t>(1, std::llround(left));
@@ -194,7 +216,7 @@ void TSynthesizer::AddFrame(const TUnit& unit, std::size_t mark, double center, 
   if (std::size_t(to - SumStart) > Sum.size()) Sum.resize(std::size_t(to - SumStart), 0.0f);
   for (std::int64_t n = from; n < to; ++n) {
     std::int64_t j = n - c;
-    std::int64_t a = std::int64_t(mark) + j;
+    std::int64_t a = std::int64_t(mark) + (backwards ? -j : j);
     if (a < 0 || a >= std::int64_t(unit.sample_count)) continue;
     float w = j < 0 ? window[std::size_t(-j * kWindowSteps / l)] : window[std::size_t(j * kWindowSteps / r)];
     Sum[std::size_t(n - SumStart)] += w * float(unit.samples[a]);

@@ -67,7 +67,10 @@ class TSynthesizer {
   double HalfLength(const THalf& half) const;
   void Segment(const TPendingPhone& phone, const THalf& outgoing);
   void Synthesize(bool utterance_ended);
-  void AddFrame(const TUnit& unit, std::size_t mark, double center, double left, double right);
+  // One period (or noise frame) of a unit around one of its samples, faded in over left samples
+  // and out over right ones, added around an output time; backwards reads the unit in reverse.
+  void AddFrame(const TUnit& unit, std::size_t mark, double center, double left, double right,
+                bool backwards = false);
   void Finish(std::int64_t upto);
   double NominalPeriod() const;
 

@@ -30,26 +30,36 @@ struct TPhoneme {
   const char* name;
   const char* espeak;  // eSpeak NG's pt-br mnemonic
   TKind kind;
+  TVoicing voicing;
   // eSpeak's variant, for a pair in which the first mnemonic leaves the phoneme no time
   // (eSpeak drops an "l" before a consonant or a glide).
   const char* variant = nullptr;
 };
 
+constexpr TVoicing kVoiced = TVoicing::Voiced, kVoiceless = TVoicing::Voiceless, kJudged = TVoicing::Judged;
+
 const TPhoneme kInventory[] = {
-    {"a", "a", TKind::Vowel},        {"a2", "&", TKind::Reduced},     {"e", "e", TKind::Vowel},
-    {"eh", "E", TKind::Vowel},       {"i", "i", TKind::Vowel},        {"o", "o", TKind::Vowel},
-    {"oh", "O", TKind::Vowel},       {"u", "u", TKind::Vowel},        {"i2", "y", TKind::Reduced},
-    {"u2", "U", TKind::Reduced},     {"an", "&~", TKind::Vowel},      {"en", "e~", TKind::Vowel},
-    {"in", "i~", TKind::Vowel},      {"on", "o~", TKind::Vowel},      {"un", "u~", TKind::Vowel},
-    {"y", "j", TKind::Glide},        {"w", "w", TKind::Glide},        {"p", "p", TKind::Consonant},
-    {"b", "b", TKind::Consonant},    {"t", "t", TKind::Consonant},    {"d", "d", TKind::Consonant},
-    {"k", "k", TKind::Consonant},    {"g", "g", TKind::Consonant},    {"tx", "tS", TKind::Consonant},
-    {"dj", "dZ", TKind::Consonant},  {"f", "f", TKind::Consonant},    {"v", "v", TKind::Consonant},
-    {"s", "s", TKind::Consonant},    {"z", "z", TKind::Consonant},    {"x", "S", TKind::Consonant},
-    {"j", "Z", TKind::Consonant},    {"m", "m", TKind::Consonant},    {"n", "n", TKind::Consonant},
-    {"nh", "n^", TKind::Consonant},  {"l", "l", TKind::Consonant, "l#"},    {"lh", "l^", TKind::Consonant},
-    {"r", "*", TKind::Consonant},    {"rr", "x", TKind::Consonant},   {"r2", "r", TKind::Consonant},
-    {"s2", "s", TKind::Consonant},   {"_", "", TKind::Silence},
+    {"a", "a", TKind::Vowel, kVoiced},          {"a2", "&", TKind::Reduced, kVoiced},
+    {"e", "e", TKind::Vowel, kVoiced},          {"eh", "E", TKind::Vowel, kVoiced},
+    {"i", "i", TKind::Vowel, kVoiced},          {"o", "o", TKind::Vowel, kVoiced},
+    {"oh", "O", TKind::Vowel, kVoiced},         {"u", "u", TKind::Vowel, kVoiced},
+    {"i2", "y", TKind::Reduced, kVoiced},       {"u2", "U", TKind::Reduced, kVoiced},
+    {"an", "&~", TKind::Vowel, kVoiced},        {"en", "e~", TKind::Vowel, kVoiced},
+    {"in", "i~", TKind::Vowel, kVoiced},        {"on", "o~", TKind::Vowel, kVoiced},
+    {"un", "u~", TKind::Vowel, kVoiced},        {"y", "j", TKind::Glide, kVoiced},
+    {"w", "w", TKind::Glide, kVoiced},          {"p", "p", TKind::Consonant, kVoiceless},
+    {"b", "b", TKind::Consonant, kJudged},      {"t", "t", TKind::Consonant, kVoiceless},
+    {"d", "d", TKind::Consonant, kJudged},      {"k", "k", TKind::Consonant, kVoiceless},
+    {"g", "g", TKind::Consonant, kJudged},      {"tx", "tS", TKind::Consonant, kVoiceless},
+    {"dj", "dZ", TKind::Consonant, kJudged},    {"f", "f", TKind::Consonant, kVoiceless},
+    {"v", "v", TKind::Consonant, kJudged},      {"s", "s", TKind::Consonant, kVoiceless},
+    {"z", "z", TKind::Consonant, kJudged},      {"x", "S", TKind::Consonant, kVoiceless},
+    {"j", "Z", TKind::Consonant, kJudged},      {"m", "m", TKind::Consonant, kVoiced},
+    {"n", "n", TKind::Consonant, kVoiced},      {"nh", "n^", TKind::Consonant, kVoiced},
+    {"l", "l", TKind::Consonant, kVoiced, "l#"}, {"lh", "l^", TKind::Consonant, kVoiced},
+    {"r", "*", TKind::Consonant, kVoiced},      {"rr", "x", TKind::Consonant, kJudged},
+    {"r2", "r", TKind::Consonant, kJudged},     {"s2", "s", TKind::Consonant, kVoiceless},
+    {"_", "", TKind::Silence, kVoiceless},
 };
 
 bool IsVowel(const TPhoneme& p) { return p.kind == TKind::Vowel || p.kind == TKind::Reduced; }
@@ -169,7 +179,9 @@ bool CutUnit(const TPhoneme& x, const TPhoneme& y, bool variant, double pitch, T
   if (y.kind == TKind::Silence)
     for (std::size_t i = unit.boundary; i < s.size(); ++i)
       s[i] *= i >= unit.end ? 0.0f : float(unit.end - i) / float(unit.end - unit.boundary);
-  unit.marks = FindPitchMarks(s, kVoiceRate, pitch);
+  unit.marks = FindPitchMarks(s, kVoiceRate, pitch, [&](std::size_t at) {
+    return at < unit.boundary ? x.voicing : y.voicing;
+  });
   return !unit.marks.empty();
 }
 

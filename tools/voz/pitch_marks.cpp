@@ -8,12 +8,12 @@ namespace voz {
 
 namespace {
 
-// A band-pass around the pitch, run forwards and then backwards so that it shifts nothing.
+// A narrow band-pass around the pitch (two resonators), run forwards and then backwards so that
+// it shifts nothing: what is left is the fundamental, one smooth wave a period.
 std::vector<float> Fundamental(const std::vector<float>& sound, int rate, double pitch) {
-  const double w = 2 * std::numbers::pi * pitch / rate, q = 0.8;
+  const double w = 2 * std::numbers::pi * pitch / rate, q = 1.5;
   const double alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
   const double b0 = alpha / a0, b2 = -alpha / a0, a1 = -2 * std::cos(w) / a0, a2 = (1 - alpha) / a0;
-  std::vector<float> y(sound.size());
   auto run = [&](auto begin, auto end, auto out) {
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     for (auto it = begin; it != end; ++it, ++out) {
@@ -22,10 +22,12 @@ std::vector<float> Fundamental(const std::vector<float>& sound, int rate, double
       *out = float(v);
     }
   };
-  std::vector<float> forward(sound.size());
-  run(sound.begin(), sound.end(), forward.begin());
-  run(forward.rbegin(), forward.rend(), y.rbegin());
-  return y;
+  std::vector<float> a(sound.size()), b(sound.size());
+  run(sound.begin(), sound.end(), a.begin());
+  run(a.begin(), a.end(), b.begin());
+  run(b.rbegin(), b.rend(), a.rbegin());
+  run(a.rbegin(), a.rend(), b.rbegin());
+  return b;
 }
 
 // Similarity of the period before a position with the period after it, -1..1.
@@ -67,7 +69,8 @@ double MeasurePitch(const std::vector<float>& sound, int rate) {
   return rate / (double(best) + shift);
 }
 
-std::vector<TPitchMark> FindPitchMarks(const std::vector<float>& sound, int rate, double pitch) {
+std::vector<TPitchMark> FindPitchMarks(const std::vector<float>& sound, int rate, double pitch,
+                                       const std::function<TVoicing(std::size_t)>& known) {
   std::vector<TPitchMark> marks;
   const double period = rate / pitch;
   if (sound.size() < std::size_t(2 * period)) return marks;
@@ -83,16 +86,19 @@ std::vector<TPitchMark> FindPitchMarks(const std::vector<float>& sound, int rate
     if (from >= sound.size()) break;
     at = peak(from, to);
   }
-  // A mark is voiced where the sound repeats itself from one period to the next and is loud
-  // enough to be heard; a lone voiced or unvoiced mark takes its neighbours' side.
+  // Judged marks: a lone voiced or unvoiced one takes its neighbours' side.
   std::vector<bool> voiced(marks.size());
   for (std::size_t i = 0; i < marks.size(); ++i) {
     std::size_t length = i > 0 ? marks[i].position - marks[i - 1].position : std::size_t(period);
-    voiced[i] = Periodicity(sound, marks[i].position, length) > 0.6 && Loudness(sound, marks[i].position, length) > 0.004;
+    voiced[i] = Periodicity(sound, marks[i].position, length) > 0.6;
   }
   for (std::size_t i = 0; i < marks.size(); ++i) {
     bool left = i > 0 ? voiced[i - 1] : voiced[i], right = i + 1 < marks.size() ? voiced[i + 1] : voiced[i];
-    marks[i].voiced = left == right ? left : voiced[i];
+    std::size_t at = marks[i].position;
+    TVoicing voicing = known(at);
+    bool heard = Loudness(sound, at, std::size_t(period)) > 0.004;
+    marks[i].voiced = heard && voicing != TVoicing::Voiceless &&
+                      (voicing == TVoicing::Voiced || (left == right ? left : voiced[i]));
   }
   return marks;
 }
