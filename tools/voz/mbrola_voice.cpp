@@ -232,8 +232,9 @@ bool WriteVoice(const std::string& path, const std::vector<TBuiltUnit>& units, d
   float peak = 0;
   for (const TBuiltUnit& u : units)
     for (float v : u.samples) peak = std::max(peak, std::fabs(v));
-  // One gain for the whole voice, with room for the periods that overlap when the pitch rises.
-  const float scale = peak > 0 ? 0.7f * 32767.0f / peak : 1.0f;
+  // One gain for the whole voice. The synthesizer's overlapping windows never add up to more
+  // than one, so its output stays within the voice's peak.
+  const float scale = peak > 0 ? 0.95f * 32767.0f / peak : 1.0f;
   std::string records, marks, samples;
   std::uint32_t mark_count = 0, sample_count = 0;
   for (const TBuiltUnit& u : units) {
