@@ -248,7 +248,7 @@ Phone* init_Phone(char* name, float duration) {
   if (!name) return nullptr;
   Phone* phone = new Phone;
   phone->phone.name = name;
-  phone->phone.duration = std::max(0.0f, duration);
+  phone->phone.duration = std::clamp(double(duration), 0.0, mbrola::kLongestPhone);
   return phone;
 }
 

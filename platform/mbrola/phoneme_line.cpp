@@ -41,7 +41,8 @@ TPhonemeLine ReadPhonemeLine(std::string_view line) {
   }
   result.kind = TLineKind::Malformed;
   TPhone& phone = result.phone;
-  if (fields.size() < 2 || fields.size() % 2 != 0 || !ReadNumber(fields[1], phone.duration) || phone.duration < 0)
+  if (fields.size() < 2 || fields.size() % 2 != 0 || !ReadNumber(fields[1], phone.duration) || phone.duration < 0 ||
+      phone.duration > kLongestPhone)
     return result;
   for (std::size_t i = 2; i < fields.size(); i += 2) {
     TPitchPoint point{};

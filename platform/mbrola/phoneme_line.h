@@ -14,8 +14,10 @@ struct TPhonemeLine {
   TPhone phone;  // when kind is Phone
 };
 
-// Malformed: a name without a duration, a number that does not read whole, a negative duration,
-// a position outside 0..100, a pitch not above 0, or a position without its pitch.
+// Malformed: a name without a duration, a number that does not read whole, a duration below 0 or
+// above kLongestPhone, a position outside 0..100, a pitch not above 0, or a position without its
+// pitch.
+inline constexpr double kLongestPhone = 60000;  // ms
 TPhonemeLine ReadPhonemeLine(std::string_view line);
 
 }  // namespace mbrola

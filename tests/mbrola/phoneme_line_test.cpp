@@ -52,6 +52,7 @@ TEST(PhonemeLine, RejectsMalformedLines) {
       "a nan",          // not a finite number
       "a inf",
       "a 1e999",
+      "a 60001",        // longer than a minute
       "a 100 50",       // position without pitch
       "a 100 50 x",
       "a 100 150 120",  // position beyond the phone
