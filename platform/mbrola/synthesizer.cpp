@@ -186,13 +186,13 @@ void TSynthesizer::Synthesize(bool utterance_ended) {
         AddFrame(unit, at, Mark, std::min(before, LastSpacing), std::min(after, spacing));
       } else {
         // Noise is read where the time map points. Stretched, it is read from a little before or
-        // after, and every other time backwards, by choices that depend on the position only:
-        // a noise taken from the same place period after period would buzz at the period.
+        // after, and half the time backwards, by choices that depend on the position only: a
+        // noise taken from the same place period after period would buzz at the period.
         bool backwards = false;
         if (speed < 1) {
-          double chance = Scatter(s.unit, std::lround(position));
-          position += (chance - 0.5) * spacing;
-          backwards = (std::llround(Mark / spacing) & 1) != 0;
+          long from = std::lround(position);
+          position += (Scatter(s.unit, from) - 0.5) * spacing;
+          backwards = Scatter(s.unit, ~from) < 0.5;
         }
         std::size_t at = std::size_t(std::clamp(std::lround(position), 0L, long(unit.sample_count) - 1));
         AddFrame(unit, at, Mark, std::min(spacing, LastSpacing), spacing, backwards);

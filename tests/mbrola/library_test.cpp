@@ -66,6 +66,16 @@ TEST_F(Library, CommentsAndBlankLinesChangeNothing) {
             clean);
 }
 
+// Stretched noise is read from scattered places; the choice must not depend on where in the
+// stream the utterance lies.
+TEST_F(Library, TheSameLinesGiveTheSameSamples) {
+  const char* stretched = "_ 100 50 120\ns 300 50 120\na 200 50 120\nx 250 50 110\nf 200\n_ 100 50 100\n";
+  const std::vector<short> first = Synthesize(stretched);
+  Synthesize(kWord);
+  Synthesize("a 33.3 50 140\n");
+  EXPECT_EQ(Synthesize(stretched), first);
+}
+
 TEST_F(Library, SilenceIsSilent) {
   EXPECT_EQ(Synthesize("_ 300\n"), std::vector<short>(Samples(300), 0));
   // Inside a long pause, beyond the sounds fading into and out of it.
