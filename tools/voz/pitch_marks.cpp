@@ -65,7 +65,8 @@ double MeasurePitch(const std::vector<float>& sound, int rate) {
   for (std::size_t lag = shortest; lag <= longest; ++lag)
     if (r[lag] > best_value) best_value = r[lag], best = lag;
   // A parabola through the peak and its neighbours places it between samples.
-  double a = r[best - 1], b = r[best], c = r[best + 1], shift = a - 2 * b + c != 0 ? 0.5 * (a - c) / (a - 2 * b + c) : 0;
+  double a = r[best - 1], b = r[best], c = r[best + 1];
+  double shift = a - 2 * b + c != 0 ? 0.5 * (a - c) / (a - 2 * b + c) : 0;
   return rate / (double(best) + shift);
 }
 
