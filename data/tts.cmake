@@ -2,7 +2,7 @@
 # Windows-1252 the engine reads, into <data>/tarlatts/.
 set(tts_data_dir ${LIVRAUD_DATA_DIR}/tarlatts)
 set(tts_data_outputs)
-foreach(name portug.nrl portug.exc portug.abr portug.pro portug.dfn)
+foreach(name portug.nrl portug.exc portug.abr portug.pro)
   add_custom_command(
     OUTPUT ${tts_data_dir}/${name}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${tts_data_dir}

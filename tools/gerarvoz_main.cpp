@@ -3,11 +3,13 @@
 //   gerarvoz --fontes DATA_DIR --saida SUITE_DATA_DIR   generate everything
 //   gerarvoz --verificar WORD_LIST                      units the built-in voice lacks
 //   gerarvoz --demo TEXT_FILE WAVE_FILE                  the built-in voice reading a text
+//   gerarvoz --mbrola FOLDER                             the own engine's voice br4 and portug.dfn
 #include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "tools/voz/check.h"
+#include "tools/voz/mbrola_voice.h"
 #include "tools/voz/recordings.h"
 #include "tools/voz/speaker.h"
 #include "tools/voz/units.h"
@@ -40,7 +42,8 @@ int main(int argc, char** argv) {
   if (argc == 5 && a1 == "--fontes" && a3 == "--saida") return Generate(argv[2], argv[4]);
   if (argc == 3 && a1 == "--verificar") return voz::CheckWordList(argv[2], std::cout);
   if (argc == 4 && a1 == "--demo") return voz::SpeakToFile(argv[2], argv[3]);
+  if (argc == 3 && a1 == "--mbrola") return voz::BuildMbrolaVoice(argv[2]) ? 0 : 1;
   std::cerr << "usage: gerarvoz --fontes DATA_DIR --saida SUITE_DATA_DIR | --verificar WORD_LIST | "
-               "--demo TEXT_FILE WAVE_FILE\n";
+               "--demo TEXT_FILE WAVE_FILE | --mbrola FOLDER\n";
   return 2;
 }
