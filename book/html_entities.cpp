@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace book {
 
@@ -33,6 +34,26 @@ const THtmlEntity* FindEntity(std::string_view name) {
       byName.begin(), byName.end(), name,
       [](const THtmlEntity* row, std::string_view key) { return row->Name < key; });
   return found != byName.end() && (*found)->Name == name ? *found : nullptr;
+}
+
+namespace {
+
+struct THtmlReference {
+  std::string_view Name;
+  std::string_view Utf8;
+};
+
+constexpr THtmlReference HtmlReferences[] = {
+#include "book/html_references.inc"
+};
+
+}  // namespace
+
+const std::string_view* FindHtmlReference(std::string_view name) {
+  auto found = std::lower_bound(
+      std::begin(HtmlReferences), std::end(HtmlReferences), name,
+      [](const THtmlReference& row, std::string_view key) { return row.Name < key; });
+  return found != std::end(HtmlReferences) && found->Name == name ? &found->Utf8 : nullptr;
 }
 
 }  // namespace book

@@ -106,7 +106,10 @@ bool ConvertBook(TBookRun& run) {
   if (!ExtractBook(run)) return false;
   bool complete = ReadContainer(run) == TContainerResult::Read;
   if (!complete) SpeakMessage("LVERRCNT", 2);
-  ReadPackage(run);
+  if (!ReadPackage(run)) {
+    SpeakMessage("LVERROPF", 2);
+    return false;
+  }
   if (run.ExtractImages) {
     SpeakMessage("LVEXTIMG", 2);
     const std::string image_folder = ImageFolder(run);
@@ -121,6 +124,10 @@ bool ConvertBook(TBookRun& run) {
     SpeakMessage("LVERRCAP", 0);
     speech::WriteLineSpoken(href);
     complete = false;
+  }
+  if (report.NoText) {
+    SpeakMessage("LVERRVAZ", 2);
+    return false;
   }
   if (!report.Written) {
     SpeakMessage("LVERRGRV", 2);

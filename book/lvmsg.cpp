@@ -10,7 +10,7 @@ namespace book {
 
 namespace {
 
-constexpr std::array<TMessage, 31> kCatalogue{{
+constexpr std::array<TMessage, 33> kCatalogue{{
     {"LIVRAUD", "LIVRAUD - Vers\xE3o "},
     {"LVFIM", "Fim do LIVRAUD"},
     {"LVQOPCAO", "Selecione a op\xE7\xE3o com as setas:"},
@@ -43,6 +43,8 @@ constexpr std::array<TMessage, 31> kCatalogue{{
     {"LVERRNZP", "O arquivo n\xE3o \xE9 um livro EPUB v\xE1lido: n\xE3o \xE9 um arquivo compactado."},
     {"LVERRTMP", "Pasta tempor\xE1ria n\xE3o p\xF4" "de ser criada."},
     {"LVERRGRV", "O arquivo de texto n\xE3o p\xF4" "de ser gravado."},
+    {"LVERROPF", "O documento de pacote do livro n\xE3o p\xF4" "de ser lido: nada foi gravado."},
+    {"LVERRVAZ", "O livro n\xE3o tem texto que possa ser lido: nada foi gravado."},
 }};
 
 }  // namespace

@@ -25,6 +25,7 @@ TBookTextReport WriteBookText(TBookRun& run) {
   itemIds.reserve(run.Items.size());
   for (const TItem& item : run.Items) itemIds.push_back(UpperCase(item.Id));
   std::string text;  // one document's text; its storage serves every document
+  bool anyText = false;
   for (const TItemRef& itemRef : run.ItemRefs) {
     const std::string wanted = UpperCase(itemRef.IdRef);
     for (size_t i = 0; i < run.Items.size(); ++i) {
@@ -36,7 +37,12 @@ TBookTextReport WriteBookText(TBookRun& run) {
         continue;
       }
       lines.AddText(text);
+      anyText = anyText || text.find_first_not_of(" \r\n\t") != std::string::npos;
     }
+  }
+  if (!anyText) {
+    report.NoText = true;
+    return report;
   }
   if (run.ExtractImages) lines.AddImageList(run.Images);
   report.Written = output.Commit();

@@ -15,6 +15,7 @@ bool IsCoverDocument(const std::vector<TReference>& references, const std::strin
 
 struct TBookTextReport {
   bool Written = false;                      // OutputFile now holds the new text
+  bool NoText = false;                       // the spine gave no text; OutputFile is left as it was
   std::vector<std::string> UnreadDocuments;  // hrefs of spine documents that could not be read
 };
 

@@ -8,6 +8,7 @@
 #include "book/xhtml_scanner.h"
 #include "platform/cp1252.h"
 #include "platform/read_file.h"
+#include "platform/unicode_fold.h"
 
 namespace book {
 
@@ -21,7 +22,11 @@ bool ConvertXhtmlFile(TBookRun& run, const std::string& path, bool isTableOfCont
   TXhtmlScanner scanner(run, isTableOfContents, text);
   // Room for the text grows in powers of two, so that documents of similar sizes share it.
   if (text.capacity() < *fileSize) text.reserve(std::bit_ceil(*fileSize));
+  // The fast decoding marks a character the code page lacks with a byte no book text holds; a
+  // piece with such a mark is decoded again from its copy, folding those characters.
+  constexpr char Unmapped = '\x81';
   char buffer[PieceSize + MaxCarried];  // on the stack: its memory is already in use
+  std::string original, folded;
   size_t carried = 0;
   bool atStart = true;
   char lastFed = '\n';  // an empty document needs no final line end
@@ -35,10 +40,16 @@ bool ConvertXhtmlFile(TBookRun& run, const std::string& path, bool isTableOfCont
     atStart = false;
     const std::string_view raw(buffer + start, size - start);
     const size_t keep = atEnd ? 0 : platform::IncompleteUtf8Tail(raw);
-    const size_t decoded = platform::Utf8ToCp1252InPlace(buffer + start, raw.size() - keep);
-    if (decoded > 0) {
-      scanner.Feed(std::string_view(buffer + start, decoded));
-      lastFed = buffer[start + decoded - 1];
+    original.assign(raw.data(), raw.size() - keep);
+    const size_t decoded = platform::Utf8ToCp1252InPlace(buffer + start, raw.size() - keep, Unmapped);
+    std::string_view piece(buffer + start, decoded);
+    if (piece.find(Unmapped) != std::string_view::npos) {
+      folded = platform::FoldUtf8ToCp1252(original);
+      piece = folded;
+    }
+    if (!piece.empty()) {
+      scanner.Feed(piece);
+      lastFed = piece.back();
     }
     if (atEnd) break;
     std::memmove(buffer, buffer + size - keep, keep);

@@ -4,22 +4,55 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
+#include "book/bookfiles.h"
 #include "book/html_entities.h"
 #include "book/lvvars.h"
 #include "book/path_parts.h"
 #include "platform/cp1252.h"
+#include "platform/strings.h"
+#include "platform/unicode_fold.h"
 
 namespace book {
 
 namespace {
 
 constexpr size_t MaxTagText = 255;
-constexpr size_t MaxEntityName = 255;
+constexpr size_t MaxTagRaw = 4096;
+constexpr size_t MaxEntityName = 64;
+constexpr int MaxEntityDepth = 8;
 constexpr std::string_view LineEnd = "\r\n";
 constexpr std::string_view TitleMark = "#$#";
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+bool IsBlankOrLineEnd(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// Letters, digits and the few marks XML allows in a name, '#' of a character reference, and
+// every byte of a letter outside ASCII.
+bool IsEntityNameChar(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || c == '#' ||
+         c == '_' || c == '-' || c == '.' || c == ':' || b >= 0x80;
+}
+
+// The code point of a character reference's name ("#233", "#xE9"), or nothing when it is not one.
+std::optional<char32_t> CharacterReference(std::string_view name) {
+  if (name.size() < 2 || name[0] != '#') return std::nullopt;
+  const bool hex = name[1] == 'x' || name[1] == 'X';
+  const std::string_view digits = name.substr(hex ? 2 : 1);
+  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  char32_t value = 0;
+  for (char c : digits) {
+    int digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else return std::nullopt;
+    value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+  }
+  return value;
+}
 
 // Whether `name` is the tag `tag`; the tag's length is known here, so the comparison is inline.
 template <size_t N>
@@ -60,14 +93,31 @@ size_t NextSpecial(std::string_view text, size_t from) {
 }
 
 // The value after the first `key` (for example SRC=") up to the next double quote; empty when
-// the key is missing or no double quote follows.
-std::string QuotedValueAfter(const std::string& attributes, std::string_view key) {
+// the key is missing or no double quote follows. The key is looked for in the upper-cased
+// attributes, the value taken from `written`, the same attributes in their own letter case.
+std::string QuotedValueAfter(std::string_view attributes, std::string_view key, std::string_view written) {
   size_t start = attributes.find(key);
   if (start == std::string::npos) return {};
   start += key.size();
-  size_t end = attributes.find('"', start);
+  size_t end = written.find('"', start);
   if (end == std::string::npos) return {};
-  return attributes.substr(start, end - start);
+  return std::string(written.substr(start, end - start));
+}
+
+std::string QuotedValueAfter(std::string_view attributes, std::string_view key) {
+  return QuotedValueAfter(attributes, key, attributes);
+}
+
+// Ends of blocks that a browser follows with a new line and that have no mark of their own.
+bool IsBlockEnd(std::string_view name) {
+  static constexpr std::string_view ends[] = {
+      "/P",       "/DIV",        "/SECTION",    "/ARTICLE", "/ASIDE",  "/HEADER",     "/FOOTER",
+      "/NAV",     "/LI",         "/TR",         "/DT",      "/DD",     "/FIGCAPTION", "/FIGURE",
+      "/BLOCKQUOTE", "/H1",      "/H2",         "/H3",      "/H4",     "/H5",         "/H6",
+      "/TEXT",    "/CAPTION",    "/ADDRESS",    "/DL",      "/UL",     "/OL",         "/TABLE",
+      "/PRE",        "/TBODY",      "/THEAD",   "/TFOOT",  "/BODY",       "DIV",
+      "/TSPAN"};
+  return std::find(std::begin(ends), std::end(ends), name) != std::end(ends);
 }
 
 bool IsLineBreakingTag(std::string_view name) {
@@ -115,7 +165,11 @@ void TXhtmlScanner::Feed(std::string_view text) {
     ++i;
     switch (c) {
       case '&':
-        if (!InTag) StartEntity();
+        if (InTag) {
+          AppendPlain("&");  // kept in the tag's text for an entity declaration's value
+        } else {
+          StartEntity();
+        }
         break;
       case '\r':
         LastWasCr = true;
@@ -125,10 +179,18 @@ void TXhtmlScanner::Feed(std::string_view text) {
         ActOnLineEnd();
         break;
       case '<':
+        // "<!DOCTYPE name [" ends at the "]>" after the declarations of its internal subset
+        if (InTag && TagText.starts_with("!DOCTYPE") && TagText.find('[') != std::string::npos)
+          InInternalSubset = true;
         InTag = true;
         TagText.clear();
+        TagRaw.clear();
         break;
       case '>':
+        if (!InTag && InInternalSubset) {
+          InInternalSubset = false;
+          break;
+        }
         InTag = false;
         ActOnTag();
         break;
@@ -137,7 +199,7 @@ void TXhtmlScanner::Feed(std::string_view text) {
 }
 
 void TXhtmlScanner::Finish() {
-  if (InEntity) EndEntity();
+  if (InEntity) EndEntity(false);
 }
 
 void TXhtmlScanner::AppendPlain(std::string_view text) {
@@ -145,10 +207,20 @@ void TXhtmlScanner::AppendPlain(std::string_view text) {
     const size_t kept = TagText.size();
     TagText.append(text.substr(0, MaxTagText - std::min(kept, MaxTagText)));
     char* const tag = TagText.data();
-    for (size_t i = kept, size = TagText.size(); i < size; ++i) tag[i] = AsciiUpper(tag[i]);
+    for (size_t i = kept, size = TagText.size(); i < size; ++i) tag[i] = platform::AsciiUpper(tag[i]);
+    TagRaw.append(text.substr(0, MaxTagRaw - std::min(TagRaw.size(), MaxTagRaw)));
   } else if (!Hidden()) {
+    if (PendingSeparator && !IsBlankOrLineEnd(text.front())) SeparateFromPreviousText();
     Output.append(text);
   }
+}
+
+// Where a block ended or a cell or image mark came before, text that would run on into the
+// previous word gets a line end or a blank first.
+void TXhtmlScanner::SeparateFromPreviousText() {
+  if (!Output.empty() && !IsBlankOrLineEnd(Output.back()))
+    Output += PendingSeparator == '\n' ? LineEnd : std::string_view(" ");
+  PendingSeparator = 0;
 }
 
 // A line end (CR LF, LF or CR) outside a tag becomes a blank, or a line end inside PRE, and the
@@ -159,46 +231,113 @@ void TXhtmlScanner::ActOnLineEnd() {
   SkipBlanks = true;
 }
 
-// An entity name runs from the character after the '&' to the next ';'. The first two
-// characters always belong to it, so a ';' ends it only from the third character on; the first
-// keeps its case, the others are upper-cased. Every line end counts as CR LF.
+// A reference runs from the '&' to its ';'. A character that cannot be part of a name ends it
+// without one, and it is kept as written, as is a name that is unknown.
 void TXhtmlScanner::StartEntity() {
   InEntity = true;
   EntityName.clear();
-  EntityLength = 0;
 }
 
 size_t TXhtmlScanner::ContinueEntity(std::string_view text, size_t i) {
   for (; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '\n' && LastWasCr) {
-      LastWasCr = false;
-      continue;
-    }
-    LastWasCr = false;
-    if (c == ';' && EntityLength >= 2) {
-      EndEntity();
+    if (c == ';') {
+      EndEntity(true);
       return i + 1;
     }
-    if (c == '\r' || c == '\n') {
-      AddToEntityName('\r');
-      AddToEntityName('\n');
-      LastWasCr = c == '\r';
-    } else {
-      AddToEntityName(c);
+    if (!IsEntityNameChar(c) || EntityName.size() >= MaxEntityName) {
+      EndEntity(false);
+      return i;
     }
+    EntityName += c;
   }
   return i;
 }
 
-void TXhtmlScanner::AddToEntityName(char c) {
-  if (EntityName.size() < MaxEntityName) EntityName += EntityLength == 0 ? c : AsciiUpper(c);
-  ++EntityLength;
+void TXhtmlScanner::EndEntity(bool closed) {
+  InEntity = false;
+  if (PendingSeparator) SeparateFromPreviousText();
+  if (closed && AppendReference(EntityName, 0)) return;
+  Output += '&';
+  Output += EntityName;
+  if (closed) Output += ';';
 }
 
-void TXhtmlScanner::EndEntity() {
-  InEntity = false;
-  if (const THtmlEntity* entity = FindEntity(EntityName)) Output += entity->Replacement;
+// Appends the text of the reference `name` (without '&' and ';'); false when it is unknown. The
+// document's own entities come first, then the scanner's short table (its first letter keeps its
+// case, the rest is compared upper-cased), then the HTML names in their exact spelling.
+bool TXhtmlScanner::AppendReference(std::string_view name, int depth) {
+  if (name.empty()) return false;
+  if (name[0] == '#') {
+    const std::optional<char32_t> codePoint = CharacterReference(name);
+    if (!codePoint) return false;
+    if (*codePoint >= 0x80 && *codePoint <= 0x9F)  // the Windows-1252 character of that byte
+      Output += static_cast<char>(*codePoint);
+    else if (*codePoint == 0 || *codePoint > 0x10FFFF || (*codePoint >= 0xD800 && *codePoint <= 0xDFFF))
+      Output += '?';
+    else
+      platform::AppendFoldedCp1252(*codePoint, Output);
+    return true;
+  }
+  for (const auto& [declaredName, value] : Declared) {
+    if (declaredName == name) {
+      if (depth < MaxEntityDepth) AppendEntityValue(value, depth + 1);
+      return true;
+    }
+  }
+  std::string key(name);
+  for (size_t i = 1; i < key.size(); ++i) key[i] = platform::AsciiUpper(key[i]);
+  if (const THtmlEntity* entity = FindEntity(key)) {
+    Output += entity->Replacement;
+    return true;
+  }
+  key.assign(name);
+  key += ';';
+  if (const std::string_view* utf8 = FindHtmlReference(key)) {
+    Output += platform::FoldUtf8ToCp1252(*utf8);
+    return true;
+  }
+  return false;
+}
+
+// An entity's value as text, its own references resolved.
+void TXhtmlScanner::AppendEntityValue(std::string_view value, int depth) {
+  size_t i = 0;
+  while (i < value.size()) {
+    const size_t amp = value.find('&', i);
+    Output.append(value.substr(i, amp == std::string_view::npos ? std::string_view::npos : amp - i));
+    if (amp == std::string_view::npos) return;
+    const size_t semicolon = value.find(';', amp + 1);
+    if (semicolon == std::string_view::npos ||
+        !AppendReference(value.substr(amp + 1, semicolon - amp - 1), depth)) {
+      Output += '&';
+      i = amp + 1;
+    } else {
+      i = semicolon + 1;
+    }
+  }
+}
+
+// Records a general entity of the internal subset: <!ENTITY name "value"> (or 'value').
+// Parameter entities and external ones have no text here.
+void TXhtmlScanner::Declare() {
+  std::string_view rest = std::string_view(TagRaw).substr(std::string_view("!ENTITY").size());
+  auto skipBlanks = [&rest] {
+    while (!rest.empty() && IsBlankOrLineEnd(rest.front())) rest.remove_prefix(1);
+  };
+  skipBlanks();
+  size_t nameEnd = 0;
+  while (nameEnd < rest.size() && !IsBlankOrLineEnd(rest[nameEnd])) ++nameEnd;
+  const std::string_view name = rest.substr(0, nameEnd);
+  if (name.empty() || name == "%") return;
+  rest.remove_prefix(nameEnd);
+  skipBlanks();
+  if (rest.empty() || (rest.front() != '"' && rest.front() != '\'')) return;
+  const size_t close = rest.find(rest.front(), 1);
+  if (close == std::string_view::npos) return;
+  for (const auto& declared : Declared)
+    if (declared.first == name) return;  // the first declaration counts
+  Declared.emplace_back(std::string(name), std::string(rest.substr(1, close - 1)));
 }
 
 void TXhtmlScanner::ActOnTag() {
@@ -209,7 +348,18 @@ void TXhtmlScanner::ActOnTag() {
     Attributes.assign(TagText, blank + 1);
     TagText.resize(blank);
   }
-  const std::string_view name = TagText;
+  std::string_view name = TagText;
+  if (name.size() > 1 && name.back() == '/') name.remove_suffix(1);  // <br/>
+
+  if (name.starts_with("!")) {
+    if (Is(name, "!ENTITY")) {
+      Declare();
+    } else if (Is(name, "!DOCTYPE")) {
+      InInternalSubset = Attributes.find('[') != std::string::npos && Attributes.find(']') == std::string::npos;
+    }
+  }
+  if (IsBlockEnd(name)) PendingSeparator = '\n';
+  else if (Is(name, "/TD") || Is(name, "/TH")) PendingSeparator = ' ';
 
   if (Is(name, "HR")) {
     Output += "\r\n- - - - -";
@@ -283,12 +433,14 @@ void TXhtmlScanner::AppendTargetMarks(int index) {
 void TXhtmlScanner::AppendImage() {
   if (!Run.ExtractImages) {
     Output += "\r\n ~ Imagem " + QuotedValueAfter(Attributes, "ALT=\"");
+    PendingSeparator = ' ';
     return;
   }
-  std::string source = ToForwardSlashes(QuotedValueAfter(Attributes, "SRC=\""));
-  if (source.find("..") != std::string::npos) source.erase(0, 2);
-  if (!source.empty() && source.front() == '/') source.erase(0, 1);
-  std::string path = platform::Utf8ToCp1252(ImageFolder(Run)) + "/" + FileNamePart(source);
+  // The copy is named by the image's file name as written, percent-decoded (see CopyImages).
+  const std::string source = ToForwardSlashes(QuotedValueAfter(Attributes, "SRC=\"", std::string_view(TagRaw).substr(std::min(TagRaw.size(), TagText.size() + 1))));
+  const std::string name =
+      platform::FoldUtf8ToCp1252(PercentDecode(platform::Cp1252ToUtf8(FileNamePart(source))));
+  std::string path = platform::Utf8ToCp1252(ImageFolder(Run)) + "/" + name;
   TImagem image{"~ Imagem " + std::to_string(Run.ImageCount) + " ", std::move(path)};
   Output += LineEnd;
   Output += image.Label;

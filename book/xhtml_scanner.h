@@ -1,11 +1,13 @@
 #pragma once
 // The character scanner that turns one decoded XHTML document into plain text for a listening
-// reader: tags vanish or become italic and bold marks, list items, rules and line ends; named
-// entities become their letters; images get a mark (and, when images are copied, a place in the
+// reader: tags vanish or become italic and bold marks, list items, rules and line ends; character
+// references and entities (those of XML and HTML and those the document declares) become their
+// letters; images get a mark (and, when images are copied, a place in the
 // run's image list); the table of contents records targets (the run's Locals) that the documents
 // after it mark.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace book {
@@ -15,24 +17,27 @@ struct TLocal;
 
 // The state of converting one document into `output`, which it empties first. The text may
 // arrive in pieces: every rule that looks past the current character (a CR LF pair, the blanks
-// after a line end, an entity name up to its ';') keeps its progress here, so the result does not
+// after a line end, a reference up to its ';') keeps its progress here, so the result does not
 // depend on where the pieces break. Line ends may be CR LF, LF or CR; each counts as CR LF.
 class TXhtmlScanner {
  public:
   TXhtmlScanner(TBookRun& run, bool isTableOfContents, std::string& output);
 
   void Feed(std::string_view text);
-  // Completes the output; an entity name still open at the end of the text ends there.
+  // Completes the output; a reference still open at the end of the text is kept as written.
   void Finish();
 
  private:
-  bool Hidden() const { return InStyle || InConditional; }
+  bool Hidden() const { return InStyle || InConditional || InInternalSubset; }
   void AppendPlain(std::string_view text);
+  void SeparateFromPreviousText();
   void ActOnLineEnd();
   void StartEntity();
   size_t ContinueEntity(std::string_view text, size_t i);
-  void AddToEntityName(char c);
-  void EndEntity();
+  void EndEntity(bool closed);
+  bool AppendReference(std::string_view name, int depth);
+  void AppendEntityValue(std::string_view value, int depth);
+  void Declare();
   void ActOnTag();
   void CutAtTitleMark();
   void RecordTarget();
@@ -45,13 +50,16 @@ class TXhtmlScanner {
   bool InPre = false;
   bool InStyle = false;
   bool InConditional = false;
-  std::string TagText;
+  bool InInternalSubset = false;  // between "<!DOCTYPE ... [" and its "]>"
+  std::string TagText;            // upper-cased
+  std::string TagRaw;             // as written
   std::string Attributes;
+  char PendingSeparator = 0;      // a line end ('\n') or blank that the next text needs
   bool SkipBlanks = false;
   bool LastWasCr = false;
   bool InEntity = false;
-  size_t EntityLength = 0;  // characters read into the entity name, also those past its limit
   std::string EntityName;
+  std::vector<std::pair<std::string, std::string>> Declared;  // the document's own entities
   std::string& Output;
   size_t TitleMarkFreeUpTo = 0;  // the output before this holds no title mark
 };

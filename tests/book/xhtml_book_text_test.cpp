@@ -65,18 +65,20 @@ TEST_F(BookText, WritesTheSpineWithMarksAndTheImageList) {
       " \r\n"
       "Era uma \r\n"
       "  <II> vez\r\n"
-      " <FI>    disse. \r\n"
+      " <FI>   \x97 disse. \r\n"
       "\r\n"
       "~ Imagem 1 \r\n"
       "  \r\n"
       "~ Local 2\r\n"
       "Cap\xEDtulo 2\r\n"
       "\r\n"
-      "Fim.Sem quebra\r\n"
+      "Fim.\r\n"
+      "\r\n"
+      "Sem quebra\r\n"
       "\r\n"
       "Com quebra \r\n"
       "\r\n"
-      "~ Imagem 1: " + Output.string() + "/IMAGEM_LIVRO/FIG1.PNG\r\n";
+      "~ Imagem 1: " + Output.string() + "/IMAGEM_LIVRO/Fig1.PNG\r\n";
   EXPECT_EQ(ReadBytes(Run.OutputFile), expected);
   EXPECT_EQ(std::distance(fs::directory_iterator(Output), fs::directory_iterator()), 1) << "temporary file left";
 }
@@ -97,10 +99,14 @@ TEST_F(BookText, ReportsAnOutputThatCannotBeWritten) {
   EXPECT_FALSE(fs::exists(Run.OutputFile));
 }
 
-TEST_F(BookText, AnEmptySpineGivesAnEmptyFile) {
+TEST_F(BookText, ABookWithoutTextLeavesAnExistingOutputUntouched) {
+  std::ofstream(Run.OutputFile, std::ios::binary) << "texto antigo";
   Run.ItemRefs.clear();
-  EXPECT_TRUE(WriteBookText(Run).Written);
-  EXPECT_EQ(ReadBytes(Run.OutputFile), "");
+  const TBookTextReport report = WriteBookText(Run);
+  EXPECT_TRUE(report.NoText);
+  EXPECT_FALSE(report.Written);
+  EXPECT_EQ(ReadBytes(Run.OutputFile), "texto antigo");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Output), fs::directory_iterator()), 1);
 }
 
 TEST(CoverDocument, IsTheGuidesCoverReferenceExactly) {

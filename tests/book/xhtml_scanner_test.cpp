@@ -27,16 +27,16 @@ struct TScanCase {
 TEST_F(XhtmlScanner, ConvertsDocumentsWithoutImagesOrTargets) {
   const TScanCase cases[] = {
       {"accented entity keeps the case of its first letter", "&aacute;&Aacute;&ccedil;", "\xE1\xC1\xE7"},
-      {"lower-case names find no row", "[&nbsp;&amp;&lt;&hellip;]", "[]"},
+      {"HTML names in their own spelling", "[&nbsp;&amp;&lt;&hellip;&mdash;&laquo;&ccedil;]", "[\xA0&<\x85\x97\xAB\xE7]"},
       {"upper-case names", "&NBSP;x&HELLIP;&AMP;&LT;&GT;&QUOT;", " x...&<>\""},
-      {"numeric references vanish", "a&#233;b", "ab"},
-      {"an ampersand in running text eats up to the next semicolon", "Tom & Jerry; ok", "Tom  ok"},
-      {"a one-letter name runs on to the next semicolon", "&a;b;c", "c"},
-      {"an entity without semicolon runs to the end", "x&AMP", "x&"},
-      {"a bare ampersand at the end", "x&", "x"},
-      {"BR/ is not BR", "a<br/>b", "ab"},
+      {"an ampersand in running text stays", "Tom & Jerry; ok", "Tom & Jerry; ok"},
+      {"an unknown name is kept and ends at its own semicolon", "&a;b;c&X-1;", "&a;b;c&X-1;"},
+      {"an entity without semicolon is kept as written", "x&AMP", "x&AMP"},
+      {"a bare ampersand at the end", "x&", "x&"},
+      {"BR/ is BR", "a<br/>b", "a\r\n\r\nb"},
       {"BR with a blank before the slash", "a<br />b", "a\r\n\r\nb"},
-      {"P breaks a line, /P and table cells do not", "<p>x</p><td>a</td><td>b</td>", "\r\nxab"},
+      {"P breaks a line, /P too and cells get a blank where words meet", "<p>x</p><td>a</td><td>b</td>",
+       "\r\nx\r\na b"},
       {"P with a fragment outside the table of contents", "<p class=\"a#b\">x", "x"},
       {"headings and tables", "<h1>T</h1><h5>U</h5><h6>V</h6><table><tr>c</table>",
        "\r\nT\r\n\r\nU\r\nV\r\n\r\nc\r\n"},
@@ -44,10 +44,10 @@ TEST_F(XhtmlScanner, ConvertsDocumentsWithoutImagesOrTargets) {
       {"a '>' in running text repeats the last tag", "<i>>x", "\r\n  <II> \r\n  <II> x"},
       {"italic and bold marks", "<i>x</i><b>y</b>", "\r\n  <II> x\r\n <FI>  \r\n  <IN> y\r\n <FN>  "},
       {"list items and rules", "<li>x<hr>", "\r\n. x\r\n- - - - -"},
-      {"HR/ is not HR", "<hr/>", ""},
+      {"HR/ is HR", "<hr/>", "\r\n- - - - -"},
       {"source line ends become blanks and leading blanks go", "a\r\n   b\nc", "a b c"},
       {"inside PRE line ends stay but leading blanks go", "<pre>a\n   b\r  c\r\n</pre>d", "a\r\nb\r\nc\r\nd"},
-      {"a line end of any kind counts as CR LF in an entity name", "&\n;x;&\r;y;&\r\n;z", "x;y;z"},
+      {"a line end ends an entity name", "&\n;x;&\r;y;&\r\n;z", "& ;x;& ;y;& ;z"},
       {"line ends inside tags vanish", "<p\r\nclass=\"a#b\">x<p\rclass=\"#\">y", "xy"},
       {"the title leaves no trace", "<head><title>T\xEDtulo</title></head>x", "x"},
       {"/TITLE without TITLE loses what came before", "a<p>b</title>c", "c"},
@@ -59,10 +59,44 @@ TEST_F(XhtmlScanner, ConvertsDocumentsWithoutImagesOrTargets) {
       {"unknown tags vanish", "<span class=\"x\">y</span>", "y"},
       {"an ampersand inside a tag is dropped", "<a href=\"x?a&amp;b\">y", "\r\ny"},
       {"image without images wanted: upper-cased alt text, no line end after",
-       "<img src=\"capa.jpg\" alt=\"Capa do livro\"/>x", "\r\n ~ Imagem CAPA DO LIVROx"},
+       "<img src=\"capa.jpg\" alt=\"Capa do livro\"/>x", "\r\n ~ Imagem CAPA DO LIVRO x"},
       {"image without alt text", "<img src=\"x.jpg\">", "\r\n ~ Imagem "},
       {"tag text past 255 characters is dropped",
        "<img alt=\"" + std::string(300, 'a') + "\" src=\"x.jpg\">", ""},
+  };
+  for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, false), c.Expected) << c.What;
+}
+
+TEST_F(XhtmlScanner, DecodesEveryReferenceABrowserWould) {
+  const TScanCase cases[] = {
+      {"the five XML entities", "&amp;&lt;&gt;&quot;&apos;", "&<>\"'"},
+      {"decimal and hexadecimal references", "&#233;&#xE9;&#XC9;&#8212;&#x2014;&#160;", "\xE9\xE9\xC9\x97\x97\xA0"},
+      {"128 to 159 are the Windows-1252 characters", "sop&#151;wan&#128;", "sop\x97wan\x80"},
+      {"folded when the code page lacks them", "magni&#xFB01;que &#x151;&#x142; &#xFF21;", "magnifique ol A"},
+      {"no character at all", "&#0;&#xD800;&#x110000;", "???"},
+      {"not a number is kept", "&#12a;&#;", "&#12a;&#;"},
+      {"the short table keeps its matches", "&NBSP;&MDASH;&utrema;&Aacute;&Quot;", " -\xFC\xC1\""},
+      {"a name that is not valid without its semicolon", "&amp &nbsp", "&amp &nbsp"},
+      {"entities of the internal subset, their values resolved",
+       "<!DOCTYPE html [\n<!ENTITY O \"&#x201C;\">\n<!ENTITY C '&#x201D;'>\n"
+       "<!ENTITY livro \"&O;Dom &amp; Casmurro&C;\">\n<!ENTITY % p \"x\">\n]>\n"
+       "<p>&O;Oh dear!&C; &livro;</p>",
+       " \r\n\x93Oh dear!\x94 \x93" "Dom & Casmurro\x94"},
+      {"a self-referring entity stops", "<!DOCTYPE x [<!ENTITY a \"[&a;]\">]>&a;", "[[[[[[[[]]]]]]]]"},
+  };
+  for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, false), c.Expected) << c.What;
+}
+
+TEST_F(XhtmlScanner, SeparatesWordsWhereABrowserStartsALineOrLeavesSpace) {
+  const TScanCase cases[] = {
+      {"a minified paragraph",
+       "um<br/>dois<BR/>tres<br>quatro<hr/>cinco<HR/>seis<img src=\"x.png\" alt=\"foto\"/>sete</p>"
+       "<div>oito</div><div>nove</div><li>dez</li><li>onze</li><td>doze</td><td>treze</td>",
+       "um\r\n\r\ndois\r\n\r\ntres\r\n\r\nquatro\r\n- - - - -cinco\r\n- - - - -seis\r\n ~ Imagem FOTO sete"
+       "\r\noito\r\nnove\r\n. dez\r\n. onze\r\ndoze treze"},
+      {"SVG text lines", "<svg><text>Pouy</text><text>Derni\xE8res</text></svg>", "Pouy\r\nDerni\xE8res"},
+      {"no separator where a blank or line end is already there", "<div>a</div> b<td>c</td>\n<td>d</td>", "a b\r\nc d"},
+      {"upper-case tags with attributes", "<P CLASS=\"x\">a<BR CLASS=\"y\"/>b<I>c</I>", "\r\na\r\n\r\nb\r\n  <II> c\r\n <FI>  "},
   };
   for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, false), c.Expected) << c.What;
 }
@@ -92,10 +126,14 @@ TEST_F(XhtmlScanner, NumbersImagesThroughTheBookWhenImagesAreWanted) {
   ASSERT_EQ(Run.Images.size(), 4u);
   EXPECT_EQ(Run.ImageCount, 5);
   EXPECT_EQ(Run.Images[0].Label, "~ Imagem 1 ");
-  EXPECT_EQ(Run.Images[0].Path, "/home/leitor/livros/IMAGEM_LIVRO/CAPA.JPG");
-  EXPECT_EQ(Run.Images[1].Path, "/home/leitor/livros/IMAGEM_LIVRO/FIG.PNG");
-  EXPECT_EQ(Run.Images[2].Path, "/home/leitor/livros/IMAGEM_LIVRO/PIC.GIF");
+  EXPECT_EQ(Run.Images[0].Path, "/home/leitor/livros/IMAGEM_LIVRO/capa.jpg");
+  EXPECT_EQ(Run.Images[1].Path, "/home/leitor/livros/IMAGEM_LIVRO/fig.png");
+  EXPECT_EQ(Run.Images[2].Path, "/home/leitor/livros/IMAGEM_LIVRO/pic.gif");
   EXPECT_EQ(Run.Images[3].Path, "/home/leitor/livros/IMAGEM_LIVRO/");
+  // named as the copy is written: own letter case, percent-decoded, any script
+  ConvertXhtml(Run, "<IMG ALT=\"a&amp;b\" SRC=\"Imagens/Capa%20Nova.PNG\"/><img src=\"%E5%9B%B3.png\"/>", false);
+  EXPECT_EQ(Run.Images[4].Path, "/home/leitor/livros/IMAGEM_LIVRO/Capa Nova.PNG");
+  EXPECT_EQ(Run.Images[5].Path.substr(Run.Images[5].Path.rfind('/') + 1), "?.png");
 }
 
 TEST_F(XhtmlScanner, TableOfContentsLinksBecomeTargetMarks) {
@@ -149,10 +187,12 @@ TEST_F(XhtmlFile, DecodesUtf8IntoTheCodePage) {
       {"an empty file", "", ""},
       {"Latin-1 and Windows-1252 letters", "\xC3\xA7\xC3\xA3o \xE2\x82\xAC \xE2\x80\x94\n",
        "\xE7\xE3o \x80 \x97 "},
-      {"characters outside the code page", "\xE2\x86\x92 \xF0\x9F\x98\x80\r\n", "? ? "},
+      {"characters outside the code page", "\xE2\x86\x92 \xF0\x9F\x98\x80\r\n", "- ? "},
       {"malformed bytes", "a\xFF\xC3(\xE2\x82\r\n", "a?" "?(?? "},
       {"overlong and surrogate forms", "\xC0\xAF\xED\xA0\x80\r\n", "????? "},
-      {"the added line end joins an unfinished entity name", "x&AMP", "x"},
+      {"an unfinished entity name at the end is kept", "x&AMP", "x&AMP "},
+      {"ligatures, letters with accents the code page lacks, full-width forms",
+       "magni\xEF\xAC\x81que \xC5\x91\xC5\x82 \xEF\xBC\xA1\xEF\xBC\x91\n", "magnifique ol A1 "},
   };
   for (const TScanCase& c : cases) EXPECT_EQ(Convert(c.Input), c.Expected) << c.What;
   std::string text;
