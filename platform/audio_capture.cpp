@@ -1,13 +1,8 @@
-#include <cstring>
-
 #include "platform/audio_sink.h"
+#include "platform/wave_file_writer.h"
 
 namespace platform {
 namespace {
-
-void PutLe(std::uint8_t* at, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 std::string SegmentPath(const std::string& path, int segment) {
   if (segment == 1) return path;
@@ -19,21 +14,10 @@ std::string SegmentPath(const std::string& path, int segment) {
   return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
-// The 44-byte header of a PCM WAVE file holding data_length bytes.
+// Rewrites the header at the start of the file for data_length bytes of samples.
 void WriteHeader(std::FILE* file, const AudioFormat& format, std::uint32_t data_length) {
   std::uint8_t header[44];
-  std::memcpy(header, "RIFF", 4);
-  PutLe(header + 4, data_length + 36, 4);
-  std::memcpy(header + 8, "WAVEfmt ", 8);
-  PutLe(header + 16, 16, 4);
-  PutLe(header + 20, 1, 2);
-  PutLe(header + 22, format.channels, 2);
-  PutLe(header + 24, format.rate, 4);
-  PutLe(header + 28, format.rate * format.BytesPerFrame(), 4);
-  PutLe(header + 32, format.BytesPerFrame(), 2);
-  PutLe(header + 34, format.bits, 2);
-  std::memcpy(header + 36, "data", 4);
-  PutLe(header + 40, data_length, 4);
+  BuildPcmWaveHeader(header, data_length, format.rate, format.bits, format.channels);
   std::fseek(file, 0, SEEK_SET);
   std::fwrite(header, 1, sizeof header, file);
   std::fseek(file, 0, SEEK_END);

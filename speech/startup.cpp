@@ -11,6 +11,7 @@
 #include "engines/dispatcher.h"
 #include "platform/paths.h"
 #include "speech/speak.h"
+#include "speech/system_voices.h"
 #include "speech/tones.h"
 
 namespace speech {
@@ -91,6 +92,7 @@ void SpeechModuleStart() {
   WaveModuleStart();
   console::AddCloseHandler(WaveModuleEnd);
   console::SetToneFunctions(StartTone, StopTone);
+  InstallSystemVoices();
   EchoTyping = FirstIsS(console::ReadSuiteSettingDefault("AUDIRA", "FALANDO", "Sim"));
   EngineTextPending = true;
   console::LegacySettings = FirstIsS(console::ReadSuiteSetting("AUDIRA", "LEGADO"));
