@@ -47,7 +47,9 @@ bool EspeakEngine::Open(int voice, int rate, int pitch, const std::string& outpu
     return false;
   }
   int words_per_minute = EspeakWordsPerMinute(rate);
-  platform::EspeakStreamSetRate(words_per_minute != 0 ? words_per_minute : platform::EspeakNormalRate);
+  if (words_per_minute == 0) words_per_minute = platform::EspeakNormalRate;
+  platform::EspeakStreamSetRate(words_per_minute);
+  platform::AudioNote("voice " + platform::EspeakStreamVoiceInUse() + " " + std::to_string(words_per_minute));
   feeder_ = std::make_unique<platform::Timer>(platform::Clock::time_point::max(),
                                               [this](platform::Timer&) { Feed(); });
   open_ = true;

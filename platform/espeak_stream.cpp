@@ -113,6 +113,11 @@ bool EspeakStreamSelectVoice(const std::string& identifier) {
   return g_started && espeak_SetVoiceByName(identifier.c_str()) == EE_OK;
 }
 
+std::string EspeakStreamVoiceInUse() {
+  const espeak_VOICE* voice = g_started ? espeak_GetCurrentVoice() : nullptr;
+  return voice && voice->identifier ? voice->identifier : "";
+}
+
 bool EspeakStreamSetRate(int words_per_minute) {
   return g_started && espeak_SetParameter(espeakRATE, words_per_minute, 0) == EE_OK;
 }

@@ -30,6 +30,8 @@ int EspeakStreamRate();
 // The installed voices in the library's order.
 std::vector<TEspeakVoiceInfo> EspeakStreamVoices();
 bool EspeakStreamSelectVoice(const std::string& identifier);
+// The identifier of the voice the library speaks with now.
+std::string EspeakStreamVoiceInUse();
 // Words per minute of the texts queued from now on.
 bool EspeakStreamSetRate(int words_per_minute);
 
