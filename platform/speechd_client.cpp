@@ -3,9 +3,15 @@
 #include "platform/speechd_client.h"
 
 #include <libspeechd.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "platform/event_loop.h"
 
@@ -24,6 +30,9 @@ void Deliver(int connection, std::size_t message, SpeechdEvent event) {
 }
 
 void Notified(std::size_t message, std::size_t, SPDNotificationType type) {
+  // spd_close cancels this thread; it must not be cancelled in here, in the middle of C++ code.
+  int cancel_state;
+  pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancel_state);
   int connection = g_connection_number.load();
   switch (type) {
     case SPD_EVENT_BEGIN: Deliver(connection, message, SpeechdEvent::kBegin); break;
@@ -33,6 +42,21 @@ void Notified(std::size_t message, std::size_t, SPDNotificationType type) {
     case SPD_EVENT_RESUME: Deliver(connection, message, SpeechdEvent::kResume); break;
     default: break;
   }
+  pthread_setcancelstate(cancel_state, nullptr);
+}
+
+// Whether anything listens at the address's Unix socket (other kinds of address count as yes).
+// Asked first because libspeechd leaks its error report when it cannot connect.
+bool Answers(const SPDConnectionAddress& address) {
+  if (address.method != SPD_METHOD_UNIX_SOCKET || !address.unix_socket_name) return true;
+  sockaddr_un target{};
+  target.sun_family = AF_UNIX;
+  std::strncpy(target.sun_path, address.unix_socket_name, sizeof target.sun_path - 1);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  bool answers = ::connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
+  ::close(fd);
+  return answers;
 }
 
 }  // namespace
@@ -40,7 +64,10 @@ void Notified(std::size_t message, std::size_t, SPDNotificationType type) {
 bool SpeechdConnect(std::function<void(int message, SpeechdEvent event)> events) {
   SpeechdDisconnect();
   char* error = nullptr;
-  g_connection = spd_open2("livraud", "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+  SPDConnectionAddress* address = spd_get_default_address(&error);
+  if (address && Answers(*address))
+    g_connection = spd_open2("livraud", "main", nullptr, SPD_MODE_THREADED, address, 0, &error);
+  SPDConnectionAddress__free(address);
   std::free(error);
   if (!g_connection) return false;
   g_events = std::move(events);
@@ -70,12 +97,28 @@ void SpeechdDisconnect() {
 bool SpeechdConnected() { return g_connection != nullptr; }
 
 std::vector<TSpeechdVoice> SpeechdVoices() {
+  // Read from the reply in one pass: libspeechd's own list searches the rest of the reply again
+  // for every line, which takes minutes for the thousands of voices a module can offer.
   std::vector<TSpeechdVoice> voices;
-  if (!g_connection) return voices;
-  SPDVoice** list = spd_list_synthesis_voices(g_connection);
-  for (int i = 0; list && list[i]; ++i)
-    voices.push_back({list[i]->name ? list[i]->name : "", list[i]->language ? list[i]->language : ""});
-  if (list) free_spd_voices(list);
+  char* reply = nullptr;
+  if (!g_connection || spd_execute_command_with_reply(g_connection, "LIST SYNTHESIS_VOICES", &reply) != 0) {
+    std::free(reply);
+    return voices;
+  }
+  // Each voice is a line "249-NAME<TAB>LANGUAGE<TAB>VARIANT"; the last line has a blank after the code.
+  std::string_view rest(reply ? reply : "");
+  while (!rest.empty()) {
+    std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() < 5 || line[3] != '-') continue;
+    line.remove_prefix(4);
+    std::size_t tab = line.find('\t');
+    std::string_view language = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+    voices.push_back({std::string(line.substr(0, tab)), std::string(language.substr(0, language.find('\t')))});
+  }
+  std::free(reply);
   return voices;
 }
 

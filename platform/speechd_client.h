@@ -14,9 +14,9 @@ struct TSpeechdVoice {
   std::string language;  // e.g. "pt-BR"
 };
 
-// Connects to $SPEECHD_ADDRESS, else the user's own socket (starting the daemon the way every
-// client does when none answers there). events receives each notification about a message on
-// the event loop. False when the daemon cannot be reached.
+// Connects to $SPEECHD_ADDRESS, else the user's own socket. A daemon that is not running is not
+// started: that takes seconds, and the built-in voice speaks at once. events receives each
+// notification about a message on the event loop. False when the daemon cannot be reached.
 bool SpeechdConnect(std::function<void(int message, SpeechdEvent event)> events);
 // Closes the connection; notifications still on their way are dropped.
 void SpeechdDisconnect();
