@@ -1,7 +1,7 @@
 #pragma once
-// A Speech Dispatcher daemon of the test's own: its configuration, socket, log and pid file in a
-// private folder, the eSpeak NG output module, and its sound sent by a private ALSA configuration
-// to a raw file that the test reads. Started in the constructor, stopped in the destructor.
+// A Speech Dispatcher daemon of the test's own (tests/support/start_speechd.sh in a private
+// folder), whose sound goes to a raw file the test reads. Started in the constructor, stopped in
+// the destructor.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,12 +9,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "platform/process.h"
-#include "tests/support/scoped_env.h"
 
 namespace speechd_test {
 
@@ -25,25 +23,8 @@ class PrivateSpeechDispatcher {
   PrivateSpeechDispatcher() {
     dir_ = fs::temp_directory_path() / ("spd" + std::to_string(::getpid()));
     fs::remove_all(dir_);
-    fs::create_directories(dir_ / "conf" / "modules");
-    fs::create_directories(dir_ / "log");
-    std::ofstream(dir_ / "conf" / "speechd.conf")
-        << "LogLevel 2\n"
-           "AudioOutputMethod \"alsa\"\n"
-           "AudioALSADevice \"default\"\n"
-           "AddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\n"
-           "DefaultModule espeak-ng\n";
-    std::ofstream(dir_ / "conf" / "modules" / "espeak-ng.conf") << "";
-    std::ofstream(dir_ / "asound.conf") << "pcm.!default {\n  type file\n  slave.pcm { type null }\n"
-                                        << "  file \"" << audio().string() << "\"\n  format \"raw\"\n}\n";
-    test_support::SavedEnvironment saved({"ALSA_CONFIG_PATH"});
-    ::setenv("ALSA_CONFIG_PATH", (dir_ / "asound.conf").c_str(), 1);
-    pid_ = platform::StartProcess("speech-dispatcher",
-                                  {"-s", "-C", (dir_ / "conf").string(), "-c", "unix_socket", "-S",
-                                   socket().string(), "-L", (dir_ / "log").string(), "-t", "0", "-P",
-                                   (dir_ / "pid").string()},
-                                  "")
-               .pid;
+    const char* script = LIVRAUD_SOURCE_DIR "/tests/support/start_speechd.sh";
+    pid_ = platform::StartProcess("bash", {script, dir_.string()}, "").pid;
     // The output module lists its voices before the socket appears: a few seconds.
     for (int i = 0; pid_ > 0 && i < 600 && !fs::exists(socket()); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
