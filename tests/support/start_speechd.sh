@@ -3,6 +3,7 @@
 # is the daemon): configuration, socket DIR/socket, log and pid file in DIR, the eSpeak NG output
 # module, and its sound sent by a private ALSA configuration into the raw file DIR/som.raw
 # (16-bit mono at the module's rate). The socket appears once the module has listed its voices.
+# Its standard streams go to DIR/log/console.
 #   bash start_speechd.sh DIR
 set -eu
 dir=$1
@@ -24,4 +25,6 @@ pcm.!default {
 }
 CONF
 export ALSA_CONFIG_PATH=$dir/asound.conf
+# The daemon writes much of its log to its standard streams as well.
+exec >"$dir/log/console" 2>&1
 exec speech-dispatcher -s -C "$dir/conf" -c unix_socket -S "$dir/socket" -L "$dir/log" -t 0 -P "$dir/pid"
