@@ -66,6 +66,10 @@ void EspeakEngine::Speak(const std::string& text) {
   }
 }
 
+bool EspeakEngine::KeyStops() {
+  return !file_.IsOpen() && sink_.stop_on_key() && console::QueuedKeyCount() > 0;
+}
+
 bool EspeakEngine::Busy() {
   return platform::EspeakStreamSpeaking() || platform::EspeakStreamWaiting() > 0 ||
          (!file_.IsOpen() && sink_.playing());
@@ -75,6 +79,10 @@ bool EspeakEngine::IsBusy(bool) {
   if (!open_) return false;
   auto deadline = platform::Clock::now() + std::chrono::milliseconds(kBusyWaitMs);
   while (Busy()) {
+    if (KeyStops()) {
+      Stop();
+      return false;
+    }
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - platform::Clock::now()).count();
     if (left <= 0) {
       platform::PostWakeup(EngineWakeupMessage);
@@ -92,7 +100,7 @@ void EspeakEngine::Feed() {
     samples_.clear();
     platform::EspeakStreamTake(samples_, platform::EspeakStreamWaiting());
     file_.Append(samples_.data(), samples_.size() * sizeof(std::int16_t));
-  } else if (sink_.stop_on_key() && console::QueuedKeyCount() > 0) {
+  } else if (KeyStops()) {
     Stop();
   } else {
     for (std::size_t room = sink_.room(); room >= sizeof(std::int16_t); room = sink_.room()) {

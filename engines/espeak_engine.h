@@ -37,7 +37,8 @@ class EspeakEngine final : public EngineAdapter {
   // Queued behind what is still being spoken; an empty text speaks one blank. A text the library
   // refuses gives the default beep.
   void Speak(const std::string& text) override;
-  // Waits up to 20 ms for the end of speech; when it has not ended, posts the wake-up message.
+  // Waits up to 20 ms for the end of speech; when it has not ended, posts the wake-up message. A
+  // waiting key stops the speech, and the answer is false.
   bool IsBusy(bool strict) override;
   // Drops everything queued and being spoken, and its audio.
   void Stop() override;
@@ -49,6 +50,8 @@ class EspeakEngine final : public EngineAdapter {
   // file; a waiting key stops everything instead.
   void Feed();
   bool Busy();
+  // A waiting key is to silence the voice (not when it writes to a file).
+  bool KeyStops();
 
   TWaveSink sink_;
   bool open_ = false;
