@@ -9,7 +9,8 @@ mode=${1:-run}
 [ $# -gt 0 ] && shift
 
 packages=(g++ cmake make pkg-config libgtest-dev libasound2-dev libespeak-ng-dev espeak-ng espeak-ng-data
-          libspeechd-dev unzip zip tmux libexpat1-dev libxml2-dev wbrazilian sox)
+          libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng unzip zip tmux libexpat1-dev
+          libxml2-dev wbrazilian sox)
 [ "$mode" = bench ] && packages+=(pandoc hyperfine libbenchmark-dev time)
 
 missing=()
