@@ -147,7 +147,6 @@ TEST_F(EspeakVoices, BusyWhileSpeakingPostsTheWakeUpAndSilenceDoesNot) {
 }
 
 TEST_F(EspeakVoices, StopInTheMiddleOfALongTextSilencesItAndTheNextTextIsHeardWhole) {
-  std::size_t whole_short = Heard(1, 0, kShort).size();
   StartCapture(true);
   ASSERT_TRUE(engines::EngineOpen(1, 0, 0, "", 5));
   engines::EngineSpeak(Repeated(kSentence, 20));
@@ -162,7 +161,14 @@ TEST_F(EspeakVoices, StopInTheMiddleOfALongTextSilencesItAndTheNextTextIsHeardWh
 
   engines::EngineSpeak(kShort);
   ASSERT_TRUE(WaitSilent());
-  EXPECT_NEAR(double(Captured().size() - heard_of_long) / whole_short, 1.0, 0.02);
+  std::size_t after_stop = Captured().size() - heard_of_long;
+  // The same text once more, after one that ended normally. (eSpeak NG says a text a little
+  // longer once it has spoken a first one, so a fresh voice would not compare.)
+  engines::EngineSpeak(kShort);
+  ASSERT_TRUE(WaitSilent());
+  std::size_t after_end = Captured().size() - heard_of_long - after_stop;
+  EXPECT_NEAR(double(after_stop) / after_end, 1.0, 0.02);
+
 }
 
 TEST_F(EspeakVoices, AWaitingKeySilencesTheVoice) {
