@@ -31,6 +31,8 @@ constexpr std::uint16_t kIdlePollMs = 50;
 
 void InstallEngineAdapter(int slot, EngineAdapter* adapter) { Slot(slot) = adapter; }
 
+EngineAdapter* InstalledEngineAdapter(int slot) { return Slot(slot); }
+
 bool EngineOpen(int voice, int rate, int pitch, const std::string& output_file, int kind) {
   EngineKind = kind;
   EngineAdapter* adapter = Current();

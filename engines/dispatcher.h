@@ -31,5 +31,6 @@ class EngineAdapter {
 // Adapter slots: 3, 4, 54 and 5 (5 serves every kind other than 3, 4 and 54). Installing
 // nullptr empties the slot; a kind whose slot is empty cannot be opened.
 void InstallEngineAdapter(int slot, EngineAdapter* adapter);
+EngineAdapter* InstalledEngineAdapter(int slot);
 
 }  // namespace engines

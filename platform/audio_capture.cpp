@@ -15,7 +15,7 @@ std::string SegmentPath(const std::string& path, int segment) {
   return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
-// The 44-byte header of a PCM WAVE file holding data_length bytes.
+// Rewrites the header at the start of the file for data_length bytes of samples.
 void WriteHeader(std::FILE* file, const AudioFormat& format, std::uint32_t data_length) {
   std::uint8_t header[WaveHeaderSize];
   BuildWaveHeader(header, data_length, format.rate, format.channels, format.bits, format.BytesPerFrame());

@@ -12,6 +12,7 @@
 #include "engines/dispatcher.h"
 #include "speech/speak.h"
 #include "speech/state.h"
+#include "speech/system_voices.h"
 #include "speech/tones.h"
 #include "speech/wave.h"
 
@@ -81,6 +82,7 @@ void SpeechModuleStart() {
   console::AddCloseHandler(WaveModuleEnd);
   console::SetToneFunctions(StartTone, StopTone);
   engines::SetDiphoneImageSink(PlayImageAndWait, WaitWhileSpeaking);
+  InstallSystemVoices();
   EchoTyping = FirstIsS(console::ReadSuiteSettingDefault("AUDIRA", "FALANDO", "Sim"));
   EngineTextPending = true;
   console::LegacySettings = FirstIsS(console::ReadSuiteSetting("AUDIRA", "LEGADO"));

@@ -1,0 +1,136 @@
+#include "engines/espeak_engine.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "engines/voice_order.h"
+#include "platform/audio.h"
+#include "platform/cp1252.h"
+
+namespace engines {
+namespace {
+
+constexpr int kBusyWaitMs = 20;
+constexpr int kCloseStepMs = 300;
+// How often samples waiting for room in the wave output are offered again.
+constexpr int kFeedRetryMs = 10;
+
+}  // namespace
+
+int EspeakWordsPerMinute(int rate) {
+  if (rate < -10 || rate > 10) return 0;
+  return static_cast<int>(std::lround(platform::EspeakNormalRate * std::exp2(rate / 10.0)));
+}
+
+std::vector<platform::TEspeakVoiceInfo> EspeakVoiceCollection() {
+  std::vector<platform::TEspeakVoiceInfo> voices = platform::EspeakStreamVoices();
+  OrderPortugueseFirst(voices, [](const platform::TEspeakVoiceInfo& voice) { return voice.language; });
+  return voices;
+}
+
+EspeakEngine::EspeakEngine(TWaveSink sink) : sink_(std::move(sink)) {}
+
+bool EspeakEngine::Open(int voice, int rate, int pitch, const std::string& output_file) {
+  if (open_) Close();
+  if (!platform::EspeakStreamStart([this] { Feed(); })) return false;
+  std::vector<platform::TEspeakVoiceInfo> voices = EspeakVoiceCollection();
+  if (voice < 1 || voice > static_cast<int>(voices.size())) {
+    voice = 1;
+    rate = 0;
+  }
+  bool opened = !voices.empty() && platform::EspeakStreamSelectVoice(voices[voice - 1].identifier) &&
+                (output_file.empty() || file_.Open(output_file, platform::EspeakStreamRate(), 16, 1));
+  if (!opened) {
+    platform::EspeakStreamEnd();
+    return false;
+  }
+  int words_per_minute = EspeakWordsPerMinute(rate);
+  if (words_per_minute == 0) words_per_minute = platform::EspeakNormalRate;
+  platform::EspeakStreamSetRate(words_per_minute);
+  platform::AudioNote("voice " + platform::EspeakStreamVoiceInUse() + " " + std::to_string(words_per_minute));
+  feeder_ = std::make_unique<platform::Timer>(platform::Clock::time_point::max(),
+                                              [this](platform::Timer&) { Feed(); });
+  open_ = true;
+  return true;
+}
+
+void EspeakEngine::Speak(const std::string& text) {
+  if (!open_) return;
+  const std::string& spoken = text.empty() ? std::string(" ") : text;
+  platform::AudioNote("engine " + spoken);
+  if (!platform::EspeakStreamSay(platform::Cp1252ToUtf8(spoken))) {
+    platform::AudioNote("beep");
+    console::MessageBeep();
+  }
+}
+
+bool EspeakEngine::KeyStops() {
+  return !file_.IsOpen() && sink_.stop_on_key() && console::QueuedKeyCount() > 0;
+}
+
+bool EspeakEngine::Busy() {
+  return platform::EspeakStreamSpeaking() || platform::EspeakStreamWaiting() > 0 ||
+         (!file_.IsOpen() && sink_.playing());
+}
+
+bool EspeakEngine::IsBusy(bool) {
+  if (!open_) return false;
+  auto deadline = platform::Clock::now() + std::chrono::milliseconds(kBusyWaitMs);
+  while (Busy()) {
+    if (KeyStops()) {
+      Stop();
+      return false;
+    }
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - platform::Clock::now()).count();
+    if (left <= 0) {
+      platform::PostWakeup(EngineWakeupMessage);
+      return true;
+    }
+    console::WaitMessage(static_cast<int>(left));
+  }
+  return false;
+}
+
+void EspeakEngine::Feed() {
+  if (!open_ || feeding_) return;
+  feeding_ = true;
+  if (file_.IsOpen()) {
+    samples_.clear();
+    platform::EspeakStreamTake(samples_, platform::EspeakStreamWaiting());
+    file_.Append(samples_.data(), samples_.size() * sizeof(std::int16_t));
+  } else if (KeyStops()) {
+    Stop();
+  } else {
+    for (std::size_t room = sink_.room(); room >= sizeof(std::int16_t); room = sink_.room()) {
+      samples_.clear();
+      if (platform::EspeakStreamTake(samples_, room / sizeof(std::int16_t)) == 0) break;
+      sink_.play(reinterpret_cast<const std::uint8_t*>(samples_.data()),
+                 samples_.size() * sizeof(std::int16_t), platform::EspeakStreamRate(), 1, 16);
+    }
+    if (platform::EspeakStreamWaiting() > 0)
+      feeder_->set_deadline(platform::Clock::now() + std::chrono::milliseconds(kFeedRetryMs));
+  }
+  feeding_ = false;
+}
+
+void EspeakEngine::Stop() {
+  if (!open_) return;
+  platform::EspeakStreamDiscard();
+  if (!file_.IsOpen()) sink_.stop();
+}
+
+void EspeakEngine::Close() {
+  if (!open_) return;
+  while (IsBusy(false)) console::Pause(kCloseStepMs);
+  if (file_.IsOpen()) {
+    Feed();
+    file_.Finish();
+  }
+  platform::EspeakStreamEnd();
+  feeder_.reset();
+  open_ = false;
+}
+
+}  // namespace engines
