@@ -10,7 +10,7 @@ mode=${1:-run}
 
 packages=(g++ cmake make pkg-config libgtest-dev libasound2-dev libespeak-ng-dev espeak-ng espeak-ng-data
           libspeechd-dev unzip zip tmux libexpat1-dev libxml2-dev wbrazilian sox)
-[ "$mode" = bench ] && packages+=(pandoc hyperfine libbenchmark-dev time)
+[ "$mode" = bench ] && packages+=(pandoc hyperfine libbenchmark-dev time python3-numpy python3-scipy)
 
 missing=()
 for p in "${packages[@]}"; do
