@@ -66,6 +66,7 @@ bool EspeakIsOpen() { return opened; }
 
 void EspeakSetRate(int words_per_minute) { espeak_SetParameter(espeakRATE, words_per_minute, 0); }
 void EspeakSetPitch(int pitch) { espeak_SetParameter(espeakPITCH, pitch, 0); }
+void EspeakSetRange(int range) { espeak_SetParameter(espeakRANGE, range, 0); }
 
 bool EspeakSynthesize(const std::string& utf8_text, bool phonemes, TVoiceOutput& out) {
   out = TVoiceOutput();

@@ -1,5 +1,6 @@
 #include "tools/voz/recordings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,10 +25,27 @@ std::vector<std::pair<std::string, std::string>> ReadPromptFile(const std::strin
   return entries;
 }
 
+namespace {
+
+// The speech of a rendering, whole from its first phoneme to the end of its last one, with
+// 10 ms of what lies around it, faded at both ends.
+TSound KeepSpeech(const TSpeech& speech) {
+  auto [begin, end] = SpeechSpan(speech);
+  if (begin == end) return {};
+  constexpr std::size_t kMargin = kRate / 100;
+  begin = begin > kMargin ? begin - kMargin : 0;
+  end = std::min(speech.sound.size(), end + kMargin);
+  TSound kept(speech.sound.begin() + long(begin), speech.sound.begin() + long(end));
+  Fade(kept, kRate / 400);
+  return kept;
+}
+
+}  // namespace
+
 bool RecordPrompts(const std::vector<std::pair<std::string, std::string>>& prompts, const std::string& folder) {
   std::filesystem::create_directories(folder + "/rapido");
   for (const auto& [name, text] : prompts) {
-    TSound normal = Trim(Speak(text, kNormalRate)), fast = Trim(Speak(text, kFastRate));
+    TSound normal = KeepSpeech(Speak(text, {kNormalRate})), fast = KeepSpeech(Speak(text, {kFastRate}));
     if (normal.empty() || fast.empty()) {
       std::cerr << "gerarvoz: no sound for " << name << " \"" << text << "\"\n";
       return false;
