@@ -2,11 +2,14 @@
 // from eSpeak NG's Brazilian Portuguese voice, and checks the built-in voice.
 //   gerarvoz --fontes DATA_DIR --saida SUITE_DATA_DIR   generate everything
 //   gerarvoz --verificar WORD_LIST                      units the built-in voice lacks
+//   gerarvoz --verificar-gravacoes DATA_DIR             recordings shorter than their speech,
+//                                                       characters whose names sound alike
 //   gerarvoz --demo TEXT_FILE WAVE_FILE                  the built-in voice reading a text
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "platform/paths.h"
 #include "tools/voz/check.h"
 #include "tools/voz/recordings.h"
 #include "tools/voz/speaker.h"
@@ -40,7 +43,11 @@ int main(int argc, char** argv) {
   if (argc == 5 && a1 == "--fontes" && a3 == "--saida") return Generate(argv[2], argv[4]);
   if (argc == 3 && a1 == "--verificar") return voz::CheckWordList(argv[2], std::cout);
   if (argc == 4 && a1 == "--demo") return voz::SpeakToFile(argv[2], argv[3]);
+  if (argc == 3 && a1 == "--verificar-gravacoes") {
+    if (!voz::OpenSpeaker()) return 2;
+    return voz::CheckRecordings(argv[2], platform::SuiteDataFolder(), std::cout);
+  }
   std::cerr << "usage: gerarvoz --fontes DATA_DIR --saida SUITE_DATA_DIR | --verificar WORD_LIST | "
-               "--demo TEXT_FILE WAVE_FILE\n";
+               "--demo TEXT_FILE WAVE_FILE | --verificar-gravacoes DATA_DIR\n";
   return 2;
 }
