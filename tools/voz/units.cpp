@@ -121,15 +121,28 @@ std::vector<TUnit> UnitInventory() {
 }
 
 TSound CutUnit(const TSpeech& rendering, const TUnit& unit) {
-  std::vector<std::size_t> starts;
+  std::vector<const TPhonemeMark*> spoken;
   for (const TPhonemeMark& m : rendering.marks)
-    if (!m.phoneme.empty() && m.phoneme[0] != '_') starts.push_back(std::min(m.sample, rendering.sound.size()));
-  if (starts.size() < unit.before + unit.after + 1) return {};
+    if (!m.phoneme.empty() && m.phoneme[0] != '_') spoken.push_back(&m);
+  if (spoken.size() < unit.before + unit.after + 1) return {};
   const TSound& s = rendering.sound;
-  std::size_t begin = starts[unit.before], end = starts[starts.size() - unit.after];
+  std::size_t begin = std::min(spoken[unit.before]->sample, s.size());
+  std::size_t end = std::min(spoken[spoken.size() - unit.after]->sample, s.size());
   if (end <= begin) return {};
   float peak = 0;
   for (std::size_t i = begin; i < end; ++i) peak = std::max(peak, std::fabs(s[i]));
+  // A voiceless stop begins with its closure: what sounds before it is the carrier's vowel.
+  const std::string& first = spoken[unit.before]->phoneme;
+  if (first == "p" || first == "t" || first == "k" || first == "tS") {
+    constexpr std::size_t kQuiet = kRate / 200, kSearch = kRate / 16;
+    for (std::size_t i = begin, quiet = 0; i < std::min(end, begin + kSearch); ++i) {
+      quiet = std::fabs(s[i]) < 0.01f * peak ? quiet + 1 : 0;
+      if (quiet == kQuiet) {
+        begin = i + 1 - kQuiet;
+        break;
+      }
+    }
+  }
   // The silence of the next consonant's closure is not part of the unit.
   while (end > begin + 1 && std::fabs(s[end - 1]) < 0.02f * peak) --end;
   end = RisingZero(s, end, true, begin);
