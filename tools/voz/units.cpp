@@ -131,17 +131,12 @@ TSound CutUnit(const TSpeech& rendering, const TUnit& unit) {
   if (end <= begin) return {};
   float peak = 0;
   for (std::size_t i = begin; i < end; ++i) peak = std::max(peak, std::fabs(s[i]));
-  // A voiceless stop begins with its closure: what sounds before it is the carrier's vowel.
+  // eSpeak NG marks a voiceless stop at its burst: its closure, the silence before, is the
+  // unit's too.
   const std::string& first = spoken[unit.before]->phoneme;
   if (first == "p" || first == "t" || first == "k" || first == "tS") {
-    constexpr std::size_t kQuiet = kRate / 200, kSearch = kRate / 16;
-    for (std::size_t i = begin, quiet = 0; i < std::min(end, begin + kSearch); ++i) {
-      quiet = std::fabs(s[i]) < 0.01f * peak ? quiet + 1 : 0;
-      if (quiet == kQuiet) {
-        begin = i + 1 - kQuiet;
-        break;
-      }
-    }
+    std::size_t limit = begin > kRate / 12 ? begin - kRate / 12 : 0;
+    while (begin > limit && std::fabs(s[begin - 1]) < 0.01f * peak) --begin;
   }
   // The silence of the next consonant's closure is not part of the unit.
   while (end > begin + 1 && std::fabs(s[end - 1]) < 0.02f * peak) --end;
@@ -158,15 +153,22 @@ TSound CutUnit(const TSpeech& rendering, const TUnit& unit) {
 bool BuildDiphoneDatabase(const std::string& folder) {
   std::vector<TUnit> units = UnitInventory();
   std::vector<TSound> cut(units.size());
-  float peak = 0;
+  std::vector<float> peaks(units.size());
   for (std::size_t i = 0; i < units.size(); ++i) {
     cut[i] = CutUnit(SpeakPhonemes(units[i].carrier, units[i].voicing), units[i]);
     if (cut[i].empty()) {
       std::cerr << "gerarvoz: unexpected rendering of unit " << units[i].name << " [[" << units[i].carrier << "]]\n";
       return false;
     }
-    for (float v : cut[i]) peak = std::max(peak, std::fabs(v));
+    for (float v : cut[i]) peaks[i] = std::max(peaks[i], std::fabs(v));
   }
+  float peak = *std::max_element(peaks.begin(), peaks.end());
+  // A unit that hardly sounds was cut where its phoneme is not.
+  for (std::size_t i = 0; i < units.size(); ++i)
+    if (peaks[i] < 0.02f * peak) {
+      std::cerr << "gerarvoz: unit " << units[i].name << " has no sound in [[" << units[i].carrier << "]]\n";
+      return false;
+    }
   std::ofstream index(folder + "/DIFONES2.IND", std::ios::binary | std::ios::trunc);
   std::ofstream samples(folder + "/DIFONES2.DIF", std::ios::binary | std::ios::trunc);
   std::uint32_t offset = 0;
