@@ -54,8 +54,8 @@ const std::vector<TPart> kConsonants = {
     {"n", "n"}, {"p", "p"}, {"r", "r"}, {"s", "s"}, {"t", "t"}, {"v", "v"}, {"x", "S"}, {"z", "z"},
 };
 
-// Prosodic classes, the letter that ends their unit names and how they are spoken: monotone,
-// the stressed syllable higher and slower, the unstressed end of a word lower.
+// How the prosodic classes are spoken, each as a monotone: unstressed syllables (no class
+// letter), stressed ones (T) higher and slower, the unstressed end of a word (F) lower.
 constexpr TVoicing kPretonic{185, 60, 0}, kStressed{150, 73, 0}, kFinal{185, 50, 0};
 
 std::string Upper(std::string s) {
