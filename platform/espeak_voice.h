@@ -27,10 +27,10 @@ struct TVoiceOutput {
 bool EspeakOpen(const std::string& voice);
 void EspeakClose();
 bool EspeakIsOpen();
-// Speed in words per minute and pitch 0..100 of the following syntheses.
+// Speed in words per minute, pitch 0..100 and pitch range 0..100 (0 is a monotone; 50 the
+// voice's own) of the following syntheses.
 void EspeakSetRate(int words_per_minute);
 void EspeakSetPitch(int pitch);
-// Pitch range 0..100 of the following syntheses; 0 speaks at a level pitch.
 void EspeakSetPitchRange(int range);
 // Synthesises UTF-8 text; with phonemes set, the text is eSpeak phoneme mnemonics (as inside
 // [[ ]]). Replaces out's contents; false when the library refused the text.

@@ -2,12 +2,15 @@
 // from eSpeak NG's Brazilian Portuguese voice, and checks the built-in voice.
 //   gerarvoz --fontes DATA_DIR --saida SUITE_DATA_DIR   generate everything
 //   gerarvoz --verificar WORD_LIST                      units the built-in voice lacks
+//   gerarvoz --verificar-gravacoes DATA_DIR             recordings shorter than their speech,
+//                                                       characters whose names sound alike
 //   gerarvoz --demo TEXT_FILE WAVE_FILE                  the built-in voice reading a text
 //   gerarvoz --mbrola FOLDER                             the own engine's voice br4 and portug.dfn
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "platform/paths.h"
 #include "tools/voz/check.h"
 #include "tools/voz/mbrola_voice.h"
 #include "tools/voz/recordings.h"
@@ -43,7 +46,11 @@ int main(int argc, char** argv) {
   if (argc == 3 && a1 == "--verificar") return voz::CheckWordList(argv[2], std::cout);
   if (argc == 4 && a1 == "--demo") return voz::SpeakToFile(argv[2], argv[3]);
   if (argc == 3 && a1 == "--mbrola") return voz::BuildMbrolaVoice(argv[2]) ? 0 : 1;
+  if (argc == 3 && a1 == "--verificar-gravacoes") {
+    if (!voz::OpenSpeaker()) return 2;
+    return voz::CheckRecordings(argv[2], platform::SuiteDataFolder(), std::cout);
+  }
   std::cerr << "usage: gerarvoz --fontes DATA_DIR --saida SUITE_DATA_DIR | --verificar WORD_LIST | "
-               "--demo TEXT_FILE WAVE_FILE | --mbrola FOLDER\n";
+               "--demo TEXT_FILE WAVE_FILE | --verificar-gravacoes DATA_DIR | --mbrola FOLDER\n";
   return 2;
 }

@@ -128,14 +128,29 @@ TEST(DiphoneTranscribe, WholeTextWithTheShippedRules) {
   struct Case {
     std::string in, out;
   } cases[] = {
-      {"casa", "[ k/A/ z/a]"},
+      {"casa", "[ k/A/T zaF]"},
       {"BCD", "[ /_b][ /_c][ /_d]"},
-      {"Fim.", "[ f/i~][ /_.]"},
-      {"a\tb", std::string("[a][ /_\0][ /_b]", 15)},
-      {"p\xE3o", "[ p/a~w]"},
-      {"fixo", "[ f/i/ k/ s/u]"},
-      {"cidade", "[ s/i/ d/A/ dj/i]"},
+      {"Fim.", "[ f/iNT][ /_.]"},
+      {"a\tb", std::string("[aF][ /_\0][ /_b]", 16)},
+      {"p\xE3o", "[ p/aNWT]"},
+      {"fixo", "[ f/i/T k suF]"},
+      {"cidade", "[ s/i/ d/A/T djiF]"},
       {"7", "[ /_7]"},
+      // Stress of a word ending in a vowel falls on the syllable before, whose class the
+      // rules of the last syllable write, also where the stress automaton marks nothing.
+      {"Ela", "[e/T laF]"},
+      {"certa", "[ s/EH/T r taF]"},
+      {"hora", "[ /O/T raF]"},
+      {"casas", "[ k/A/T zaF/ s]"},
+      // Nasal vowels and diphthongs, glides, vowels in hiatus, open o before a final l.
+      {"Ningu\xE9m", "[ n/iN/ g/ENYT]"},
+      {"muita", "[ m/UN/Y/T taF]"},
+      {"caiu", "[ k/a/ I/WT]"},
+      {"farol", "[ f/a/ r/O/WT]"},
+      // Clusters stay with their vowel.
+      {"branco", "[ bR/AN/T kuF]"},
+      {"tr\xEAs", "[ tR/EHT/ s]"},
+      {"comprou", "[ k/oN/ pR/OH/WT]"},
   };
   for (const Case& c : cases) EXPECT_EQ(engines::DiphoneTranscribe(c.in), c.out) << c.in;
 }

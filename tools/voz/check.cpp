@@ -1,5 +1,6 @@
 #include "tools/voz/check.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -71,7 +72,11 @@ int SpeakToFile(const std::string& text_file, const std::string& wave_file) {
   engines::SetDiphoneImageSink([&](std::span<const std::uint8_t> image) {
     samples.insert(samples.end(), image.begin() + platform::WaveHeaderSize, image.end());
   });
-  engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(text)), false);
+  // Line ends part words, as between the runs of words that the speech interface hands over.
+  std::string words = text;
+  std::replace(words.begin(), words.end(), '\n', ' ');
+  std::replace(words.begin(), words.end(), '\r', ' ');
+  engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(words)), false);
   engines::SetDiphoneImageSink(nullptr);
   engines::DiphoneStop();
   return WriteWave(wave_file, samples) ? 0 : 2;

@@ -1,28 +1,50 @@
 #include "tools/voz/speaker.h"
 
+#include <algorithm>
+
 #include "platform/espeak_voice.h"
 
 namespace voz {
 
-bool OpenSpeaker() { return platform::EspeakOpen("pt-br"); }
+namespace {
 
-TSound Speak(const std::string& text, int words_per_minute) {
-  platform::EspeakSetRate(words_per_minute);
+TSpeech Render(const std::string& text, bool phonemes, const TVoicing& voicing) {
+  platform::EspeakSetRate(voicing.words_per_minute);
+  platform::EspeakSetPitch(voicing.pitch);
+  platform::EspeakSetPitchRange(voicing.range);
   platform::TVoiceOutput out;
-  bool phonemes = text.size() > 4 && text.compare(0, 2, "[[") == 0 && text.compare(text.size() - 2, 2, "]]") == 0;
-  platform::EspeakSynthesize(phonemes ? text.substr(2, text.size() - 4) : text, phonemes, out);
-  return Resample(out.samples, out.rate);
-}
-
-TSound SpeakPhonemes(const std::string& phonemes, std::vector<TPhonemeMark>& marks) {
-  platform::EspeakSetRate(kUnitRate);
-  platform::TVoiceOutput out;
-  platform::EspeakSynthesize(phonemes, true, out);
-  marks.clear();
+  platform::EspeakSynthesize(text, phonemes, out);
+  TSpeech speech{Resample(out.samples, out.rate), {}};
   for (const platform::TVoiceEvent& e : out.events)
     if (e.kind == platform::TVoiceEvent::Kind::Phoneme)
-      marks.push_back({e.phoneme, std::size_t(double(e.sample) * kRate / out.rate)});
-  return Resample(out.samples, out.rate);
+      speech.marks.push_back({e.phoneme, std::size_t(double(e.sample) * kRate / out.rate)});
+    else if (e.kind == platform::TVoiceEvent::Kind::End)
+      speech.marks.push_back({"_", std::size_t(double(e.sample) * kRate / out.rate)});
+  return speech;
+}
+
+}  // namespace
+
+bool OpenSpeaker() { return platform::EspeakOpen("pt-br"); }
+
+TSpeech Speak(const std::string& text, const TVoicing& voicing) {
+  bool phonemes = text.size() > 4 && text.compare(0, 2, "[[") == 0 && text.compare(text.size() - 2, 2, "]]") == 0;
+  return Render(phonemes ? text.substr(2, text.size() - 4) : text, phonemes, voicing);
+}
+
+TSpeech SpeakPhonemes(const std::string& phonemes, const TVoicing& voicing) {
+  return Render(phonemes, true, voicing);
+}
+
+std::pair<std::size_t, std::size_t> SpeechSpan(const TSpeech& speech) {
+  auto spoken = [](const TPhonemeMark& m) { return !m.phoneme.empty() && m.phoneme[0] != '_'; };
+  auto first = std::find_if(speech.marks.begin(), speech.marks.end(), spoken);
+  auto last = std::find_if(speech.marks.rbegin(), speech.marks.rend(), spoken);
+  if (first == speech.marks.end()) return {0, 0};
+  // The last phoneme ends where the next mark (a pause or the end) begins, else with the sound.
+  std::size_t end = last == speech.marks.rbegin() ? speech.sound.size() : std::prev(last)->sample;
+  end = std::min(end, speech.sound.size());
+  return {std::min(first->sample, end), end};
 }
 
 }  // namespace voz
