@@ -10,6 +10,7 @@
 #include "console/settings.h"
 #include "engines/diphone.h"
 #include "engines/dispatcher.h"
+#include "engines/own_tts_adapter.h"
 #include "speech/speak.h"
 #include "speech/state.h"
 #include "speech/tones.h"
@@ -81,6 +82,7 @@ void SpeechModuleStart() {
   console::AddCloseHandler(WaveModuleEnd);
   console::SetToneFunctions(StartTone, StopTone);
   engines::SetDiphoneImageSink(PlayImageAndWait, WaitWhileSpeaking);
+  engines::InstallOwnTtsAdapter({PlayWaveImage, WavePlaying, StopWave, &FastPlayback, &CompressPlayback});
   EchoTyping = FirstIsS(console::ReadSuiteSettingDefault("AUDIRA", "FALANDO", "Sim"));
   EngineTextPending = true;
   console::LegacySettings = FirstIsS(console::ReadSuiteSetting("AUDIRA", "LEGADO"));
