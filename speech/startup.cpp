@@ -10,6 +10,7 @@
 #include "console/settings.h"
 #include "engines/diphone.h"
 #include "engines/dispatcher.h"
+#include "engines/own_tts_adapter.h"
 #include "speech/speak.h"
 #include "speech/state.h"
 #include "speech/system_voices.h"
@@ -83,6 +84,7 @@ void SpeechModuleStart() {
   console::SetToneFunctions(StartTone, StopTone);
   engines::SetDiphoneImageSink(PlayImageAndWait, WaitWhileSpeaking);
   InstallSystemVoices();
+  engines::InstallOwnTtsAdapter({PlayWaveImage, WavePlaying, StopWave, &FastPlayback, &CompressPlayback});
   EchoTyping = FirstIsS(console::ReadSuiteSettingDefault("AUDIRA", "FALANDO", "Sim"));
   EngineTextPending = true;
   console::LegacySettings = FirstIsS(console::ReadSuiteSetting("AUDIRA", "LEGADO"));

@@ -1,0 +1,88 @@
+#include "engines/own_tts_adapter.h"
+
+#include <filesystem>
+
+#include "console/keyboard.h"
+#include "console/message_pump.h"
+#include "console/settings.h"
+#include "engines/dispatcher.h"
+#include "platform/audio.h"
+#include "platform/event_loop.h"
+#include "tts/front_end.h"
+
+namespace engines {
+
+namespace {
+
+// Wakes a loop waiting for window messages so that it asks again whether speech has ended.
+constexpr int kSpeechWakeUp = 2980;
+constexpr std::uint16_t kCloseWaitMs = 500;
+
+TOwnTtsFiles FindFiles() {
+  TOwnTtsFiles files;
+  files.Voice = console::ReadSuiteSettingDefault("TARLATTS", "MBROLA_DB", "br4");
+  std::string folder = console::ReadSuiteSetting("TARLATTS", "DIR");
+  std::string base = console::ReadSuiteSetting("TARLATTS", "BASE");
+  if (folder.empty()) folder = tts::TtsFolder() + "/";
+  if (base.empty()) base = "portug";
+  if (folder.back() != '/') folder += '/';
+  if (!std::filesystem::exists(folder + base + ".nrl")) folder += "tarlatts/";
+  const std::string path = folder + base;
+  files.Rules = path + ".nrl";
+  files.Exceptions = path + ".exc";
+  files.Abbreviations = path + ".abr";
+  files.Prosody = path + ".pro";
+  files.Diphones = path + ".dfn";
+  return files;
+}
+
+class OwnTtsAdapter : public EngineAdapter {
+ public:
+  bool Open(int voice, int rate, int pitch, const std::string& output_file) override {
+    const TOwnTtsFiles& files = OwnTtsFiles();
+    tts::SetOutputFile(output_file);
+    bool started = tts::TtsStart(files.Voice, files.Rules, files.Exceptions, files.Abbreviations,
+                                 files.Prosody, files.Diphones);
+    const tts::TVoiceFactors factors = tts::VoiceFactorsOf(rate, pitch);
+    tts::SetVoiceFactors(factors.Pitch, factors.Duration);
+    return started;
+  }
+  void Speak(const std::string& text) override {
+    platform::AudioNote("own " + text);
+    tts::TtsSpeak(text);
+    platform::PostWakeup(kSpeechWakeUp);
+  }
+  bool IsBusy(bool) override {
+    bool busy = tts::TtsIsBusy();
+    if (console::KeyWaiting()) {
+      Stop();
+      busy = false;
+    }
+    platform::PostWakeup(kSpeechWakeUp);
+    return busy;
+  }
+  void Stop() override {
+    tts::TtsStop();
+    platform::PostWakeup(kSpeechWakeUp);
+  }
+  void Close() override {
+    while (IsBusy(false)) console::Pause(kCloseWaitMs);
+    Stop();
+    tts::TtsClose();
+  }
+};
+
+}  // namespace
+
+const TOwnTtsFiles& OwnTtsFiles() {
+  static const TOwnTtsFiles files = FindFiles();
+  return files;
+}
+
+void InstallOwnTtsAdapter(tts::TWaveOutput wave) {
+  static OwnTtsAdapter adapter;
+  tts::SetWaveOutput(std::move(wave));
+  InstallEngineAdapter(3, &adapter);
+}
+
+}  // namespace engines
