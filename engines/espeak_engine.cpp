@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/message_pump.h"
 #include "engines/voice_order.h"
 #include "platform/audio.h"
 #include "platform/cp1252.h"
