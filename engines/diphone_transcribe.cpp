@@ -29,7 +29,6 @@ bool IsConsonant(char c) { return IsLetter(c) && !IsVowel(c); }
 bool IsAccentMark(char c) { return c && std::strchr("\"'^`~", c); }
 bool IsWordChar(char c) { return IsLetter(c) || IsAccentMark(c); }
 bool IsPunctuation(char c) { return c && std::strchr(" !,.:;?", c); }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
 // Replacement of a byte of 128 or more; nullptr when the byte stays as it is.
 const char* HighByteReplacement(unsigned char c) {
@@ -212,7 +211,7 @@ bool DiphoneReadWord(const std::string& t, size_t& pos, TDiphoneWord& word) {
   while (pos < t.size() && t[pos] == ' ') ++pos;
   if (pos >= t.size()) return false;
   word = TDiphoneWord();
-  char c = Lower(t[pos]);
+  char c = platform::AsciiLower(t[pos]);
   if (!IsLetter(c)) {
     word.letters = std::string(1, c);
     ++pos;
@@ -222,7 +221,7 @@ bool DiphoneReadWord(const std::string& t, size_t& pos, TDiphoneWord& word) {
     word.letters += c;
     if (IsVowel(c)) ++word.vowels;
     if (++pos >= t.size()) break;
-    c = Lower(t[pos]);
+    c = platform::AsciiLower(t[pos]);
     if (IsAccentMark(c) && c != '"') word.accented = true;
   }
   return true;

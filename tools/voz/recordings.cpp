@@ -1,22 +1,21 @@
 #include "tools/voz/recordings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "book/lvmsg.h"
 #include "platform/cp1252.h"
 #include "tools/voz/sound.h"
 #include "tools/voz/speaker.h"
+#include "tts/text_file.h"
 
 namespace voz {
 
 std::vector<std::pair<std::string, std::string>> ReadPromptFile(const std::string& path) {
   std::vector<std::pair<std::string, std::string>> entries;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::vector<std::string> lines;
+  tts::ReadTextLines(path, lines);
+  for (const std::string& line : lines) {
     std::size_t tab = line.find('\t');
     if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
     entries.emplace_back(line.substr(0, tab), line.substr(tab + 1));
