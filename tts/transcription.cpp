@@ -1,5 +1,7 @@
 #include "tts/transcription.h"
 
+#include <algorithm>
+
 #include "platform/cp1252.h"
 #include "tts/exception_list.h"
 #include "tts/letter_rules.h"
