@@ -3,6 +3,7 @@
 #include "console/braille_keyboard.h"
 
 #include "console/message_pump.h"
+#include "platform/strings.h"
 
 namespace console {
 
@@ -34,8 +35,6 @@ constexpr unsigned char kChordTable[64] = {
     '$',  0xFB, 0xFF, 0xFC, '}',  'z',  '=',  0xE1,  // 5 6
     '_',  0xF4, 'w',  0xEF, '#',  'y',  0xFA, 0xE9,  // 4 5 6
 };
-
-bool IsLetterKey(int virtual_key) { return virtual_key >= 'A' && virtual_key <= 'Z'; }
 
 // The chord bit of F D S J K L and the space bar; 0 for other keys.
 unsigned char ChordBit(int virtual_key) {
@@ -72,8 +71,8 @@ bool ApplySignRules(unsigned char& character) {
     else if (character == 'j') character = '0';
     else if (character == '~') number_mode = false;
   }
-  if ((capital_next || capitals_lock) && character >= 'a' && character <= 'z')
-    character = static_cast<unsigned char>(character - 'a' + 'A');
+  if (capital_next || capitals_lock)
+    character = static_cast<unsigned char>(platform::AsciiUpper(static_cast<char>(character)));
   if (character == '#') {
     number_mode = true;
     return false;
@@ -152,7 +151,7 @@ bool PressChordKey(int virtual_key) {
 
 std::optional<unsigned char> ReleaseChordKey(int virtual_key, TKeyModifiers modifiers) {
   if (!BrailleEntryActive()) return std::nullopt;
-  if (modifiers.Ctrl || (virtual_key != vk::Space && !IsLetterKey(virtual_key))) {
+  if (modifiers.Ctrl || (virtual_key != vk::Space && !vk::IsLetter(virtual_key))) {
     ClearSignFlags();
     return std::nullopt;
   }

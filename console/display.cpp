@@ -1,12 +1,12 @@
 #include "console/display.h"
 
-#include <cctype>
 #include <optional>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/magnifier.h"
 #include "console/settings.h"
+#include "platform/strings.h"
 
 namespace console {
 
@@ -18,33 +18,19 @@ constexpr std::string_view kVideo = "VIDEO";
 constexpr int kWorkAreaWidth = 1024;
 constexpr int kWorkAreaHeight = 734;
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
-// A decimal number (blanks around it allowed); nothing when the text is not one.
+// A decimal number (blanks around it allowed); nothing when the text is not one. More than nine
+// digits count as no number, so an over-long colour entry ends the list instead of clamping.
 std::optional<long> Number(std::string_view text) {
-  text = Trim(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return negative ? -value : value;
+  text = platform::Trim(text, platform::kWhiteSpace);
+  const bool signed_text = !text.empty() && (text.front() == '+' || text.front() == '-');
+  if (text.size() - (signed_text ? 1 : 0) > 9) return std::nullopt;
+  return platform::ParseWholeNumber<long>(text);
 }
 
 long NumberOrZero(std::string_view text) { return Number(text).value_or(0); }
 
 char FirstUpper(const std::string& value) {
-  return value.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+  return value.empty() ? '\0' : platform::AsciiUpper(value[0]);
 }
 
 std::string Video(std::string_view key, std::string_view default_value) {
@@ -103,7 +89,7 @@ TDisplaySettings ReadDisplaySettings() {
 void ReadLowVisionSettings() {
   std::string zoom_text = ReadSuiteSetting("BAIXAVISAO", "AMPLIACAO");
   int zoom = 0;
-  if (!Trim(zoom_text).empty()) {
+  if (!platform::Trim(zoom_text, platform::kWhiteSpace).empty()) {
     std::optional<long> value = Number(zoom_text);
     zoom = value && *value >= 0 && *value <= 10 ? static_cast<int>(*value) : 3;
   }

@@ -46,8 +46,6 @@ constexpr TExtendedKey kExtendedKeyTable[] = {
 constexpr unsigned char kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
-bool IsLetterKey(int virtual_key) { return virtual_key >= 'A' && virtual_key <= 'Z'; }
-
 void Enqueue(unsigned char code, TKeyModifiers modifiers) {
   if (key_count >= KeyQueueSize) return;
   key_queue[key_count] = code;
@@ -121,7 +119,7 @@ bool HandleKeyDown(int virtual_key, TKeyModifiers modifiers) {
     unsigned char alt_code = 0;
     if (virtual_key >= '1' && virtual_key <= '9') alt_code = static_cast<unsigned char>(ext::Alt1 + virtual_key - '1');
     else if (virtual_key == '0') alt_code = ext::Alt0;
-    else if (IsLetterKey(virtual_key)) alt_code = kLetterScanCodes[virtual_key - 'A'];
+    else if (vk::IsLetter(virtual_key)) alt_code = kLetterScanCodes[virtual_key - 'A'];
     if (alt_code != 0) {
       if (key_count <= KeyQueueSize - 2) {
         Enqueue(0, modifiers);

@@ -56,6 +56,8 @@ inline constexpr int Cancel = 0x03, Back = 0x08, Tab = 0x09, Return = 0x0D, Paus
                      Insert = 0x2D, Delete = 0x2E, F1 = 0x70, F2 = 0x71, F3 = 0x72, F4 = 0x73,
                      F5 = 0x74, F6 = 0x75, F7 = 0x76, F8 = 0x77, F9 = 0x78, F10 = 0x79,
                      F11 = 0x7A, F12 = 0x7B;
+// A letter key A to Z.
+inline bool IsLetter(int virtual_key) { return virtual_key >= 'A' && virtual_key <= 'Z'; }
 }
 
 struct TKeyModifiers {

@@ -5,6 +5,7 @@
 
 #include "platform/ini.h"
 #include "platform/paths.h"
+#include "platform/strings.h"
 
 namespace console {
 
@@ -82,11 +83,6 @@ std::string SuiteProgramFolder(const std::string& program_folder) {
   return folder;
 }
 
-bool IsBlankOrControl(char c) {
-  unsigned char byte = static_cast<unsigned char>(c);
-  return byte <= ' ' || byte == 0x7F;
-}
-
 }  // namespace
 
 std::string SystemSettingsFolder() {
@@ -111,10 +107,8 @@ std::string ReadSuiteSetting(std::string_view section, std::string_view key) {
 std::string ReadSuiteSettingDefault(std::string_view section, std::string_view key,
                                     std::string_view default_value) {
   std::string value = ReadSuiteSetting(section, key);
-  std::size_t first = 0, last = value.size();
-  while (first < last && IsBlankOrControl(value[first])) ++first;
-  while (last > first && IsBlankOrControl(value[last - 1])) --last;
-  if (first < last) return value.substr(first, last - first);
+  std::string_view kept = platform::Trim(value, platform::kControlsBlankAndDelete);
+  if (!kept.empty()) return std::string(kept);
   WriteSuiteSetting(section, key, default_value);
   return std::string(default_value);
 }

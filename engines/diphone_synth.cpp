@@ -15,6 +15,7 @@
 #include "platform/little_endian.h"
 #include "platform/mapped_file.h"
 #include "platform/paths.h"
+#include "platform/strings.h"
 #include "platform/wave_header.h"
 
 namespace engines {
@@ -52,7 +53,6 @@ TDiphoneMissingUnit missing_hook;
 
 bool IsSegmentConsonant(char c) { return c && std::strchr("bcdfgjklmnpqrstvxz", c); }
 bool IsSegmentVowel(char c) { return c && std::strchr("AEIOUaeiouwy", c); }
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
 bool IsFolder(const std::string& path) {
   std::error_code ec;
@@ -118,9 +118,7 @@ const TDiphoneIndexEntry* FindUnit(const std::string& name) {
 }
 
 bool PlayDiphone(const std::string& n, int mode, double f) {
-  std::string upper = n;
-  std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
-  const TDiphoneIndexEntry* entry = FindUnit(upper);
+  const TDiphoneIndexEntry* entry = FindUnit(platform::AsciiUpper(n));
   if (!entry || !samples.is_open()) return false;
   long length = entry->length;
   if (mode < 2 && n.size() > 2) length = std::max(length - cut, std::min<long>(length, std::max(overlap, 0)));
@@ -163,7 +161,7 @@ void PlayUnit(std::string n, int mode, double f) {
     PlayUnit("$" + n.substr(n.size() - 5), mode, f);
   } else if (ends("TIL")) {
     std::string b = n.substr(0, n.size() - 3);
-    char before = b.empty() ? 0 : AsciiUpper(b.back());
+    char before = b.empty() ? 0 : platform::AsciiUpper(b.back());
     if (before == 'I' || before == 'U') PlayUnit(b, mode, f * 0.9);
     else PlayUnit(b + "CIRC", 2, f * 0.9);
     PlayUnit("$nn", 1, 0.9);

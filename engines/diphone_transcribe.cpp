@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <vector>
+
+#include "platform/strings.h"
+#include "tts/exception_list.h"
+#include "tts/text_file.h"
 
 namespace engines {
 
@@ -14,16 +17,11 @@ struct TDiphoneRule {
   std::string left, centre, right, output;
 };
 
-struct TDiphoneException {
-  std::string word, respelling;
-};
-
-constexpr size_t kMaxExceptions = 15000;
 constexpr size_t kMaxWord = 257;
 
 // Rules by the first byte of their centre (32..95), in file order.
 std::array<std::vector<TDiphoneRule>, 64> rules;
-std::vector<TDiphoneException> exceptions;
+tts::TExceptionList exceptions;
 
 bool IsVowel(char c) { return c && std::strchr("aeiouAEIOU", c); }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -31,8 +29,6 @@ bool IsConsonant(char c) { return IsLetter(c) && !IsVowel(c); }
 bool IsAccentMark(char c) { return c && std::strchr("\"'^`~", c); }
 bool IsWordChar(char c) { return IsLetter(c) || IsAccentMark(c); }
 bool IsPunctuation(char c) { return c && std::strchr(" !,.:;?", c); }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
 // Replacement of a byte of 128 or more; nullptr when the byte stays as it is.
 const char* HighByteReplacement(unsigned char c) {
@@ -101,7 +97,7 @@ bool MatchLeft(const std::string& ctx, const std::string& w, long k) {
         k -= 1;
         break;
       default:
-        if (!c || Upper(c) != *it) return false;
+        if (!c || platform::AsciiUpper(c) != *it) return false;
         k -= 1;
     }
   }
@@ -137,7 +133,7 @@ bool MatchRight(const std::string& ctx, const std::string& w, long k) {
         if (c == 's') k += 1;
         break;
       default:
-        if (!c || Upper(c) != sym) return false;
+        if (!c || platform::AsciiUpper(c) != sym) return false;
         k += 1;
     }
   }
@@ -146,12 +142,12 @@ bool MatchRight(const std::string& ctx, const std::string& w, long k) {
 
 bool MatchCentre(const std::string& centre, const std::string& w, long pos) {
   for (size_t i = 0; i < centre.size(); ++i)
-    if (Upper(At(w, pos + long(i))) != centre[i] || !At(w, pos + long(i))) return false;
+    if (platform::AsciiUpper(At(w, pos + long(i))) != centre[i] || !At(w, pos + long(i))) return false;
   return true;
 }
 
 const TDiphoneRule* FindRule(const std::string& w, long pos) {
-  unsigned char u = static_cast<unsigned char>(Upper(At(w, pos)));
+  unsigned char u = static_cast<unsigned char>(platform::AsciiUpper(At(w, pos)));
   if (u < 32 || u > 95) return nullptr;
   for (const TDiphoneRule& r : rules[u - 32])
     if (MatchCentre(r.centre, w, pos) && MatchLeft(r.left, w, pos - 1) &&
@@ -160,25 +156,15 @@ const TDiphoneRule* FindRule(const std::string& w, long pos) {
   return nullptr;
 }
 
-bool FindException(const std::string& w, std::string& respelling) {
-  auto it = std::lower_bound(exceptions.begin(), exceptions.end(), w,
-                             [](const TDiphoneException& e, const std::string& k) { return e.word < k; });
-  if (it == exceptions.end() || it->word != w) return false;
-  respelling = it->respelling;
-  return true;
-}
-
 }  // namespace
 
 bool LoadDiphoneRules(const std::string& path) {
   ReleaseDiphoneRules();
-  exceptions.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string line;
+  exceptions.Clear();
+  std::vector<std::string> lines;
+  if (!tts::ReadTextLines(path, lines)) return false;
   TDiphoneRule rule;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : lines) {
     if (line.empty() || line[0] == ';') continue;
     if (ParseRule(line, rule)) rules[static_cast<unsigned char>(rule.centre[0]) - 32].push_back(rule);
   }
@@ -186,21 +172,9 @@ bool LoadDiphoneRules(const std::string& path) {
 }
 
 bool LoadDiphoneExceptions(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  exceptions.clear();
-  std::string line;
-  while (exceptions.size() < kMaxExceptions && std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    line = line.substr(0, 255);
-    if (line.empty()) continue;
-    line += "|=|";
-    size_t equal = line.find('=');
-    size_t bar = line.find('|', equal + 1);
-    exceptions.push_back({line.substr(0, equal), line.substr(equal + 1, bar - equal - 1)});
-  }
-  std::sort(exceptions.begin(), exceptions.end(),
-            [](const TDiphoneException& a, const TDiphoneException& b) { return a.word < b.word; });
+  tts::TExceptionList loaded;
+  if (!loaded.Load(path)) return false;
+  exceptions = std::move(loaded);
   return true;
 }
 
@@ -237,7 +211,7 @@ bool DiphoneReadWord(const std::string& t, size_t& pos, TDiphoneWord& word) {
   while (pos < t.size() && t[pos] == ' ') ++pos;
   if (pos >= t.size()) return false;
   word = TDiphoneWord();
-  char c = Lower(t[pos]);
+  char c = platform::AsciiLower(t[pos]);
   if (!IsLetter(c)) {
     word.letters = std::string(1, c);
     ++pos;
@@ -247,27 +221,13 @@ bool DiphoneReadWord(const std::string& t, size_t& pos, TDiphoneWord& word) {
     word.letters += c;
     if (IsVowel(c)) ++word.vowels;
     if (++pos >= t.size()) break;
-    c = Lower(t[pos]);
+    c = platform::AsciiLower(t[pos]);
     if (IsAccentMark(c) && c != '"') word.accented = true;
   }
   return true;
 }
 
-void DiphoneLookupException(TDiphoneWord& word) {
-  std::string w = word.letters, suffix, respelling;
-  while (true) {
-    if (FindException(w, respelling)) {
-      word.letters = respelling + suffix;
-      return;
-    }
-    if (!w.empty() && (w.back() == 's' || w.back() == 'm')) {
-      suffix.insert(suffix.begin(), w.back());
-      w.pop_back();
-      if (!w.empty()) continue;
-    }
-    return;
-  }
-}
+void DiphoneLookupException(TDiphoneWord& word) { exceptions.Respell(word.letters, "sm"); }
 
 void DiphoneMarkStress(TDiphoneWord& word) {
   std::string& w = word.letters;
@@ -328,7 +288,7 @@ void DiphoneMarkStress(TDiphoneWord& word) {
       }
     }
     if (mark) {
-      if (mark <= n) w[mark - 1] = Upper(w[mark - 1]);
+      if (mark <= n) w[mark - 1] = platform::AsciiUpper(w[mark - 1]);
       return;
     }
   }
@@ -355,12 +315,12 @@ void DiphoneApplyRules(const TDiphoneWord& word, std::string& out) {
   long pos = 1;
   while (pos <= n) {
     const TDiphoneRule* rule = FindRule(w, pos);
-    std::string unit = rule ? rule->output : std::string(" /_") + Upper(At(w, pos));
+    std::string unit = rule ? rule->output : std::string(" /_") + platform::AsciiUpper(At(w, pos));
     char letter = At(w, pos);
     if (letter >= 'A' && letter <= 'Z' && IsVowel(letter)) {
       for (char& c : unit)
         if (IsVowel(c)) {
-          c = Upper(c);
+          c = platform::AsciiUpper(c);
           break;
         }
     }

@@ -21,4 +21,13 @@ std::string SuiteDataFolder() {
   return (std::filesystem::path(ProgramFolder()).parent_path() / "share" / "audira").string();
 }
 
+bool HasParentStep(std::string_view path) {
+  for (;;) {
+    const std::size_t end = path.find_first_of("/\\");
+    if (path.substr(0, end) == "..") return true;
+    if (end == std::string_view::npos) return false;
+    path.remove_prefix(end + 1);
+  }
+}
+
 }  // namespace platform

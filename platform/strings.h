@@ -35,8 +35,10 @@ std::optional<Number> ParseWholeNumber(std::string_view text) {
   return value;
 }
 
-// a-z become A-Z; every other byte, accented letters included, stays as it is.
+// a-z become A-Z (and A-Z become a-z); every other byte, accented letters included, stays as it is.
 inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 std::string AsciiUpper(std::string_view text);
+inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+std::string AsciiLower(std::string_view text);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "console/magnifier.h"
 #include "console/settings.h"
 #include "platform/cp1252.h"
+#include "platform/strings.h"
 #include "speech/editor.h"
 #include "speech/speak.h"
 #include "speech/state.h"
@@ -46,6 +47,8 @@ constexpr std::array<unsigned char, 96> kAccentFolding = [] {
   return table;
 }();
 
+// Not plain upper-casing: accented letters fold to their base letter so that names sort and
+// match as a reader expects.
 unsigned char FoldForComparison(unsigned char c) {
   if (c >= 'a' && c <= 'z') return c - 32;
   if (c >= 224) c -= 32;
@@ -464,8 +467,7 @@ void ChooseFile(int list_height, const std::string& mask, std::string& result) {
     result = platform::Cp1252ToUtf8(text);
     if (key != ext::Up && key != ext::Down) return;
 
-    const auto first = text.find_first_not_of(' ');
-    text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    text = std::string(platform::Trim(text, " "));
     std::error_code error;
     if (!text.empty() && fs::is_directory(platform::Cp1252ToUtf8(text), error) &&
         text.back() != '/')

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/magnifier.h"
+#include "platform/strings.h"
 #include "speech/recorded_numbers.h"
 #include "speech/speak.h"
 #include "speech/startup.h"
@@ -25,7 +26,6 @@ constexpr unsigned char kSelectionBackground = 8;
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 128; }
-unsigned char AsciiUpper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 
 // One editing call: the field is kept at exactly max_length characters, indices are 1-based and
 // the cursor runs from 1 to max_length + 1.
@@ -154,7 +154,7 @@ struct TField {
       PlayWarningTone();
       return;
     }
-    const unsigned char c = AsciiUpper(at(i));
+    const unsigned char c = platform::AsciiUpper(static_cast<char>(at(i)));
     int end = i + 1;
     if (IsDigit(c) || c == '-') {
       while (end <= length && IsDigit(at(end))) ++end;
@@ -163,7 +163,7 @@ struct TField {
       while (end <= length && IsLetter(at(end))) ++end;
       const std::string word = scan.substr(i - 1, end - i);
       const bool consonants_only = std::all_of(word.begin(), word.end(), [](char ch) {
-        return std::strchr("BCDFGHJKLMNPQRSTVXZ", AsciiUpper(static_cast<unsigned char>(ch))) &&
+        return std::strchr("BCDFGHJKLMNPQRSTVXZ", platform::AsciiUpper(ch)) &&
                ch != 0;
       });
       if (consonants_only)
@@ -183,11 +183,8 @@ struct TField {
     int end = start;
     while (end <= max_length && At(end) != ' ') ++end;
     std::string word = text.substr(start - 1, end - start);
-    constexpr const char* kMarks = "\"(*-.<=>[_{";
-    const auto lo = word.find_first_not_of(kMarks);
-    if (lo == std::string::npos) return {};
-    const auto hi = word.find_last_not_of(kMarks);
-    return word.substr(lo, hi - lo + 1);
+    constexpr std::string_view kMarks = "\"(*-.<=>[_{";
+    return std::string(platform::Trim(word, kMarks));
   }
 
   void Copy() const {

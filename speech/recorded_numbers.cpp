@@ -10,56 +10,18 @@
 #include "speech/speak.h"
 #include "speech/state.h"
 #include "speech/wave.h"
+#include "tts/numbers.h"
 
 namespace speech {
 
 namespace {
 
-constexpr std::array<const char*, 10> Units = {"zero", "um",   "dois", "tres", "quatro",
-                                               "cinco", "seis", "sete", "oito", "nove"};
-constexpr std::array<const char*, 10> Teens = {"dez",      "onze",      "doze",      "treze",
-                                               "quatorze", "quinze",    "dezesseis", "dezessete",
-                                               "dezoito",  "dezenove"};
-constexpr std::array<const char*, 10> Tens = {"",         "",          "vinte",    "trinta",
-                                              "quarenta", "cinquenta", "sessenta", "setenta",
-                                              "oitenta",  "noventa"};
-constexpr std::array<const char*, 10> Hundreds = {
-    "",          "cento",      "duzentos",  "trezentos",  "quatrocentos",
-    "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
-// Scale words of the five groups of three digits, trillions first (Windows-1252).
-constexpr std::array<const char*, 5> ScaleSingular = {"trilh\xE3o ", "bilh\xE3o ", "milh\xE3o ",
-                                                      "mil ", ""};
-constexpr std::array<const char*, 5> ScalePlural = {"trilh\xF5" "es ", "bilh\xF5" "es ",
-                                                    "milh\xF5" "es ", "mil ", ""};
 constexpr std::array<const char*, 7> Weekdays = {"Domingo", "Segunda", "Terca", "Quarta",
                                                  "Quinta",  "Sexta",   "Sabado"};
 constexpr std::array<const char*, 12> Months = {"Janeiro", "Fevereiro", "Marco",    "Abril",
                                                 "Maio",    "Junho",     "Julho",    "Agosto",
                                                 "Setembro", "Outubro",  "Novembro", "Dezembro"};
 constexpr std::size_t FileNameLength = 8;
-
-// The words of one group of three digits; conjunction tells whether they hold an inner " e ".
-std::string GroupWords(int h, int t, int u, bool& conjunction) {
-  conjunction = false;
-  if (h == 0 && t == 0 && u == 0) return "";
-  if (h == 1 && t == 0 && u == 0) return "cem";
-  std::string words;
-  if (h != 0) {
-    words = Hundreds[h];
-    if (t == 0 && u == 0) return words;
-    words += " e ";
-    conjunction = true;
-  }
-  if (t == 1) return words + Teens[u];
-  if (t != 0) {
-    words += Tens[t];
-    if (u == 0) return words;
-    words += " e ";
-    conjunction = true;
-  }
-  if (u != 0) words += Units[u];
-  return words;
-}
 
 // The recorded word's file name: "ã" and "õ" lose their accents, "dezessete" is recorded as
 // "dezeset" (cut to 8 characters it would be the file of "dezesseis").
@@ -108,36 +70,13 @@ void Play(const std::vector<TSpokenStep>& steps) {
 
 std::string RecordedNumberWords(std::uint64_t number) {
   constexpr std::uint64_t Limit = 1'000'000'000'000'000ULL;
-  number %= Limit;
-  if (number == 0) return "zero";
-  std::string digits = std::to_string(number);
-  digits.insert(0, 15 - digits.size(), '0');
-
-  std::array<std::string, 5> texts;
-  std::array<bool, 5> conjunction{};
-  for (int group = 0; group < 5; ++group) {
-    int h = digits[group * 3] - '0', t = digits[group * 3 + 1] - '0', u = digits[group * 3 + 2] - '0';
-    texts[group] = GroupWords(h, t, u, conjunction[group]);
-    bool empty_group = h == 0 && t == 0 && u == 0;
-    if (*ScaleSingular[group] != '\0' && !empty_group)
-      texts[group] += std::string(" ") +
-                      (h == 0 && t == 0 && u == 1 ? ScaleSingular[group] : ScalePlural[group]);
+  std::string words = tts::CardinalWords(number % Limit);
+  // The recordings are named without the circumflex of "três" and the diaeresis of "cinqüenta".
+  for (char& c : words) {
+    if (c == '\xEA') c = 'e';
+    if (c == '\xFC') c = 'u';
   }
-  int last = 4;
-  while (last > 0 && texts[last].empty()) --last;
-  if (texts[last].empty()) last = 4;
-
-  std::string result;
-  bool earlier_text = false;
-  for (int group = 0; group < last; ++group) {
-    result += texts[group];
-    earlier_text = earlier_text || !texts[group].empty();
-  }
-  if (earlier_text && !conjunction[last]) result += "e ";
-  result += texts[last];
-
-  if (result.starts_with("um mil") && !result.starts_with("um milh")) result.erase(0, 3);
-  return result;
+  return words;
 }
 
 std::vector<std::string> RecordedWordFiles(std::string_view words, bool feminine) {

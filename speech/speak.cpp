@@ -12,6 +12,7 @@
 #include "engines/diphone_transcribe.h"
 #include "engines/dispatcher.h"
 #include "platform/audio.h"
+#include "platform/strings.h"
 #include "speech/recorded_numbers.h"
 #include "speech/state.h"
 
@@ -30,12 +31,6 @@ bool IsWordChar(unsigned char ch) {
 bool IsLetter(unsigned char ch) { return ch != ' ' && IsWordChar(ch); }
 
 bool IsDigit(unsigned char ch) { return ch >= '0' && ch <= '9'; }
-
-std::string TrimSpaces(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 // Runs longer than the synthesizer takes are spoken in pieces cut at a space where possible.
 void Synthesize(std::string_view run) {
@@ -63,7 +58,7 @@ void SpeakDigits(std::string_view run) {
 }
 
 void SpeakWordRun(std::string_view run) {
-  std::string core = TrimSpaces(run);
+  std::string_view core = platform::Trim(run, " ");
   if (UpperCaseLatin(core) == "WWW") SpellText(core);
   else Synthesize(run);
 }

@@ -47,6 +47,8 @@ void PlayImageAndWait(std::span<const std::uint8_t> image);
 void PauseUnlessKey(int milliseconds);
 // text[0] is the punctuation mark, text[1] (if any) the character after it.
 void SpeakPunctuation(std::string_view text);
+// a-z and the Latin-1 small letters from 224 up in capitals (unlike platform::AsciiUpper, which
+// leaves accented letters alone): a word is compared whatever its case and accents' case.
 std::string UpperCaseLatin(std::string_view text);
 
 }  // namespace speech

@@ -1,8 +1,5 @@
 #include "speech/startup.h"
 
-#include <cctype>
-#include <charconv>
-
 #include "console/braille_keyboard.h"
 #include "console/console.h"
 #include "console/console_input.h"
@@ -11,6 +8,7 @@
 #include "engines/diphone.h"
 #include "engines/dispatcher.h"
 #include "engines/own_tts_adapter.h"
+#include "platform/strings.h"
 #include "speech/speak.h"
 #include "speech/state.h"
 #include "speech/system_voices.h"
@@ -24,23 +22,13 @@ namespace {
 bool g_module_started = false;
 
 bool FirstIsS(const std::string& value) {
-  return !value.empty() && std::toupper(static_cast<unsigned char>(value[0])) == 'S';
+  return !value.empty() && platform::AsciiUpper(value[0]) == 'S';
 }
 
-std::string Trim(const std::string& text) {
-  std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// The whole value as a decimal integer, or fallback when it is not one.
+// The whole value as a decimal integer, blanks and tabs around it allowed, or fallback when it
+// is not one.
 int NumberOr(const std::string& value, int fallback) {
-  std::string text = Trim(value);
-  if (!text.empty() && text[0] == '+') text.erase(0, 1);
-  int number = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return fallback;
-  return number;
+  return platform::ParseWholeNumber(platform::Trim(value, platform::kBlankAndTab)).value_or(fallback);
 }
 
 bool Switch(const std::string& value) {
@@ -107,7 +95,7 @@ void SpeechStart(int level, const std::string& prompt_folder) {
   LoadSynthesizerTuning(level);
   EngineActive = false;
   std::string engine = console::ReadSuiteSetting("TRADUTOR", "SAPI");
-  if (!engine.empty() && std::toupper(static_cast<unsigned char>(engine[0])) != 'N') {
+  if (!engine.empty() && platform::AsciiUpper(engine[0]) != 'N') {
     int voice = NumberOr(console::ReadSuiteSetting("SERVFALA", "VOZ"), 0);
     int rate = NumberOr(console::ReadSuiteSetting("SERVFALA", "VELOCIDADE"), 0);
     int pitch = NumberOr(console::ReadSuiteSetting("SERVFALA", "TOM"), 0);

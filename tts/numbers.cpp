@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "platform/cp1252.h"
+#include "platform/strings.h"
 
 namespace tts {
 namespace {
@@ -123,9 +124,7 @@ std::string OrdinalWords(char gender, uint64_t value) {
     if (digit > 0) t.insert(0, FeminineForm(gender, (*table)[digit]).append(" "));
   }
   if (rest > 0) t.insert(0, FeminineForm(gender, kThousandth).append(" "));
-  size_t first = t.find_first_not_of(' ');
-  size_t lastChar = t.find_last_not_of(' ');
-  return first == std::string::npos ? "" : t.substr(first, lastChar - first + 1);
+  return std::string(platform::Trim(t, " "));
 }
 
 std::string ReadNumberAt(const std::string& text, size_t& pos) {

@@ -23,14 +23,8 @@ bool IsNameChar(char c) {
   return c == '2' || c == '@' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return text;
-}
-
 bool HasDiphone(const std::string& first, const std::string& second) {
-  return Diphones.count(Lower(first + "-" + second)) > 0;
+  return Diphones.count(platform::AsciiLower(first + "-" + second)) > 0;
 }
 
 // State of one BuildMbrolaLines call, shared by its steps.
@@ -131,7 +125,7 @@ bool LoadDiphoneList(const std::string& path) {
     while (i < line.size() && !IsNameChar(line[i])) ++i;
     size_t start = i;
     while (i < line.size() && IsNameChar(line[i])) ++i;
-    Diphones.insert(Lower(first + "-" + line.substr(start, i - start)));
+    Diphones.insert(platform::AsciiLower(first + "-" + line.substr(start, i - start)));
   }
   return true;
 }

@@ -3,31 +3,18 @@
 #include <algorithm>
 
 #include "platform/cp1252.h"
+#include "tts/exception_list.h"
 #include "tts/letter_rules.h"
-#include "tts/text_file.h"
 
 namespace tts {
 namespace {
 
-// The exceptions dictionary, sorted by Word.
-std::vector<palavra_alias> Exceptions;
-
-constexpr size_t kMaxExceptions = 15000;
-constexpr size_t kMaxLineLength = 255;
+TExceptionList Exceptions;
 
 const std::string kAccentedVowels = platform::Utf8ToCp1252("àáâãéêíóôõú");
 const std::string kVowelLetters = platform::Utf8ToCp1252("aeiouwyü");
 
 bool Contains(const std::string& set, char c) { return set.find(c) != std::string::npos; }
-
-bool FindException(const std::string& w, std::string& respelling) {
-  auto found = std::lower_bound(
-      Exceptions.begin(), Exceptions.end(), w,
-      [](const palavra_alias& entry, const std::string& key) { return entry.Word < key; });
-  if (found == Exceptions.end() || found->Word != w) return false;
-  respelling = found->Respelling;
-  return true;
-}
 
 // The automaton that finds the stressed syllable of a word without a written accent, reading the
 // lower-case word from its last letter.
@@ -108,41 +95,15 @@ bool IsPunctuationStart(char c) { return c == ' ' || PauseEntry(c) != nullptr; }
 }  // namespace
 
 bool LoadExceptions(const std::string& path) {
-  std::vector<std::string> lines;
-  if (!ReadTextLines(path, lines)) return false;
-  for (const std::string& raw : lines) {
-    if (Exceptions.size() >= kMaxExceptions) break;
-    std::string line = platform::UpperCase1252(raw.substr(0, kMaxLineLength));
-    if (line.empty()) continue;
-    line += "|=|";
-    size_t equals = line.find('=');
-    size_t bar = line.find('|', equals + 1);
-    Exceptions.push_back({line.substr(0, equals), line.substr(equals + 1, bar - equals - 1)});
-  }
-  std::stable_sort(Exceptions.begin(), Exceptions.end(),
-                   [](const palavra_alias& a, const palavra_alias& b) { return a.Word < b.Word; });
-  return true;
+  return Exceptions.Load(path, platform::UpperCase1252);
 }
 
 bool LoadLexicon(const std::string& rulesPath, const std::string& exceptionsPath) {
-  Exceptions.clear();
+  Exceptions.Clear();
   return LoadRules(rulesPath) && LoadExceptions(exceptionsPath);
 }
 
-void LookupException(std::string& w) {
-  std::string suffix;
-  std::string respelling;
-  while (!w.empty()) {
-    if (FindException(w, respelling)) {
-      w = respelling + suffix;
-      return;
-    }
-    if (w.back() != 'S' && w.back() != 'M') break;
-    suffix.insert(suffix.begin(), w.back());
-    w.pop_back();
-  }
-  w += suffix;
-}
+void LookupException(std::string& w) { Exceptions.Respell(w, "SM"); }
 
 int FindStressPosition(const std::string& word) {
   const std::string w = platform::LowerCase1252(word);

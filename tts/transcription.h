@@ -7,12 +7,7 @@
 // words.
 namespace tts {
 
-struct palavra_alias {
-  std::string Word;        // upper case
-  std::string Respelling;  // upper case, ordinary letters
-};
-
-// Reads "word=respelling" lines (upper-cased, at most 15000); false when the file cannot be opened.
+// Reads "word=respelling" lines into the dictionary, upper-cased; false when the file cannot be read.
 bool LoadExceptions(const std::string& path);
 // Empties the dictionary, loads the rules and then the exceptions.
 bool LoadLexicon(const std::string& rulesPath, const std::string& exceptionsPath);

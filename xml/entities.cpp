@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/paths.h"
 #include "xml/LibXmlParser.h"
 
 namespace xml {
@@ -20,14 +21,7 @@ std::optional<std::string> PathBesideDocument(const std::string& sourceName, std
   std::size_t firstSlash = literal.find('/');
   std::size_t colon = literal.find(':');
   if (colon != std::string::npos && colon < firstSlash) return std::nullopt;
-  std::size_t begin = 0;
-  for (;;) {
-    std::size_t end = literal.find('/', begin);
-    if (literal.compare(begin, end == std::string::npos ? std::string::npos : end - begin, "..") == 0)
-      return std::nullopt;
-    if (end == std::string::npos) break;
-    begin = end + 1;
-  }
+  if (platform::HasParentStep(literal)) return std::nullopt;
   std::size_t folderEnd = sourceName.rfind('/');
   return folderEnd == std::string::npos ? literal : sourceName.substr(0, folderEnd + 1) + literal;
 }

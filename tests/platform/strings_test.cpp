@@ -55,11 +55,15 @@ TEST(Strings, WholeNumbers) {
   EXPECT_EQ(ParseWholeNumber<std::uint64_t>("18446744073709551616"), std::nullopt);
 }
 
-TEST(Strings, AsciiUpperLeavesEveryOtherByte) {
+TEST(Strings, AsciiCaseLeavesEveryOtherByte) {
   EXPECT_EQ(AsciiUpper("image/png; a-z@[`{"), "IMAGE/PNG; A-Z@[`{");
   EXPECT_EQ(AsciiUpper("\xE7\xE3o \xFF\x9A"), "\xE7\xE3O \xFF\x9A");  // ção ÿš keep their case
   EXPECT_EQ(AsciiUpper('q'), 'Q');
   EXPECT_EQ(AsciiUpper('\xE9'), '\xE9');
+  EXPECT_EQ(AsciiLower("IMAGE/PNG; A-Z@[`{"), "image/png; a-z@[`{");
+  EXPECT_EQ(AsciiLower("\xC7\xC3O \xDE"), "\xC7\xC3o \xDE");  // ÇÃ Þ keep their case
+  EXPECT_EQ(AsciiLower('@'), '@');
+  EXPECT_EQ(AsciiLower('Z'), 'z');
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/read_file.h"
 #include "platform/wave_header.h"
 #include "tools/voz/sound.h"
+#include "tts/text_file.h"
 
 namespace voz {
 
@@ -34,8 +35,8 @@ bool StartVoice(std::ostream& report) {
 
 int CheckWordList(const std::string& word_list, std::ostream& report) {
   if (!StartVoice(report)) return 2;
-  std::ifstream in(word_list);
-  if (!in) {
+  std::vector<std::string> lines;
+  if (!tts::ReadTextLines(word_list, lines)) {
     report << "cannot read " << word_list << "\n";
     return 2;
   }
@@ -48,8 +49,7 @@ int CheckWordList(const std::string& word_list, std::ostream& report) {
     if (m.count++ == 0) m.example = current;
   });
   long words = 0;
-  std::string line;
-  while (std::getline(in, line)) {
+  for (const std::string& line : lines) {
     if (line.empty()) continue;
     current = line;
     engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(line)), false);

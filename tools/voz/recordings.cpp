@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 
@@ -10,6 +9,7 @@
 #include "platform/cp1252.h"
 #include "tools/voz/sound.h"
 #include "tools/voz/speaker.h"
+#include "tts/text_file.h"
 
 namespace voz {
 
@@ -51,10 +51,9 @@ std::size_t DataBytes(const std::string& wave) {
 
 TPrompts ReadPromptFile(const std::string& path) {
   TPrompts entries;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::vector<std::string> lines;
+  tts::ReadTextLines(path, lines);
+  for (const std::string& line : lines) {
     std::size_t tab = line.find('\t');
     if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
     entries.emplace_back(line.substr(0, tab), line.substr(tab + 1));
