@@ -1,7 +1,7 @@
 #include "book/auExec.h"
 
 #include <cerrno>
-#include <charconv>
+#include <optional>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "console/settings.h"
 #include "platform/event_loop.h"
 #include "platform/process.h"
+#include "platform/strings.h"
 
 namespace book {
 
@@ -34,11 +35,7 @@ TLaunched& Launched() {
   return *launched;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
+std::string_view TrimBlanks(std::string_view text) { return platform::Trim(text, platform::kBlankAndTab); }
 
 std::string_view Unquoted(std::string_view command) {
   if (command.size() >= 2 && command.front() == '"' && command.back() == '"')
@@ -60,10 +57,7 @@ std::string OpenerExtension(const std::string& target) {
   if (platform::IsAddress(target)) return "HTM";
   std::string name = std::filesystem::path(target).filename().string();
   std::size_t dot = name.rfind('.');
-  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
-  for (char& c : extension)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return extension;
+  return dot == std::string::npos ? "" : platform::AsciiUpper(std::string_view(name).substr(dot + 1));
 }
 
 // The opener setting is read like a command: the whole value names the program unless it begins
@@ -153,15 +147,10 @@ void WaitForReturn() {
 }
 
 int ReturnPauseMilliseconds() {
-  std::string text = console::ReadSuiteSetting("AUDIRA", "TEMPOESPERAPROGVOLTAR");
-  std::string_view digits = text;
-  if (digits.starts_with('+')) digits.remove_prefix(1);
-  int value = 0;
-  auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || status != std::errc() || end != digits.data() + digits.size())
-    return DefaultReturnPause;
-  if (value < 0 || value > 1000) return DefaultReturnPause;
-  return value;
+  std::optional<int> value =
+      platform::ParseWholeNumber(console::ReadSuiteSetting("AUDIRA", "TEMPOESPERAPROGVOLTAR"));
+  if (!value || *value < 0 || *value > 1000) return DefaultReturnPause;
+  return *value;
 }
 
 int LastProgramExitStatus() {

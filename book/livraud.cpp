@@ -13,6 +13,7 @@
 #include "console/settings.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
+#include "platform/strings.h"
 #include "speech/chooser.h"
 #include "speech/editor.h"
 #include "speech/speak.h"
@@ -148,7 +149,7 @@ void RunInteractive(TBookRun& run) {
   for (bool answered = false; !answered;) {
     unsigned char key = console::GetKey();
     if (console::ReadExtendedCode(key)) continue;  // an extended key is no answer either
-    if (key >= 'a' && key <= 'z') key -= 32;
+    key = static_cast<unsigned char>(platform::AsciiUpper(static_cast<char>(key)));
     if (key == 13 || key == 'N') {
       SpeakMessage("LVNAO", 0);
       run.ExtractImages = false;

@@ -2,6 +2,7 @@
 
 #include "book/path_parts.h"
 #include "platform/cp1252.h"
+#include "platform/strings.h"
 
 namespace book {
 
@@ -11,18 +12,10 @@ std::string ImageFolder(const TBookRun& run) {
 
 std::string UpperCase(std::string text) { return platform::UpperCase1252(text); }
 
-std::string AsciiUpperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return text;
-}
+std::string AsciiUpperCase(std::string text) { return platform::AsciiUpper(text); }
 
 std::string Trim(const std::string& text) {
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  size_t first = 0, last = text.size();
-  while (first < last && blank(text[first])) ++first;
-  while (last > first && blank(text[last - 1])) --last;
-  return text.substr(first, last - first);
+  return std::string(platform::Trim(text, platform::kControlsAndBlank));
 }
 
 }  // namespace book

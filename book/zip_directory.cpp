@@ -6,18 +6,13 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace book {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::uint32_t Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
-std::uint32_t Le32(const unsigned char* p) {
-  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-         (std::uint32_t(p[3]) << 24);
-}
-std::uint64_t Le64(const unsigned char* p) { return Le32(p) | (std::uint64_t(Le32(p + 4)) << 32); }
 
 bool ReadAt(std::ifstream& in, std::uint64_t offset, std::vector<unsigned char>& out,
             std::size_t count) {
@@ -42,21 +37,21 @@ bool FindCentralDirectory(std::ifstream& in, std::uint64_t file_size, TCentralDi
   if (!ReadAt(in, tail_start, tail, tail_size)) return false;
   for (std::uint64_t i = tail_size - kEndRecord + 1; i-- > 0;) {
     const unsigned char* p = tail.data() + i;
-    if (Le32(p) != 0x06054b50) continue;
-    dir.Entries = Le16(p + 10);
-    dir.Size = Le32(p + 12);
-    dir.Offset = Le32(p + 16);
+    if (platform::ReadLe32(p) != 0x06054b50) continue;
+    dir.Entries = platform::ReadLe16(p + 10);
+    dir.Size = platform::ReadLe32(p + 12);
+    dir.Offset = platform::ReadLe32(p + 16);
     const bool wide = dir.Entries == 0xFFFF || dir.Size == 0xFFFFFFFF || dir.Offset == 0xFFFFFFFF;
     if (!wide) return true;
     const std::uint64_t end_at = tail_start + i;
     std::vector<unsigned char> locator, record;
-    if (end_at < 20 || !ReadAt(in, end_at - 20, locator, 20) || Le32(locator.data()) != 0x07064b50)
+    if (end_at < 20 || !ReadAt(in, end_at - 20, locator, 20) || platform::ReadLe32(locator.data()) != 0x07064b50)
       return false;
-    if (!ReadAt(in, Le64(locator.data() + 8), record, 56) || Le32(record.data()) != 0x06064b50)
+    if (!ReadAt(in, platform::ReadLe64(locator.data() + 8), record, 56) || platform::ReadLe32(record.data()) != 0x06064b50)
       return false;
-    dir.Entries = Le64(record.data() + 32);
-    dir.Size = Le64(record.data() + 40);
-    dir.Offset = Le64(record.data() + 48);
+    dir.Entries = platform::ReadLe64(record.data() + 32);
+    dir.Size = platform::ReadLe64(record.data() + 40);
+    dir.Offset = platform::ReadLe64(record.data() + 48);
     return true;
   }
   return false;
@@ -66,8 +61,8 @@ bool FindCentralDirectory(std::ifstream& in, std::uint64_t file_size, TCentralDi
 std::uint64_t UncompressedSize(std::uint32_t plain, const unsigned char* extra, std::size_t length) {
   if (plain != 0xFFFFFFFF) return plain;
   for (std::size_t at = 0; at + 4 <= length;) {
-    const std::uint32_t id = Le16(extra + at), size = Le16(extra + at + 2);
-    if (id == 0x0001 && size >= 8 && at + 4 + 8 <= length) return Le64(extra + at + 4);
+    const std::uint32_t id = platform::ReadLe16(extra + at), size = platform::ReadLe16(extra + at + 2);
+    if (id == 0x0001 && size >= 8 && at + 4 + 8 <= length) return platform::ReadLe64(extra + at + 4);
     at += 4 + size;
   }
   return plain;
@@ -105,14 +100,14 @@ TArchiveSummary SummarizeArchive(const std::string& archive_path) {
   constexpr std::size_t kHeader = 46;
   std::size_t at = 0;
   for (std::uint64_t n = 0; n < dir.Entries; ++n) {
-    if (at + kHeader > bytes.size() || Le32(bytes.data() + at) != 0x02014b50) return summary;
+    if (at + kHeader > bytes.size() || platform::ReadLe32(bytes.data() + at) != 0x02014b50) return summary;
     const unsigned char* p = bytes.data() + at;
-    const std::size_t name_length = Le16(p + 28), extra_length = Le16(p + 30),
-                      comment_length = Le16(p + 32);
+    const std::size_t name_length = platform::ReadLe16(p + 28), extra_length = platform::ReadLe16(p + 30),
+                      comment_length = platform::ReadLe16(p + 32);
     if (at + kHeader + name_length + extra_length + comment_length > bytes.size()) return summary;
     const std::string name(reinterpret_cast<const char*>(p + kHeader), name_length);
-    if (!EntryNameIsSafe(name) || IsSymbolicLink(Le16(p + 4), Le32(p + 38))) summary.Unsafe = true;
-    summary.ExpandedSize += UncompressedSize(Le32(p + 24), p + kHeader + name_length, extra_length);
+    if (!EntryNameIsSafe(name) || IsSymbolicLink(platform::ReadLe16(p + 4), platform::ReadLe32(p + 38))) summary.Unsafe = true;
+    summary.ExpandedSize += UncompressedSize(platform::ReadLe32(p + 24), p + kHeader + name_length, extra_length);
     ++summary.Entries;
     at += kHeader + name_length + extra_length + comment_length;
   }

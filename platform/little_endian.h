@@ -1,5 +1,5 @@
 #pragma once
-// Little-endian numbers inside byte buffers (wave headers, the diphone index).
+// Little-endian numbers inside byte buffers (wave headers, the diphone index, zip records).
 #include <cstdint>
 
 namespace platform {
@@ -10,6 +10,10 @@ inline std::uint16_t ReadLe16(const std::uint8_t* at) {
 
 inline std::uint32_t ReadLe32(const std::uint8_t* at) {
   return at[0] | at[1] << 8 | at[2] << 16 | std::uint32_t{at[3]} << 24;
+}
+
+inline std::uint64_t ReadLe64(const std::uint8_t* at) {
+  return ReadLe32(at) | std::uint64_t{ReadLe32(at + 4)} << 32;
 }
 
 inline void WriteLe16(std::uint8_t* at, std::uint32_t value) {
