@@ -10,6 +10,7 @@
 #include "../speech/capture_fixture.h"
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/message_pump.h"
 #include "engines/dispatcher.h"
 #include "platform/event_loop.h"
 #include "platform/wave_header.h"

@@ -10,6 +10,7 @@
 #include "../speech/capture_fixture.h"
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/message_pump.h"
 #include "engines/dispatcher.h"
 #include "speech/system_voices.h"
 #include "speech_dispatcher_daemon.h"
