@@ -92,8 +92,6 @@ void EspeakStreamEnd() {
   g_ready = nullptr;
 }
 
-bool EspeakStreamStarted() { return g_started; }
-
 int EspeakStreamRate() { return g_rate; }
 
 std::vector<TEspeakVoiceInfo> EspeakStreamVoices() {

@@ -24,7 +24,6 @@ struct TEspeakVoiceInfo {
 bool EspeakStreamStart(std::function<void()> ready);
 // Drops everything and stops the library's thread.
 void EspeakStreamEnd();
-bool EspeakStreamStarted();
 // Samples per second of what the stream delivers.
 int EspeakStreamRate();
 // The installed voices in the library's order.

@@ -219,6 +219,19 @@ TEST_F(EspeakVoices, AnOutputFileGetsTheAudioAsAWaveFileInsteadOfTheSoundOutput)
   EXPECT_FALSE(fs::exists(file + ".parcial"));
 }
 
+TEST_F(EspeakVoices, ATextTheLibraryRefusesGivesTheDefaultBeepAndTheVoiceGoesOn) {
+  ASSERT_TRUE(engines::EngineOpen(1, 0, 0, "", 5));
+  // The library queues a few hundred texts at most; these come faster than it speaks them.
+  for (int i = 0; i < 300; ++i) engines::EngineSpeak(kSentence);
+  EXPECT_FALSE(Logged("note beep").empty());
+  engines::EngineStop();
+  StartCapture();
+  engines::EngineSpeak(kShort);
+  ASSERT_TRUE(WaitSilent());
+  EXPECT_GT(Captured().size(), 10000u);
+  EXPECT_TRUE(Logged("note beep").empty());
+}
+
 TEST_F(EspeakVoices, AnEmptyTextSpeaksOneBlank) {
   ASSERT_TRUE(engines::EngineOpen(1, 0, 0, "", 5));
   engines::EngineSpeak("");
