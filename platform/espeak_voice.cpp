@@ -81,6 +81,19 @@ bool EspeakSynthesize(const std::string& utf8_text, bool phonemes, TVoiceOutput&
   return result == EE_OK;
 }
 
+std::string EspeakPhonemesOf(const std::string& utf8_text) {
+  if (!opened) return {};
+  std::string result;
+  const void* text = utf8_text.c_str();
+  while (text) {
+    const char* piece = espeak_TextToPhonemes(&text, espeakCHARS_UTF8, 0);
+    if (!piece) break;
+    if (!result.empty()) result += ' ';
+    result += piece;
+  }
+  return result;
+}
+
 std::vector<std::string> EspeakVoiceList() {
   std::vector<std::string> list;
   const espeak_VOICE** voices = espeak_ListVoices(nullptr);

@@ -35,6 +35,8 @@ void EspeakSetPitchRange(int range);
 // Synthesises UTF-8 text; with phonemes set, the text is eSpeak phoneme mnemonics (as inside
 // [[ ]]). Replaces out's contents; false when the library refused the text.
 bool EspeakSynthesize(const std::string& utf8_text, bool phonemes, TVoiceOutput& out);
+// The phoneme mnemonics eSpeak would use for a text (as `espeak-ng -x`).
+std::string EspeakPhonemesOf(const std::string& utf8_text);
 // Installed voices as "name<TAB>language" lines, in the library's order.
 std::vector<std::string> EspeakVoiceList();
 
