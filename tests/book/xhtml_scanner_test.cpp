@@ -96,6 +96,7 @@ TEST_F(XhtmlScanner, SeparatesWordsWhereABrowserStartsALineOrLeavesSpace) {
        "um\r\n\r\ndois\r\n\r\ntres\r\n\r\nquatro\r\n- - - - -cinco\r\n- - - - -seis\r\n ~ Imagem FOTO sete"
        "\r\noito\r\nnove\r\n. dez\r\n. onze\r\ndoze treze"},
       {"SVG text lines", "<svg><text>Pouy</text><text>Derni\xE8res</text></svg>", "Pouy\r\nDerni\xE8res"},
+      {"an SVG description before a text line", "<svg><desc>nota</desc><text>Primeira</text></svg>", "nota\r\nPrimeira"},
       {"no separator where a blank or line end is already there", "<div>a</div> b<td>c</td>\n<td>d</td>", "a b\r\nc d"},
       {"upper-case tags with attributes", "<P CLASS=\"x\">a<BR CLASS=\"y\"/>b<I>c</I>", "\r\na\r\n\r\nb\r\n  <II> c\r\n <FI>  "},
   };
