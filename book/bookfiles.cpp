@@ -5,7 +5,6 @@
 
 #include "book/lvvars.h"
 #include "book/path_parts.h"
-#include "platform/cp1252.h"
 
 namespace book {
 
@@ -114,7 +113,7 @@ std::optional<std::string> FindBookFile(const std::string& workFolder, std::stri
   std::error_code error;
   const std::optional<fs::path> root = RealFolder(workFolder);
   if (!root) return std::nullopt;
-  auto segments = SegmentsOf(platform::Cp1252ToUtf8(reference));
+  auto segments = SegmentsOf(std::string(reference));
   if (!segments || segments->empty()) return std::nullopt;
 
   // `current` stays a real path: a segment that is no symbolic link (nor "." or "..", which

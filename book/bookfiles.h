@@ -2,9 +2,9 @@
 // Finding a book's files in its work folder.
 //
 // Hrefs inside a book are written for readers on systems that ignore letter case, may be
-// percent-encoded, and come out of the XML reader as Windows-1252, while the extracted files keep
-// their UTF-8 names. A reference is therefore converted to UTF-8, split at '/', percent-decoded
-// segment by segment, and looked up one segment at a time: the exact name when it exists, else
+// percent-encoded, and keep the UTF-8 bytes of the names they give, as the extracted files do. A
+// reference is split at '/', percent-decoded segment by segment, and looked up one segment at a
+// time: the exact name when it exists, else
 // the first name (in byte order) that matches without regard to letter case. A reference that
 // climbs out of the work folder, lexically or through a symbolic link, finds nothing.
 #include <optional>
@@ -18,7 +18,7 @@ struct TBookRun;
 // "%41" -> "A"; a '%' not followed by two hex digits stays as it is.
 std::string PercentDecode(std::string_view text);
 
-// The real path of the regular file that `reference` (Windows-1252, '/' or '\' separated,
+// The real path of the regular file that `reference` (UTF-8, '/' or '\' separated,
 // possibly percent-encoded) names relative to the folder `workFolder`; nothing when it is missing
 // or lies outside that folder.
 std::optional<std::string> FindBookFile(const std::string& workFolder, std::string_view reference);

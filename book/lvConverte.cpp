@@ -122,7 +122,7 @@ bool ConvertBook(TBookRun& run) {
   const TBookTextReport report = WriteBookText(run);
   for (const std::string& href : report.UnreadDocuments) {
     SpeakMessage("LVERRCAP", 0);
-    speech::WriteLineSpoken(href);
+    speech::WriteLineSpoken(platform::Utf8ToCp1252(href));
     complete = false;
   }
   if (report.NoText) {

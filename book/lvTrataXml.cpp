@@ -6,7 +6,6 @@
 #include "book/bookfiles.h"
 #include "book/lvvars.h"
 #include "book/path_parts.h"
-#include "platform/cp1252.h"
 #include "xml/LibXmlParser.h"
 
 namespace book {
@@ -34,6 +33,11 @@ const std::string& Attribute(const xml::TXmlParser& parser, const char* name) {
   return parser.PartAttributes.ValueOf(name);
 }
 
+// A path attribute keeps the bytes of its file name, in whatever script it is written.
+std::string PathAttribute(const xml::TXmlParser& parser, const char* name) {
+  return ToForwardSlashes(parser.AttributeUtf8(name));
+}
+
 }  // namespace
 
 TContainerResult ReadContainer(TBookRun& run) {
@@ -42,10 +46,10 @@ TContainerResult ReadContainer(TBookRun& run) {
     return TContainerResult::Missing;
   std::optional<std::string> fullPath;
   while (parser.NextPart())
-    if (IsTag(parser) && parser.PartName == "rootfile") fullPath = Attribute(parser, "full-path");
+    if (IsTag(parser) && parser.PartName == "rootfile") fullPath = PathAttribute(parser, "full-path");
   if (!fullPath || fullPath->empty()) return TContainerResult::NoRootfile;
 
-  std::string value = ToForwardSlashes(*fullPath);
+  std::string value = *fullPath;
   if (value.front() != '/') value.insert(0, "/");
   run.OpfPath = run.WorkFolder + value;
   run.OpfFolder = UpperCase(FolderOf(run.OpfPath));
@@ -66,12 +70,12 @@ bool ReadPackage(TBookRun& run) {
     } else if (name == "META") {
       run.Meta = {Attribute(parser, "name"), Attribute(parser, "content")};
     } else if (name == "ITEM") {
-      run.Items.push_back({ToForwardSlashes(Attribute(parser, "href")), Attribute(parser, "id"),
+      run.Items.push_back({PathAttribute(parser, "href"), Attribute(parser, "id"),
                            Attribute(parser, "media-type")});
     } else if (name == "ITEMREF") {
       run.ItemRefs.push_back({std::to_string(run.ItemRefs.size()), Attribute(parser, "idref")});
     } else if (name == "REFERENCE") {
-      run.References.push_back({ToForwardSlashes(Attribute(parser, "href")),
+      run.References.push_back({PathAttribute(parser, "href"),
                                 Attribute(parser, "title"), Attribute(parser, "type")});
     }
   }
@@ -130,7 +134,7 @@ int CopyImages(const TBookRun& run, const std::string& imageFolder) {
   int failed = 0;
   for (const TItem& item : run.Items) {
     if (Trim(AsciiUpperCase(item.MediaType)).find("IMAGE") == std::string::npos) continue;
-    const std::string name = PercentDecode(platform::Cp1252ToUtf8(FileNamePart(item.Href)));
+    const std::string name = PercentDecode(FileNamePart(item.Href));
     std::optional<std::string> source = FindManifestFile(run, item.Href);
     std::error_code error;
     if (!source || name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||

@@ -2,7 +2,8 @@
 // The book being converted in one run: where it is and where its text goes, what its package
 // documents say (manifest, spine, guide, table of contents) and what the text conversion collects
 // on its way (images and table-of-contents targets). The run makes one and hands it to each of its
-// steps; it is filled once and never cleared. All text is Windows-1252; paths use '/'.
+// steps; it is filled once and never cleared. All text is Windows-1252, but hrefs and paths keep the
+// UTF-8 bytes of the file names they give; paths use '/'.
 #include <string>
 #include <vector>
 

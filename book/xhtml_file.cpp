@@ -9,12 +9,13 @@
 #include "platform/cp1252.h"
 #include "platform/read_file.h"
 #include "platform/unicode_fold.h"
+#include "xml/codepage.h"
 
 namespace book {
 
 bool ConvertXhtmlFile(TBookRun& run, const std::string& path, bool isTableOfContents, std::string& text) {
   constexpr size_t PieceSize = size_t{1} << 16;
-  constexpr size_t MaxCarried = 3;  // bytes of a UTF-8 sequence that the next piece completes
+  constexpr size_t MaxCarried = 3;  // bytes of a character that the next piece completes
   platform::TReadOnlyFile file(path);
   const std::optional<size_t> fileSize = file.Size();
   if (!fileSize) return false;
@@ -25,31 +26,48 @@ bool ConvertXhtmlFile(TBookRun& run, const std::string& path, bool isTableOfCont
   // The fast decoding marks a character the code page lacks with a byte no book text holds; a
   // piece with such a mark is decoded again from its copy, folding those characters.
   constexpr char Unmapped = '\x81';
-  char buffer[PieceSize + MaxCarried];  // on the stack: its memory is already in use
   std::string original, folded;
+  char lastFed = '\n';  // an empty document needs no final line end
+  // Decodes complete UTF-8 text in place and feeds it to the scanner.
+  const auto feedUtf8 = [&](char* data, size_t size) {
+    original.assign(data, size);
+    const size_t decoded = platform::Utf8ToCp1252InPlace(data, size, Unmapped);
+    std::string_view piece(data, decoded);
+    if (piece.find(Unmapped) != std::string_view::npos) {
+      folded = platform::FoldUtf8ToCp1252(original);
+      piece = folded;
+    }
+    if (piece.empty()) return;
+    scanner.Feed(piece);
+    lastFed = piece.back();
+  };
+
+  char buffer[PieceSize + MaxCarried];  // on the stack: its memory is already in use
+  std::string utf8;                      // a UTF-16 piece written as UTF-8
+  xml::TUtf16Order order = xml::TUtf16Order::None;
   size_t carried = 0;
   bool atStart = true;
-  char lastFed = '\n';  // an empty document needs no final line end
   for (;;) {
     const std::ptrdiff_t got = file.Read(buffer + carried, PieceSize);
     if (got < 0) return false;
     const size_t size = carried + static_cast<size_t>(got);
     const bool atEnd = static_cast<size_t>(got) < PieceSize;
     size_t start = 0;
-    if (atStart && std::string_view(buffer, size).substr(0, 3) == "\xEF\xBB\xBF") start = 3;
-    atStart = false;
-    const std::string_view raw(buffer + start, size - start);
-    const size_t keep = atEnd ? 0 : platform::IncompleteUtf8Tail(raw);
-    original.assign(raw.data(), raw.size() - keep);
-    const size_t decoded = platform::Utf8ToCp1252InPlace(buffer + start, raw.size() - keep, Unmapped);
-    std::string_view piece(buffer + start, decoded);
-    if (piece.find(Unmapped) != std::string_view::npos) {
-      folded = platform::FoldUtf8ToCp1252(original);
-      piece = folded;
+    if (atStart) {
+      order = xml::DetectUtf16(std::string_view(buffer, size), start);
+      if (order == xml::TUtf16Order::None && std::string_view(buffer, size).substr(0, 3) == "\xEF\xBB\xBF")
+        start = 3;
+      atStart = false;
     }
-    if (!piece.empty()) {
-      scanner.Feed(piece);
-      lastFed = piece.back();
+    const std::string_view raw(buffer + start, size - start);
+    size_t keep = 0;
+    if (order == xml::TUtf16Order::None) {
+      keep = atEnd ? 0 : platform::IncompleteUtf8Tail(raw);
+      feedUtf8(buffer + start, raw.size() - keep);
+    } else {
+      utf8.clear();
+      keep = raw.size() - xml::AppendUtf16AsUtf8(raw, order, utf8);
+      feedUtf8(utf8.data(), utf8.size());
     }
     if (atEnd) break;
     std::memmove(buffer, buffer + size - keep, keep);

@@ -116,7 +116,7 @@ bool IsBlockEnd(std::string_view name) {
       "/BLOCKQUOTE", "/H1",      "/H2",         "/H3",      "/H4",     "/H5",         "/H6",
       "/TEXT",    "/CAPTION",    "/ADDRESS",    "/DL",      "/UL",     "/OL",         "/TABLE",
       "/PRE",        "/TBODY",      "/THEAD",   "/TFOOT",  "/BODY",       "DIV",
-      "/TSPAN"};
+      "/TSPAN",      "/DESC"};
   return std::find(std::begin(ends), std::end(ends), name) != std::end(ends);
 }
 

@@ -136,7 +136,7 @@ bool AppendPlainSpelling(const TIcu& icu, UChar32 c, std::string& out) {
     ComposeWithLast(icu, c, out);
     return true;
   }
-  if (icu.IsWhiteSpace(c)) {
+  if (icu.IsWhiteSpace(c) || c == 0x200B) {  // a zero-width space still parts two words
     out += ' ';
     return true;
   }

@@ -276,6 +276,7 @@ void TXmlParser::ReadTag(const char* pos) {
     AttrScratch.clear();
     AppendAttrValue(attr->Value, false, AttrScratch, 0);
     attr->Value.swap(AttrScratch);
+    attr->Written.assign(AttrScratch);
     if (attr->DeclaredType > TypeCData) PackBlanks(attr->Value);
   }
 }
@@ -397,6 +398,15 @@ const char* TXmlParser::AppendReference(const char* amp) {
   }
   PartText += name;
   return after;
+}
+
+std::string TXmlParser::AttributeUtf8(std::string_view name) const {
+  const TAttr* attr = PartAttributes.FindNode(name);
+  if (!attr) return {};
+  if (CurrentEncoding == "UTF-8" && attr->ValueKind == ValueGiven && attr->Written.find('&') == std::string::npos &&
+      attr->Written.find_first_of("\t\n\r") == std::string::npos)
+    return attr->Written;
+  return platform::Cp1252ToUtf8(attr->Value);
 }
 
 std::string TXmlParser::NormalizeAttrValue(std::string_view value, bool alreadyDecoded) {

@@ -108,6 +108,10 @@ class TXmlParser {
   void BeginScan();
   bool NextPart();
 
+  // The current tag's attribute `name` in UTF-8: the document's own bytes when it is UTF-8 and the
+  // value holds no reference, else the code-page value converted. Empty when the tag lacks it.
+  std::string AttributeUtf8(std::string_view name) const;
+
   // An attribute value with references replaced and each tab, LF and CR turned into a blank.
   std::string NormalizeAttrValue(std::string_view value, bool alreadyDecoded);
 

@@ -82,6 +82,7 @@ enum TDeclaredType : unsigned char {
 };
 
 struct TAttr : TNvpNode {
+  std::string Written;  // the value as the document writes it, references not replaced
   TValueKind ValueKind = ValueGiven;
   TDeclaredType DeclaredType = TypeNone;
 };

@@ -58,12 +58,16 @@ TEST(BookFiles, FindsHrefsTheWayAReaderThatIgnoresCaseWould) {
   for (const auto& c : cases) EXPECT_EQ(Found(FixtureBook, c.Reference), c.Expected) << c.Reference;
 }
 
-TEST(BookFiles, MatchesAccentedNamesWithoutRegardToCase) {
+TEST(BookFiles, FindsNamesInAnyScriptAndAccentedOnesWithoutRegardToCase) {
   TemporaryFolder work;
   work.Write("Text/Cap\xC3\xADtulo.xhtml", "x");
-  EXPECT_EQ(Found(work.Path, "Text/Cap\xEDtulo.xhtml"), "Text/Cap\xC3\xADtulo.xhtml");
-  EXPECT_EQ(Found(work.Path, "TEXT/CAP\xCDTULO.XHTML"), "Text/Cap\xC3\xADtulo.xhtml");
+  work.Write("xhtml/\xE4\xB8\x80.xhtml", "x");
+  EXPECT_EQ(Found(work.Path, "Text/Cap\xC3\xADtulo.xhtml"), "Text/Cap\xC3\xADtulo.xhtml");
+  EXPECT_EQ(Found(work.Path, "TEXT/CAP\xC3\x8DTULO.XHTML"), "Text/Cap\xC3\xADtulo.xhtml");
   EXPECT_EQ(Found(work.Path, "Text/Cap%C3%ADtulo.xhtml"), "Text/Cap\xC3\xADtulo.xhtml");
+  EXPECT_EQ(Found(work.Path, "Text/Cap\xEDtulo.xhtml"), "(none)");  // a Windows-1252 byte names nothing
+  EXPECT_EQ(Found(work.Path, "XHTML/\xE4\xB8\x80.xhtml"), "xhtml/\xE4\xB8\x80.xhtml");
+  EXPECT_EQ(Found(work.Path, "xhtml/%E4%B8%80.XHTML"), "xhtml/\xE4\xB8\x80.xhtml");
 }
 
 TEST(BookFiles, RefusesSymbolicLinksThatLeaveTheWorkFolder) {

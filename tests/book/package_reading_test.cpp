@@ -177,6 +177,36 @@ TEST_F(PackageReading, CopiesTheManifestImagesUnderTheirHrefNames) {
   EXPECT_EQ(ReadBytes(folder + "/capa.jpg"), ReadBytes(FixtureBook + "/OEBPS/Images/capa.jpg"));
 }
 
+TEST_F(PackageReading, FileNamesInAnyScriptAreFound) {
+  // The package document, a chapter and an image named in Japanese; a name written with a reference.
+  Run.WorkFolder = MakeWorkFolder(
+      {{"META-INF/container.xml", "<container><rootfile full-path=\"\xE6\x9C\xAC/\xE6\x9B\xB8.opf\"/></container>"},
+       {"\xE6\x9C\xAC/\xE6\x9B\xB8.opf",
+        "<package><manifest>"
+        "<item id=\"a\" href=\"xhtml/\xE4\xB8\x80.xhtml\" media-type=\"application/xhtml+xml\"/>"
+        "<item id=\"b\" href=\"xhtml/%E4%BA%8C.xhtml\" media-type=\"application/xhtml+xml\"/>"
+        "<item id=\"c\" href=\"xhtml/tr&#xEA;s&amp;quatro.xhtml\" media-type=\"application/xhtml+xml\"/>"
+        "<item id=\"i\" href=\"\xE7\x94\xBB/\xE5\x86\x99\xE7\x9C\x9F.png\" media-type=\"image/png\"/>"
+        "</manifest><spine><itemref idref=\"a\"/><itemref idref=\"b\"/><itemref idref=\"c\"/></spine></package>"},
+       {"\xE6\x9C\xAC/xhtml/\xE4\xB8\x80.xhtml", "<p>primeiro</p>"},
+       {"\xE6\x9C\xAC/xhtml/\xE4\xBA\x8C.xhtml", "<p>segundo</p>"},
+       {"\xE6\x9C\xAC/xhtml/tr\xC3\xAAs&quatro.xhtml", "<p>terceiro</p>"},
+       {"\xE6\x9C\xAC/\xE7\x94\xBB/\xE5\x86\x99\xE7\x9C\x9F.png", "png"}});
+  ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
+  ASSERT_TRUE(ReadPackage(Run));
+  Run.OutputFile = (Scratch / "livro.txt").string();
+  Run.OutputBase = "LIVRO";
+  const TBookTextReport report = WriteBookText(Run);
+  EXPECT_TRUE(report.UnreadDocuments.empty());
+  const std::string text = ReadBytes(Run.OutputFile);
+  for (const char* word : {"primeiro", "segundo", "terceiro"}) EXPECT_NE(text.find(word), std::string::npos) << word;
+
+  const std::string folder = ImageFolder(Run);
+  fs::create_directories(folder);
+  EXPECT_EQ(CopyImages(Run, folder), 0);
+  EXPECT_EQ(ReadBytes(folder + "/\xE5\x86\x99\xE7\x9C\x9F.png"), "png");
+}
+
 TEST_F(PackageReading, ReadBookGivesTheTextItsTargetsAndReportsUnreadDocuments) {
   Run.WorkFolder = FixtureBook;
   ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);

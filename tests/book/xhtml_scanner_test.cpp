@@ -9,6 +9,7 @@
 #include "book/xhtml_file.h"
 #include "book/xhtml_scanner.h"
 #include "platform/cp1252.h"
+#include "tests/xml/encoding_forms.h"
 
 namespace book {
 namespace {
@@ -95,6 +96,7 @@ TEST_F(XhtmlScanner, SeparatesWordsWhereABrowserStartsALineOrLeavesSpace) {
        "um\r\n\r\ndois\r\n\r\ntres\r\n\r\nquatro\r\n- - - - -cinco\r\n- - - - -seis\r\n ~ Imagem FOTO sete"
        "\r\noito\r\nnove\r\n. dez\r\n. onze\r\ndoze treze"},
       {"SVG text lines", "<svg><text>Pouy</text><text>Derni\xE8res</text></svg>", "Pouy\r\nDerni\xE8res"},
+      {"an SVG description before a text line", "<svg><desc>nota</desc><text>Primeira</text></svg>", "nota\r\nPrimeira"},
       {"no separator where a blank or line end is already there", "<div>a</div> b<td>c</td>\n<td>d</td>", "a b\r\nc d"},
       {"upper-case tags with attributes", "<P CLASS=\"x\">a<BR CLASS=\"y\"/>b<I>c</I>", "\r\na\r\n\r\nb\r\n  <II> c\r\n <FI>  "},
   };
@@ -213,6 +215,26 @@ TEST_F(XhtmlFile, GivesTheSameTextWhereverTheReadingPiecesBreak) {
   }
   content += "fim\n";
   EXPECT_EQ(Convert(content), ConvertXhtml(Run, platform::Utf8ToCp1252(content.substr(3)), false));
+}
+
+TEST_F(XhtmlFile, ReadsUtf16LikeTheSameDocumentInUtf8) {
+  // A surrogate pair, a CR LF pair and a tag start on the last unit of a 64 KiB piece when there is
+  // no byte-order mark, and on the first unit of the next one when there is.
+  const std::u32string straddling[] = {U"\U0001F600", U"\r\n    x", U"<I>", U"\u00E7\u20AC"};
+  std::u32string content = U"<p>";
+  size_t boundary = 1 << 15;
+  for (const std::u32string& piece : straddling) {
+    while (content.size() < boundary - 1) content += content.size() % 61 ? U'a' : U' ';
+    content += piece;
+    boundary += 1 << 15;
+  }
+  content += U"&ccedil;\u00E3o fim</p>\n";
+  const std::string expected = Convert(Encode(content, Form::Utf8, false));
+  EXPECT_NE(expected.find("\xE7\x80"), std::string::npos);
+  EXPECT_EQ(Convert(Encode(content, Form::LittleEndian, true)), expected);
+  EXPECT_EQ(Convert(Encode(content, Form::BigEndian, true)), expected);
+  EXPECT_EQ(Convert(Encode(content, Form::LittleEndian, false)), expected) << "declared, without a mark";
+  EXPECT_EQ(Convert(Encode(content, Form::BigEndian, false)), expected) << "declared, without a mark";
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ TEST(UnicodeFold, OneCodePoint) {
       // Letters without a decomposition take their Latin transliteration.
       {0x0142, "l"}, {0x0141, "L"}, {0x0111, "d"}, {0x0127, "h"}, {0x0131, "i"}, {0x1E9E, "SS"},
       {0x02BC, "'"}, {0x2212, "-"}, {0x2011, "-"}, {0x2192, "->"},
-      // White space becomes a blank; invisible characters vanish.
-      {0x2009, " "}, {0x202F, " "}, {0x3000, " "}, {0x2028, " "},
-      {0x200B, ""}, {0x200F, ""}, {0xFEFF, ""}, {0xFE0F, ""}, {0x0080, ""},
+      // White space and the zero-width space become a blank; invisible characters vanish.
+      {0x2009, " "}, {0x202F, " "}, {0x3000, " "}, {0x2028, " "}, {0x200B, " "},
+      {0x200F, ""}, {0xFEFF, ""}, {0xFE0F, ""}, {0x0080, ""},
       // Nothing faithful: other scripts, symbols, private use, surrogates, beyond Unicode.
       {0x03B1, "?"}, {0x0627, "?"}, {0x05D0, "?"}, {0x4E00, "?"}, {0x0259, "?"}, {0x2665, "?"},
       {0x1F600, "?"}, {0xE000, "?"}, {0xD800, "?"}, {0x110000, "?"},
@@ -48,7 +48,7 @@ TEST(UnicodeFold, Texts) {
       {"ac\u0327a\u0303o", "a\xE7\xE3o"},
       {"e\u0301e\u0323x\u0301", "\xE9" "ex"},
       {"\u0301a", "a"},
-      {"a\u200Bb\u00ADc", "ab\xAD" "c"},
+      {"a\u200Bb\u200Dc\u00ADd", "a bc\xAD" "d"},
       {"שלום سلام 日本", "???? ???? ??"},
       // Each byte outside a well-formed sequence is one '?'.
       {"a\xE2\x82", "a??"},

@@ -66,6 +66,26 @@ TEST(XmlParts, AttributeLookupIsExactAndCaseSensitive) {
   EXPECT_EQ(parser.PartAttributes.FindNode("full"), nullptr);
 }
 
+TEST(XmlParts, AttributesInUtf8KeepTheDocumentsBytes) {
+  const struct {
+    const char* Document;
+    const char* Expected;
+  } cases[] = {
+      {"<i href=\"xhtml/\xE4\xB8\x80.xhtml\"/>", "xhtml/\xE4\xB8\x80.xhtml"},
+      {"<i href='caf\xC3\xA9 &amp; ch&#xE1;'/>", "caf\xC3\xA9 & ch\xC3\xA1"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><i href=\"caf\xE9\"/>", "caf\xC3\xA9"},
+      {"<i src=\"x\"/>", ""},
+  };
+  for (const auto& c : cases) {
+    xml::TXmlParser parser;
+    parser.LoadText(c.Document);
+    parser.BeginScan();
+    while (parser.NextPart() && parser.PartName != "i") {
+    }
+    EXPECT_EQ(parser.AttributeUtf8("href"), c.Expected) << c.Document;
+  }
+}
+
 TEST(XmlParts, CharacterDataNormalisation) {
   const char* text = "<t>  Cap&#237;tulo \n  1  </t>";
   EXPECT_EQ(Texts(text), "Cap\xEDtulo 1");

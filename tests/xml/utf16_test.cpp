@@ -11,56 +11,12 @@
 #include <unistd.h>
 
 #include "parts.h"
+#include "tests/xml/encoding_forms.h"
 #include "xml/codepage.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-enum class Form { Utf8, LittleEndian, BigEndian };
-
-// The bytes of a text in one encoding form, with a byte-order mark when asked.
-std::string Encode(std::u32string_view text, Form form, bool mark) {
-  std::string out;
-  auto unit = [&](char32_t u) {
-    if (form == Form::LittleEndian) {
-      out += static_cast<char>(u & 0xFF);
-      out += static_cast<char>(u >> 8);
-    } else {
-      out += static_cast<char>(u >> 8);
-      out += static_cast<char>(u & 0xFF);
-    }
-  };
-  if (mark) {
-    if (form == Form::Utf8) out += "\xEF\xBB\xBF";
-    else unit(0xFEFF);
-  }
-  for (char32_t c : text) {
-    if (form != Form::Utf8) {
-      if (c >= 0x10000) {
-        unit(0xD800 + ((c - 0x10000) >> 10));
-        unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-      } else {
-        unit(c);
-      }
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 const std::u32string kBody =
     U"<!DOCTYPE livro [<!ENTITY O \"&#x201C;\">]>\n"
