@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "console/back_end.h"
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/message_pump.h"
 #include "engines/dispatcher.h"
 #include "platform/event_loop.h"
 #include "speech/speak.h"
 #include "speech/startup.h"
+#include "speech/state.h"
 #include "speech/wave.h"
 
 namespace {
@@ -80,7 +83,6 @@ int main() {
     return 1;
   }
   speech::EngineActive = true;
-  speech::SpeechEngineKind = 5;
   Measure("espeak");
   speech::SpeechStop();
   return 0;
