@@ -82,7 +82,8 @@ const TOwnTtsFiles& OwnTtsFiles() {
 void InstallOwnTtsAdapter(tts::TWaveOutput wave) {
   static OwnTtsAdapter adapter;
   tts::SetWaveOutput(std::move(wave));
-  InstallEngineAdapter(3, &adapter);
+  // An adapter already in the slot (a test's) is kept.
+  if (!InstalledEngineAdapter(3)) InstallEngineAdapter(3, &adapter);
 }
 
 }  // namespace engines

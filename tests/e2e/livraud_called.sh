@@ -65,7 +65,7 @@ broken() {  # broken BOOK EXPECTED-STATUS MESSAGE
   if [ "$rc" -ge 128 ]; then echo "$1 crashed: $out"; fi
 }
 broken semcontainer.epub 1 "O livro não indica seu conteúdo"
-check "semcontainer: text still written" test -e "$work/semcontainer.epub.txt"
+check "semcontainer: no text written" test ! -e "$work/semcontainer.epub.txt"
 broken semcapitulo.epub 1 "Capítulo do livro não pôde ser aberto: "
 check "semcapitulo: the other chapters are written" grep -q 'A luz de volta' "$work/semcapitulo.epub.txt"
 broken naozip.epub 1 "não é um arquivo compactado"

@@ -34,6 +34,8 @@ needed=$(for program in "$work"/root/usr/bin/*; do readelf -d "$program"; done \
   | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | sort -u)
 check "programs link shared libraries" test -n "$needed"
 for library in $needed; do
+  # A library the package carries itself (the synthesizer) needs no other package.
+  [ -n "$(find "$work/root" -name "$library" -print -quit)" ] && continue
   owners=$(dpkg -S "*/$library" 2>/dev/null | sed 's/: .*//; s/, /\n/g; s/:.*//' | sort -u)
   check "dependency for $library ($owners)" test -n "$(comm -12 <(echo "$owners") <(echo "$depends"))"
 done
