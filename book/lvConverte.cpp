@@ -1,6 +1,7 @@
 #include "book/lvConverte.h"
 
-#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +14,7 @@
 #include "console/console.h"
 #include "console/settings.h"
 #include "platform/cp1252.h"
+#include "platform/strings.h"
 #include "platform/temp_folder.h"
 #include "speech/speak.h"
 
@@ -45,11 +47,11 @@ std::string InternalName(const TBookRun& run) {
 std::uint64_t ExtractionLimitBytes() {
   const std::string text = console::ReadSuiteSettingDefault(
       "LIVRAUD", "LIMITEEXTRACAO", std::to_string(kDefaultLimitMegabytes));
-  std::uint64_t megabytes = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), megabytes);
-  if (error != std::errc() || end != text.data() + text.size() || megabytes == 0)
-    megabytes = kDefaultLimitMegabytes;
-  return megabytes * 1024 * 1024;
+  std::uint64_t megabytes = platform::ParseWholeNumber<std::uint64_t>(text).value_or(0);
+  if (megabytes == 0) megabytes = kDefaultLimitMegabytes;
+  constexpr std::uint64_t kMegabyte = 1024 * 1024;
+  // A limit too large to count in bytes is no limit at all.
+  return megabytes > std::numeric_limits<std::uint64_t>::max() / kMegabyte ? std::numeric_limits<std::uint64_t>::max() : megabytes * kMegabyte;
 }
 
 std::string TempFolder() { return platform::PrivateTempFolder("livraud"); }

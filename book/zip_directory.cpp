@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 #include <vector>
 
 #include "platform/little_endian.h"
+#include "platform/paths.h"
 
 namespace book {
 
@@ -77,14 +79,7 @@ bool IsSymbolicLink(std::uint32_t made_by, std::uint32_t external_attributes) {
 
 bool EntryNameIsSafe(const std::string& name) {
   if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find_first_of("/\\", start);
-    if (end == std::string::npos) end = name.size();
-    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
-    start = end + 1;
-  }
-  return true;
+  return !platform::HasParentStep(name);
 }
 
 TArchiveSummary SummarizeArchive(const std::string& archive_path) {
@@ -107,7 +102,9 @@ TArchiveSummary SummarizeArchive(const std::string& archive_path) {
     if (at + kHeader + name_length + extra_length + comment_length > bytes.size()) return summary;
     const std::string name(reinterpret_cast<const char*>(p + kHeader), name_length);
     if (!EntryNameIsSafe(name) || IsSymbolicLink(platform::ReadLe16(p + 4), platform::ReadLe32(p + 38))) summary.Unsafe = true;
-    summary.ExpandedSize += UncompressedSize(platform::ReadLe32(p + 24), p + kHeader + name_length, extra_length);
+    // The sum saturates: a total that cannot be represented is over any limit.
+    const std::uint64_t size = UncompressedSize(platform::ReadLe32(p + 24), p + kHeader + name_length, extra_length);
+    summary.ExpandedSize = size > std::numeric_limits<std::uint64_t>::max() - summary.ExpandedSize ? std::numeric_limits<std::uint64_t>::max() : summary.ExpandedSize + size;
     ++summary.Entries;
     at += kHeader + name_length + extra_length + comment_length;
   }

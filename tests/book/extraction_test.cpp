@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,12 @@ TEST_F(ExtractionTest, TheLimitComesFromTheSettings) {
   EXPECT_EQ(book::ExtractionLimitBytes(), 1024u * 1024u);
   EXPECT_FALSE(Extract(Write("dois.epub", ZipBytes({{"a", std::string(2 * 1024 * 1024, 'x')}}))));
   EXPECT_NE(Screen().find("limite de tamanho"), std::string::npos);
+}
+
+// A limit too large to count in bytes stays the largest limit, never wraps to a small one.
+TEST_F(ExtractionTest, AHugeLimitDoesNotWrapAround) {
+  console::WriteSuiteSetting("LIVRAUD", "LIMITEEXTRACAO", "17592186044416");
+  EXPECT_EQ(book::ExtractionLimitBytes(), std::numeric_limits<std::uint64_t>::max());
 }
 
 // A damaged entry passes the directory check but unzip reports the error: no success then.
