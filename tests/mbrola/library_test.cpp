@@ -215,20 +215,20 @@ void ResetList(Parser* self) { static_cast<TPhoneList*>(self->data)->resets++; }
 
 TEST_F(Library, PhonesFromAnInstalledSource) {
   const std::vector<short> clean = Synthesize(kWord);
-  struct Spec {
+  struct PhoneLine {
     const char* name;
     float duration;
     std::vector<std::pair<float, float>> pitch;
   };
-  const Spec specs[] = {{"_", 120, {{50, 128}}}, {"k", 68, {{50, 128}}}, {"o", 78, {}}, {"m", 60, {}},
+  const PhoneLine lines[] = {{"_", 120, {{50, 128}}}, {"k", 68, {{50, 128}}}, {"o", 78, {}}, {"m", 60, {}},
                         {"e", 110, {{80, 136}}}, {"w", 63, {{50, 128}}}, {"_", 200, {{50, 120}}}};
   TPhoneList list;
-  for (const Spec& spec : specs) {
-    std::string name = spec.name;
-    Phone* phone = init_Phone(name.data(), spec.duration);
+  for (const PhoneLine& line : lines) {
+    std::string name = line.name;
+    Phone* phone = init_Phone(name.data(), line.duration);
     appendf0_Phone(phone, 10, 300);  // taken away again below
     reset_Phone(phone);
-    for (auto [position, hertz] : spec.pitch) appendf0_Phone(phone, position, hertz);
+    for (auto [position, hertz] : line.pitch) appendf0_Phone(phone, position, hertz);
     list.phones.push_back(phone);
   }
   Parser parser{NextPhone, ResetList, nullptr, &list};
