@@ -51,22 +51,6 @@ TSound Resample(const std::vector<std::int16_t>& samples, int rate) {
   return out;
 }
 
-TSound Trim(const TSound& sound) {
-  float peak = 0;
-  for (float v : sound) peak = std::max(peak, std::fabs(v));
-  if (peak == 0) return {};
-  float threshold = peak * 0.03f;
-  auto loud = [&](float v) { return std::fabs(v) >= threshold; };
-  auto first = std::find_if(sound.begin(), sound.end(), loud);
-  auto last = std::find_if(sound.rbegin(), sound.rend(), loud).base();
-  constexpr long kMargin = kRate / 200;  // 5 ms
-  long begin = std::max(0L, long(first - sound.begin()) - kMargin);
-  long end = std::min(long(sound.size()), long(last - sound.begin()) + kMargin);
-  TSound out(sound.begin() + begin, sound.begin() + end);
-  Fade(out, kMargin);
-  return out;
-}
-
 void Normalise(TSound& sound, float peak) {
   float max = 0;
   for (float v : sound) max = std::max(max, std::fabs(v));

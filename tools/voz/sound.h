@@ -13,8 +13,6 @@ using TSound = std::vector<float>;
 
 // 16-bit samples at rate (22050 or any other) to floats at 11025 Hz, low-pass filtered.
 TSound Resample(const std::vector<std::int16_t>& samples, int rate);
-// Removes leading and trailing silence (keeping a few milliseconds).
-TSound Trim(const TSound& sound);
 // Scales the sound so that its peak is at the given fraction of full scale.
 void Normalise(TSound& sound, float peak = 0.9f);
 // Short linear fades at both ends, against clicks where a sound was cut out of speech.
