@@ -9,19 +9,13 @@
 #include "engines/voice_order.h"
 #include "platform/audio.h"
 #include "platform/cp1252.h"
+#include "platform/strings.h"
 
 namespace engines {
 namespace {
 
 // Between two texts while the previous one has not begun.
 constexpr int kHandOverPauseMs = 20;
-
-std::string Trimmed(const std::string& text) {
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  auto first = std::find_if_not(text.begin(), text.end(), blank);
-  auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-  return first < last ? std::string(first, last) : std::string();
-}
 
 }  // namespace
 
@@ -46,7 +40,7 @@ bool SpeechdEngine::Open(int voice, int rate, int pitch, const std::string& outp
 }
 
 void SpeechdEngine::Speak(const std::string& original) {
-  std::string text = Trimmed(original);
+  std::string text(platform::Trim(original, platform::kControlsAndBlank));
   if (text.empty()) return;
   if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') text += '.';
   if (!platform::SpeechdConnected()) return;
