@@ -22,7 +22,7 @@ check "the engine's audio played" grep -q '^open 16000 16 1' "$work/som.wav.log"
 
 # A key while the own engine speaks a long book name, with the sound taking its real time: the
 # blocks still queued are dropped, far less than the name's audio is heard, and the run goes on.
-name="O FAROL E A TEMPESTADE NO MAR DO NORTE"
+name="O FAROL E A TEMPESTADE NO MAR DO NORTE E OS PESCADORES DA VILA"
 mv "$work/books/amostra.epub" "$work/books/$name.epub"
 sed -i "s|^SAIDADEAUDIO=.*|SAIDADEAUDIO=arquivo-real:$work/som.wav|" "$work/config/Audira.ini"
 reset_sound
