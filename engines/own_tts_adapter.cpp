@@ -1,7 +1,5 @@
 #include "engines/own_tts_adapter.h"
 
-#include <filesystem>
-
 #include "console/keyboard.h"
 #include "console/message_pump.h"
 #include "console/settings.h"
@@ -19,21 +17,9 @@ constexpr int kSpeechWakeUp = 2980;
 constexpr std::uint16_t kCloseWaitMs = 500;
 
 TOwnTtsFiles FindFiles() {
-  TOwnTtsFiles files;
-  files.Voice = console::ReadSuiteSettingDefault("TARLATTS", "MBROLA_DB", "br4");
-  std::string folder = console::ReadSuiteSetting("TARLATTS", "DIR");
-  std::string base = console::ReadSuiteSetting("TARLATTS", "BASE");
-  if (folder.empty()) folder = tts::TtsFolder() + "/";
-  if (base.empty()) base = "portug";
-  if (folder.back() != '/') folder += '/';
-  if (!std::filesystem::exists(folder + base + ".nrl")) folder += "tarlatts/";
-  const std::string path = folder + base;
-  files.Rules = path + ".nrl";
-  files.Exceptions = path + ".exc";
-  files.Abbreviations = path + ".abr";
-  files.Prosody = path + ".pro";
-  files.Diphones = path + ".dfn";
-  return files;
+  return {console::ReadSuiteSettingDefault("TARLATTS", "MBROLA_DB", "br4"),
+          tts::FindLanguageFiles(console::ReadSuiteSetting("TARLATTS", "DIR"),
+                                 console::ReadSuiteSetting("TARLATTS", "BASE"))};
 }
 
 class OwnTtsAdapter : public EngineAdapter {
@@ -41,8 +27,9 @@ class OwnTtsAdapter : public EngineAdapter {
   bool Open(int voice, int rate, int pitch, const std::string& output_file) override {
     const TOwnTtsFiles& files = OwnTtsFiles();
     tts::SetOutputFile(output_file);
-    bool started = tts::TtsStart(files.Voice, files.Rules, files.Exceptions, files.Abbreviations,
-                                 files.Prosody, files.Diphones);
+    const tts::TLanguageFiles& language = files.Language;
+    bool started = tts::TtsStart(files.Voice, language.Rules, language.Exceptions,
+                                 language.Abbreviations, language.Prosody, language.Diphones);
     const tts::TVoiceFactors factors = tts::VoiceFactorsOf(rate, pitch);
     tts::SetVoiceFactors(factors.Pitch, factors.Duration);
     return started;

@@ -4,6 +4,7 @@
 // the engine's factors, and lets a waiting key cut the speech off.
 #include <string>
 
+#include "tts/language_files.h"
 #include "tts/mbrola_driver.h"
 
 namespace engines {
@@ -11,7 +12,7 @@ namespace engines {
 // The data files the engine loads, found once per run.
 struct TOwnTtsFiles {
   std::string Voice;
-  std::string Rules, Exceptions, Abbreviations, Prosody, Diphones;
+  tts::TLanguageFiles Language;
 };
 const TOwnTtsFiles& OwnTtsFiles();
 

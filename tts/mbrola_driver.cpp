@@ -10,11 +10,9 @@
 #include "platform/strings.h"
 #include "platform/wave_header.h"
 #include "tts/front_end.h"
+#include "tts/language_files.h"
 #include "tts/letter_rules.h"
-#include "tts/normalizer.h"
-#include "tts/prosody.h"
 #include "tts/timing.h"
-#include "tts/transcription.h"
 
 namespace tts {
 
@@ -181,19 +179,12 @@ bool TtsStart(const std::string& voice, const std::string& rules, const std::str
     UnbindMbrola();
     return false;
   }
-  ClearRules();
-  ReleaseDiphoneList();
-  if (!LoadLexicon(OrDefault(rules, "portug.nrl"), OrDefault(exceptions, "portug.exc"))) {
-    g_last_error = "Erro na base de dados de portugu\xEAs";
-    return false;
-  }
-  if (!LoadAbbreviations(OrDefault(abbreviations, "portug.abr"))) {
-    g_last_error = "Erro no arquivo de abreviaturas";
-    return false;
-  }
-  if (!LoadProsodyConfig(OrDefault(prosody, "portug.pro")) ||
-      !LoadDiphoneList(OrDefault(diphones, "portug.dfn"))) {
-    g_last_error = "Erro no arquivo de pros\xF3" "dia";
+  const std::string error = LoadLanguageFiles(
+      {OrDefault(rules, "portug.nrl"), OrDefault(exceptions, "portug.exc"),
+       OrDefault(abbreviations, "portug.abr"), OrDefault(prosody, "portug.pro"),
+       OrDefault(diphones, "portug.dfn")});
+  if (!error.empty()) {
+    g_last_error = error;
     return false;
   }
   if (g_file) std::fclose(g_file);

@@ -1,47 +1,55 @@
-// tarla: the Portuguese text-to-speech front end on the command line. Prints the normalised text,
-// the pitch levels, the phoneme list or the MBROLA lines of a text given as arguments or on stdin.
+// tarla: the own Portuguese text-to-speech engine on the command line. Speaks a text given as
+// arguments or on stdin on the sound card or into a WAVE file, or prints what one stage of its
+// front end makes of it: the normalised text, the pitch levels, the phonemes or the MBROLA lines.
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "console/back_end.h"
+#include "console/message_pump.h"
 #include "console/settings.h"
 #include "platform/cp1252.h"
-#include "platform/paths.h"
 #include "platform/strings.h"
+#include "speech/wave.h"
 #include "tts/front_end.h"
-#include "tts/normalizer.h"
-#include "tts/prosody.h"
-#include "tts/timing.h"
-#include "tts/transcription.h"
+#include "tts/language_files.h"
+#include "tts/mbrola_driver.h"
 
 namespace {
 
 constexpr const char* kUsage = R"(usage: tarla [options] [text...]
-Reads the text from the arguments, or from standard input when none is given, and prints one stage
-of the Portuguese text-to-speech front end:
-  -n          the normalised text (numbers, abbreviations, acronyms and symbols as words)
-  -m          the tokens with their three pitch levels ("levels|token"), one per line
-  -x          the phoneme list, one entry per line (";levels|token" before each token's phonemes,
-              '>' on the stressed phoneme, an empty line at each word's end)
-  --pho       the MBROLA input lines: phoneme, duration in ms, pitch targets (the default)
+Reads the text from the arguments, or from standard input when none is given, and speaks it with
+the own Portuguese engine on the sound card (the suite's wave output), or:
+  -w FILE     speaks it into the WAVE file FILE (16000 Hz, 16-bit mono)
+  -n          prints the normalised text (numbers, abbreviations, acronyms and symbols as words)
+  -m          prints the tokens with their three pitch levels ("levels|token"), one per line
+  -x          prints the phoneme list, one entry per line (";levels|token" before each token's
+              phonemes, '>' on the stressed phoneme, an empty line at each word's end)
+  --pho       prints the MBROLA input lines: phoneme, duration in ms, pitch targets
   -s RATE     speaking rate as in the suite's settings, -10 to 11 (0 = normal)
   -p PITCH    pitch as in the suite's settings, -10 to 11 (0 = normal, 11 = an octave up)
-  -d FOLDER   folder of the language files portug.nrl, .exc, .abr, .pro and .dfn
-              (default: TARLATTS DIR and BASE of the suite settings, else the suite data folder's
-              "tarlatts" folder)
+  -d FOLDER   folder of the language files portug.nrl, .exc, .abr, .pro and .dfn, or of their
+              "tarlatts" folder (default: TARLATTS DIR and BASE of the suite settings, else the
+              engine's folder)
   --cp1252    input and output are Windows-1252 bytes instead of UTF-8
   --help      this text
   --version   the program's version
-Standard input is read line by line; a long line is cut after each sentence end ('.', '!' or '?'
-followed by a blank, an abbreviation's dot excepted; at a blank after 8 KB without one), and every
-piece is one utterance.
+The voice is TARLATTS MBROLA_DB of the suite settings (default br4). Each line of standard input
+is one text, as the engine is given a text by the program; a line longer than 8 KB is cut at a
+blank. The arguments together are one text.
 )";
 
+enum class Output { kPlay, kFile, kPrint };
+
 struct Options {
+  Output output = Output::kPlay;
   std::string_view stage = "mbrola";  // the front end stage whose lines are printed
+  std::string wave_file;
   int rate = 0;
   int pitch = 0;
   std::string folder;
@@ -58,23 +66,22 @@ bool ParseSetting(const char* text, int& value) {
 
 // Exit status 0 = go on, otherwise the status to end with.
 int ParseArguments(int argc, char** argv, Options& options) {
+  constexpr std::pair<std::string_view, std::string_view> kStageOptions[] = {
+      {"-n", "normalized"}, {"-m", "levels"}, {"-x", "phonemes"}, {"--pho", "mbrola"}};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    auto stage = std::find_if(std::begin(kStageOptions), std::end(kStageOptions),
+                              [&](const auto& option) { return option.first == arg; });
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return -1;
     } else if (arg == "--version") {
       std::printf("tarla %s\n", LIVRAUD_VERSION);
       return -1;
-    } else if (arg == "-n") {
-      options.stage = "normalized";
-    } else if (arg == "-m") {
-      options.stage = "levels";
-    } else if (arg == "-x") {
-      options.stage = "phonemes";
-    } else if (arg == "--pho") {
-      options.stage = "mbrola";
+    } else if (stage != std::end(kStageOptions)) {
+      options.output = Output::kPrint;
+      options.stage = stage->second;
     } else if (arg == "--cp1252") {
       options.rawBytes = true;
     } else if (arg == "-s" || arg == "-p") {
@@ -83,13 +90,18 @@ int ParseArguments(int argc, char** argv, Options& options) {
         std::fprintf(stderr, "tarla: %s needs a number from -10 to 11\n", arg.c_str());
         return 2;
       }
-    } else if (arg == "-d") {
-      const char* folder = value();
-      if (!folder) {
-        std::fputs("tarla: -d needs a folder\n", stderr);
+    } else if (arg == "-d" || arg == "-w") {
+      const char* name = value();
+      if (!name || !*name) {
+        std::fprintf(stderr, "tarla: %s needs a %s\n", arg.c_str(), arg == "-d" ? "folder" : "file name");
         return 2;
       }
-      options.folder = folder;
+      if (arg == "-d") {
+        options.folder = name;
+      } else {
+        options.output = Output::kFile;
+        options.wave_file = name;
+      }
     } else if (arg == "--") {
       for (++i; i < argc; ++i) options.words.emplace_back(argv[i]);
     } else if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9')) {
@@ -102,42 +114,16 @@ int ParseArguments(int argc, char** argv, Options& options) {
   return 0;
 }
 
-// The language files' common path without extension, found as the engine finds them.
-std::string DataPathBase(const Options& options) {
-  std::string base = console::ReadSuiteSetting("TARLATTS", "BASE");
-  if (base.empty()) base = "portug";
+tts::TLanguageFiles LanguageFiles(const Options& options) {
   std::string folder = options.folder;
   if (folder.empty()) folder = console::ReadSuiteSetting("TARLATTS", "DIR");
-  if (folder.empty()) folder = platform::SuiteDataFolder();
-  if (folder.back() != '/') folder += '/';
-  if (!options.folder.empty()) return folder + base;
-  if (!std::filesystem::exists(folder + base + ".nrl")) folder += "tarlatts/";
-  return folder + base;
+  return tts::FindLanguageFiles(folder, console::ReadSuiteSetting("TARLATTS", "BASE"));
 }
 
-bool LoadLanguageFiles(const std::string& base) {
-  struct Step {
-    const char* extension;
-    bool (*load)(const std::string&);
-  };
-  if (!tts::LoadLexicon(base + ".nrl", base + ".exc")) {
-    std::fprintf(stderr, "tarla: cannot read %s.nrl or %s.exc\n", base.c_str(), base.c_str());
-    return false;
-  }
-  for (Step step : {Step{".abr", tts::LoadAbbreviations}, Step{".pro", tts::LoadProsodyConfig},
-                    Step{".dfn", tts::LoadDiphoneList}}) {
-    if (!step.load(base + step.extension)) {
-      std::fprintf(stderr, "tarla: cannot load %s%s\n", base.c_str(), step.extension);
-      return false;
-    }
-  }
-  return true;
-}
-
-class Output {
+class Printer {
  public:
-  explicit Output(bool rawBytes) : rawBytes_(rawBytes) {}
-  ~Output() { Flush(); }
+  explicit Printer(bool rawBytes) : rawBytes_(rawBytes) {}
+  ~Printer() { Flush(); }
   void Line(const std::string& text) {
     buffer_ += rawBytes_ ? text : platform::Cp1252ToUtf8(text);
     buffer_ += '\n';
@@ -153,82 +139,106 @@ class Output {
   std::string buffer_;
 };
 
-void Speak(const std::string& text, const Options& options, Output& out) {
-  const tts::TVoiceFactors factors = tts::VoiceFactorsOf(options.rate, options.pitch);
-  for (const std::string& line : tts::RunFrontEnd(text, options.stage, factors)) out.Line(line);
-}
-
-// Splits the input into utterances: at line ends, and after '.', '!' or '?' followed by a blank
-// unless the dot ends an abbreviation, so that only one sentence is held at a time.
-class Splitter {
+// Hands the input on as texts: one per line, a line without a blank for 8 KB excepted, which is
+// cut at the next blank so that memory stays bounded.
+class LineTexts {
  public:
-  // A line without sentence ends is also cut at a blank once it is this long.
-  static constexpr size_t kLongestPiece = 8192;
+  static constexpr size_t kLongestText = 8192;
+  using Sink = std::function<void(const std::string& text)>;
 
-  Splitter(const Options& options, Output& out) : options_(options), out_(out) {}
+  LineTexts(bool rawBytes, Sink sink) : rawBytes_(rawBytes), sink_(std::move(sink)) {}
 
   void Feed(const char* data, size_t size) {
     for (size_t i = 0; i < size; ++i) {
       char c = data[i];
-      if (c == '\n') {
+      if (c == '\n' || (c == ' ' && text_.size() >= kLongestText)) {
         Emit();
         continue;
       }
-      if (c == ' ' && !piece_.empty() && (IsSentenceEnd() || piece_.size() >= kLongestPiece)) {
-        Emit();
-        continue;
-      }
-      piece_ += c;
+      text_ += c;
     }
   }
   void Finish() { Emit(); }
 
  private:
-  std::string Convert(const std::string& text) const {
-    return options_.rawBytes ? text : platform::Utf8ToCp1252(text);
-  }
-
-  bool IsSentenceEnd() const {
-    char last = piece_.back();
-    if (last == '!' || last == '?') return true;
-    if (last != '.') return false;
-    size_t start = piece_.size() - 1;
-    while (start > 0 && piece_[start - 1] != ' ' && piece_[start - 1] != '.') --start;
-    std::string word = Convert(piece_.substr(start, piece_.size() - 1 - start));
-    return word.empty() || tts::LookupAbbreviation(word).empty();
-  }
-
   void Emit() {
-    if (!piece_.empty() && piece_.back() == '\r') piece_.pop_back();
-    if (!piece_.empty()) Speak(Convert(piece_), options_, out_);
-    piece_.clear();
+    if (!text_.empty() && text_.back() == '\r') text_.pop_back();
+    if (!text_.empty()) sink_(rawBytes_ ? text_ : platform::Utf8ToCp1252(text_));
+    text_.clear();
   }
 
-  const Options& options_;
-  Output& out_;
-  std::string piece_;
+  bool rawBytes_;
+  Sink sink_;
+  std::string text_;
 };
+
+void ReadTexts(const Options& options, const LineTexts::Sink& sink) {
+  LineTexts texts(options.rawBytes, sink);
+  if (!options.words.empty()) {
+    std::string text;
+    for (const std::string& word : options.words) text += (text.empty() ? "" : " ") + word;
+    texts.Feed(text.data(), text.size());
+  } else {
+    std::vector<char> block(1 << 16);
+    for (size_t got; (got = std::fread(block.data(), 1, block.size(), stdin)) > 0;)
+      texts.Feed(block.data(), got);
+  }
+  texts.Finish();
+}
+
+int Print(const Options& options) {
+  const tts::TLanguageFiles files = LanguageFiles(options);
+  const std::string error = tts::LoadLanguageFiles(files);
+  if (!error.empty()) {
+    const std::string base = files.Rules.substr(0, files.Rules.size() - 4);
+    std::fprintf(stderr, "tarla: %s (%s.*)\n", platform::Cp1252ToUtf8(error).c_str(), base.c_str());
+    return 1;
+  }
+  const tts::TVoiceFactors factors = tts::VoiceFactorsOf(options.rate, options.pitch);
+  Printer printer(options.rawBytes);
+  ReadTexts(options, [&](const std::string& text) {
+    for (const std::string& line : tts::RunFrontEnd(text, options.stage, factors)) printer.Line(line);
+  });
+  return 0;
+}
+
+// Speaks through the engine as the program's own-engine adapter does: one TtsSpeak per text.
+int Speak(const Options& options) {
+  if (options.output == Output::kPlay) {
+    // No console screen: keys are not read, so standard input stays the text's.
+    console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
+    tts::SetWaveOutput({speech::PlayWaveImage, speech::WavePlaying, speech::StopWave,
+                        &speech::FastPlayback, &speech::CompressPlayback});
+  }
+  tts::SetOutputFile(options.wave_file);
+  const tts::TLanguageFiles files = LanguageFiles(options);
+  std::string voice = console::ReadSuiteSetting("TARLATTS", "MBROLA_DB");
+  if (voice.empty()) voice = "br4";
+  if (!tts::TtsStart(voice, files.Rules, files.Exceptions, files.Abbreviations, files.Prosody,
+                     files.Diphones)) {
+    std::string why = tts::TtsLastError();
+    if (why.empty())
+      why = "cannot start the engine (" + tts::TtsFolder() + "/" + tts::kMbrolaLibraryName +
+            ", voice " + voice + (options.wave_file.empty() ? "" : ", file " + options.wave_file) + ")";
+    std::fprintf(stderr, "tarla: %s\n", platform::Cp1252ToUtf8(why).c_str());
+    tts::TtsClose();
+    return 1;
+  }
+  const tts::TVoiceFactors factors = tts::VoiceFactorsOf(options.rate, options.pitch);
+  tts::SetVoiceFactors(factors.Pitch, factors.Duration);
+  bool spoken = true;
+  ReadTexts(options, [&](const std::string& text) { spoken = tts::TtsSpeak(text) && spoken; });
+  while (tts::TtsIsBusy()) console::WaitMessage();
+  tts::TtsClose();
+  speech::WaveModuleEnd();
+  if (!spoken) std::fputs("tarla: the synthesizer refused a line, or the file could not be written\n", stderr);
+  return spoken ? 0 : 1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (int status = ParseArguments(argc, argv, options); status != 0) return status < 0 ? 0 : status;
-  if (!LoadLanguageFiles(DataPathBase(options))) return 1;
-
-  Output out(options.rawBytes);
-  if (!options.words.empty()) {
-    std::string text;
-    for (const std::string& word : options.words) text += (text.empty() ? "" : " ") + word;
-    Splitter splitter(options, out);
-    splitter.Feed(text.data(), text.size());
-    splitter.Finish();
-    return 0;
-  }
-  Splitter splitter(options, out);
-  std::vector<char> block(1 << 16);
-  size_t got;
-  while ((got = std::fread(block.data(), 1, block.size(), stdin)) > 0) splitter.Feed(block.data(), got);
-  splitter.Finish();
-  return 0;
+  return options.output == Output::kPrint ? Print(options) : Speak(options);
 }

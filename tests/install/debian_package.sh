@@ -67,6 +67,6 @@ check "owned by root" bash -c '! awk "{print \$2}" <<<"$0" | grep -qvx root/root
 # The packaged programs run and find the packaged data.
 check "packaged livraud --version" test "$("$work/root/usr/bin/livraud" --version)" = "livraud $version"
 check "packaged tarla speaks from its data" \
-  grep -qE '^_ [0-9]+' <<<"$(printf 'Bom dia.\n' | "$work/root/usr/bin/tarla")"
+  grep -qE '^_ [0-9]+' <<<"$(printf 'Bom dia.\n' | "$work/root/usr/bin/tarla" --pho)"
 
 finish

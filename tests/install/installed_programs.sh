@@ -98,7 +98,7 @@ check "installed livraud: every recording from the installed data" \
 # The installed tarla finds its language files in the installed data.
 check "tarla --version" test "$("$tarla" --version)" = "tarla $version"
 check "tarla -n: numbers as words" grep -q 'vinte e cinco' <<<"$("$tarla" -n 'São 25 livros.')"
-pho=$(printf 'Bom dia.\n' | "$tarla")
+pho=$(printf 'Bom dia.\n' | "$tarla" --pho)
 check "tarla: MBROLA lines" grep -qE '^b [0-9]+' <<<"$pho"
 check "tarla: ends in silence" grep -qE '^_ [0-9]+' <<<"$pho"
 

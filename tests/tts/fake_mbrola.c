@@ -1,7 +1,8 @@
 /* A synthesizer library with the 23 entry points whose output is known in advance: the voice
- * file holds a number of samples N; every utterance gives N samples counting up from 1 after
- * flush_MBR, at most 1000 per read. Lines whose first field is "zz" are refused. Built once
- * more without appendf0_Phone, a library the engine must refuse. */
+ * file holds a number of samples N and, optionally, a phoneme name; every utterance gives N
+ * samples counting up from 1 after flush_MBR, at most 1000 per read. Lines of that phoneme are
+ * refused, and so is everything once the voice is closed. Built once more without
+ * appendf0_Phone, a library the engine must refuse. */
 #include <stdio.h>
 #include <string.h>
 
@@ -10,18 +11,21 @@
 static int samples_per_utterance = -1;
 static int pending = 0;
 static int next_value = 1;
+static char refused[8 + 2];
 
 EXPORT int init_MBR(char* database) {
   FILE* file = fopen(database, "r");
   if (!file) return -1;
   int ok = fscanf(file, "%d", &samples_per_utterance) == 1;
+  refused[0] = 0;
+  if (ok && fscanf(file, "%8s", refused) == 1) strcat(refused, " ");
   fclose(file);
   return ok ? 0 : -1;
 }
 EXPORT int init_rename_MBR(char* database, char* rename, char* clone) { return init_MBR(database); }
 EXPORT int write_MBR(char* lines) {
   if (samples_per_utterance < 0) return -2;
-  return strncmp(lines, "zz ", 3) == 0 ? -3 : (int)strlen(lines);
+  return refused[0] && strncmp(lines, refused, strlen(refused)) == 0 ? -3 : (int)strlen(lines);
 }
 EXPORT int flush_MBR(void) {
   pending = samples_per_utterance;

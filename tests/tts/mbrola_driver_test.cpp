@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/wave_header.h"
+#include "tts/language_files.h"
 #include "tests/tts/tts_fixture.h"
 
 namespace {
@@ -29,7 +30,8 @@ std::uint32_t Word32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 }
 
 // A data folder whose tarlatts/ holds a synthesizer library and a voice "teste" that gives
-// the number of samples the library produces per utterance; the wave output records images.
+// the number of samples the library produces per utterance and a phoneme it refuses; the wave
+// output records images.
 class Engine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,9 +55,9 @@ class Engine : public ::testing::Test {
     fs::remove_all(root_);
   }
 
-  void UseLibrary(const char* built, int samples) {
+  void UseLibrary(const char* built, int samples, const std::string& refused_phoneme = "") {
     fs::copy_file(built, root_ / "tarlatts" / tts::kMbrolaLibraryName, fs::copy_options::overwrite_existing);
-    std::ofstream(root_ / "tarlatts" / "teste") << samples;
+    std::ofstream(root_ / "tarlatts" / "teste") << samples << " " << refused_phoneme;
   }
   bool Start() {
     return tts::TtsStart("teste", kLanguage + ".nrl", kLanguage + ".exc", kLanguage + ".abr",
@@ -63,6 +65,12 @@ class Engine : public ::testing::Test {
   }
 
   fs::path root_;
+  std::size_t PlayedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& image : images_) bytes += image.size() - platform::WaveHeaderSize;
+    return bytes;
+  }
+
   std::vector<std::vector<std::uint8_t>> images_;
   int stops_ = 0;
   bool fast_ = true;
@@ -111,6 +119,43 @@ TEST_F(Engine, AudioIsHandedOverInImagesUnder64000BytesInOrderAndShortAudioIsPad
     EXPECT_EQ(total, c.played_bytes);
     EXPECT_TRUE(fast_ && compress_) << "the speed switches are given back";
     tts::TtsClose();
+  }
+}
+
+TEST_F(Engine, RefusedLineRestartsTheSynthesizerAndTheRestOfTheTextIsStillSpoken) {
+  UseLibrary(FAKE_MBROLA, 3000, "k");
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(tts::TtsSpeak(W("A casa é bela.")));
+  EXPECT_TRUE(tts::MbrolaBound());
+  EXPECT_EQ(PlayedBytes(), 2u * 3000) << "the voice given again to the library bound anew";
+  images_.clear();
+  EXPECT_TRUE(tts::TtsSpeak(W("Olá, Maria.")));
+  EXPECT_EQ(PlayedBytes(), 2u * 3000);
+}
+
+TEST_F(Engine, LanguageFilesAreFoundFromTheFolderAndBaseName) {
+  UseLibrary(FAKE_MBROLA, 10);
+  const fs::path engine = root_ / "tarlatts";
+  const fs::path own = root_ / "lingua";
+  fs::create_directories(own / "tarlatts");
+  for (const fs::path& rules : {engine / "voz.nrl", own / "voz.nrl", own / "tarlatts" / "outra.nrl"})
+    std::ofstream(rules) << "";
+  struct Case {
+    std::string folder, base;
+    fs::path expected;  // the common path of the five files
+  };
+  for (const Case& c : {Case{"", "voz", engine / "voz"},
+                        Case{"", "", engine / "tarlatts" / "portug"},
+                        Case{own.string(), "voz", own / "voz"},
+                        Case{own.string() + "/", "outra", own / "tarlatts" / "outra"}}) {
+    SCOPED_TRACE(c.folder + " " + c.base);
+    const tts::TLanguageFiles files = tts::FindLanguageFiles(c.folder, c.base);
+    const std::string path = c.expected.string();
+    EXPECT_EQ(files.Rules, path + ".nrl");
+    EXPECT_EQ(files.Exceptions, path + ".exc");
+    EXPECT_EQ(files.Abbreviations, path + ".abr");
+    EXPECT_EQ(files.Prosody, path + ".pro");
+    EXPECT_EQ(files.Diphones, path + ".dfn");
   }
 }
 
