@@ -1,6 +1,7 @@
 // Screen review over a screen painted here: every key typed as the bytes a terminal sends, what
 // was heard read back from the capture log, the review cursor's place asked for with Ctrl+K.
 #include <algorithm>
+#include <clocale>
 
 #include "console/clipboard.h"
 #include "console/magnifier.h"
@@ -293,13 +294,16 @@ TEST_F(ScreenReviewTest, MagnifierFollowsTheReviewRow) {
 }
 
 // With an engine, a range goes to it row by row as one text; F1 still reads one word.
+// The voice library sets the process's locale; the tests after this one expect the old one.
 TEST_F(ScreenReviewTest, WithAnEngineRowsAreSpokenWhole) {
+  const std::string locale = std::setlocale(LC_ALL, nullptr);
   speech::InstallSystemVoices();
   ASSERT_TRUE(engines::EngineOpen(1, 0, 0, "", 5));
   speech::EngineActive = true;
   Review(3, 16, Chars("fl") + std::vector{key::PageDown, key::F1});
   speech::EngineActive = false;
   engines::EngineClose();
+  std::setlocale(LC_ALL, locale.c_str());
   EXPECT_EQ(Logged("note engine "), (std::vector<std::string>{"brr  fim" + std::string(57, ' '),
                                                                "fim da tela" + std::string(69, ' '), "fim"}));
 }
