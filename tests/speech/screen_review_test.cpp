@@ -93,6 +93,8 @@ struct TReviewCase {
   int end_row, end_column;  // the review cursor afterwards
 };
 
+void PrintTo(const TReviewCase& c, std::ostream* out) { *out << c.name; }
+
 const Heard kInvalid = {"warning", "click", "warning"};
 const Heard kTwoWarnings = {"warning", "warning"};
 
