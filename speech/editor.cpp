@@ -10,6 +10,7 @@
 #include "console/magnifier.h"
 #include "platform/strings.h"
 #include "speech/recorded_numbers.h"
+#include "speech/screen_review.h"
 #include "speech/speak.h"
 #include "speech/startup.h"
 #include "speech/state.h"
@@ -392,8 +393,10 @@ Outcome HandleExtendedKey(TField& field, unsigned char code, unsigned char& resu
     case ext::CtrlF4:
       field.ChangeSpeechRate();
       break;
-    case ext::CtrlF9:  // with Alt the screen review, not available in this program
+    case ext::CtrlF9:  // with Alt the screen review; Alt+F9 too, as many systems keep
+    case ext::F9:      // Ctrl+Alt+F9 for switching consoles
       if (!field.alt) return Outcome::kEnd;
+      ScreenReview();
       break;
     case ext::F8:
       SpeakTime();

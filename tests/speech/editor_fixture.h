@@ -13,6 +13,7 @@
 #include "capture_fixture.h"
 #include "console/back_end.h"
 #include "console/console.h"
+#include "console/console_input.h"
 #include "console/keyboard.h"
 #include "engines/diphone.h"
 #include "platform/event_loop.h"
@@ -23,17 +24,20 @@ namespace editor_test {
 
 namespace fs = std::filesystem;
 
-// One key of a script: plain codes pushed as they are, or a key pressed with modifiers.
+// One key of a script: plain codes pushed as they are, a key pressed with modifiers, or the
+// bytes a terminal sends for it (decoded as terminal input is).
 struct TKey {
   std::vector<unsigned char> codes;
   int virtual_key = 0;
   console::TKeyModifiers modifiers;
+  std::string terminal_bytes;
 };
 
-inline TKey Code(unsigned char code) { return {{code}, 0, {}}; }
-inline TKey Ext(unsigned char code) { return {{0, code}, 0, {}}; }
-inline TKey Shifted(int virtual_key) { return {{}, virtual_key, {true, false, false}}; }
-inline TKey WithAlt(int virtual_key) { return {{}, virtual_key, {false, false, true}}; }
+inline TKey Code(unsigned char code) { return {{code}, 0, {}, {}}; }
+inline TKey Ext(unsigned char code) { return {{0, code}, 0, {}, {}}; }
+inline TKey Shifted(int virtual_key) { return {{}, virtual_key, {true, false, false}, {}}; }
+inline TKey WithAlt(int virtual_key) { return {{}, virtual_key, {false, false, true}, {}}; }
+inline TKey Sent(std::string bytes) { return {{}, 0, {}, std::move(bytes)}; }
 inline std::vector<TKey> Typed(const std::string& text) {
   std::vector<TKey> keys;
   for (char c : text) keys.push_back(Code(static_cast<unsigned char>(c)));
@@ -94,7 +98,9 @@ class EditorTest : public speech_test::CaptureTest {
           !script_.empty()) {
         const TKey key = script_.front();
         script_.pop_front();
-        if (key.virtual_key != 0)
+        if (!key.terminal_bytes.empty())
+          console::InjectKeyBytes(key.terminal_bytes);
+        else if (key.virtual_key != 0)
           console::HandleKeyDown(key.virtual_key, key.modifiers);
         else
           for (unsigned char code : key.codes) console::PushKey(code);
@@ -119,6 +125,17 @@ class EditorTest : public speech_test::CaptureTest {
         heard.push_back(note);
     }
     return heard;
+  }
+
+  // Sounds() without the synthesizer's units, its pauses and the blank runs that close texts:
+  // what was chosen to be said.
+  std::vector<std::string> Spoken() const {
+    std::vector<std::string> said;
+    for (const std::string& item : Sounds()) {
+      const bool blank = item.rfind("synth", 0) == 0 && item.find_first_not_of(' ', 6) == std::string::npos;
+      if (!blank && item.rfind("unit ", 0) != 0 && item.rfind("pause ", 0) != 0) said.push_back(item);
+    }
+    return said;
   }
 
   // The recorded file of a character.
