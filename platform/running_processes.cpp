@@ -1,10 +1,13 @@
 // The processes are read from /proc: the link to each one's executable (readable only for the
 // user's own processes without privileges) and its name in "comm" (readable for all, and the
-// name of the script for a program started from a script file).
+// name of the script for a program started from a script file). Plain system calls: the scan
+// runs at every start of the console.
 #include "platform/running_processes.h"
 
-#include <filesystem>
-#include <fstream>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "platform/strings.h"
@@ -13,7 +16,12 @@ namespace platform {
 
 namespace {
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) { return AsciiUpper(a) == AsciiUpper(b); }
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
 
 std::string_view WithoutExeEnding(std::string_view name) {
   constexpr std::string_view kExe = ".exe";
@@ -26,26 +34,44 @@ bool NameMatches(std::string_view candidate, std::string_view name) {
   return SameIgnoringCase(candidate, name) || SameIgnoringCase(candidate, WithoutExeEnding(name));
 }
 
-bool ProcessMatches(const std::filesystem::path& folder, std::string_view name) {
-  std::error_code error;
-  std::filesystem::path executable = std::filesystem::read_symlink(folder / "exe", error);
-  if (!error && (NameMatches(executable.filename().string(), name) || NameMatches(executable.string(), name)))
-    return true;
-  std::ifstream comm(folder / "comm");
-  std::string process_name;
-  return std::getline(comm, process_name) && NameMatches(process_name, name);
+std::string_view FileNamePart(std::string_view path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool ProcessMatches(int process_folder, std::string_view name) {
+  char text[4096];
+  ssize_t size = readlinkat(process_folder, "exe", text, sizeof text);
+  if (size > 0) {
+    std::string_view executable(text, static_cast<size_t>(size));
+    if (NameMatches(FileNamePart(executable), name) || NameMatches(executable, name)) return true;
+  }
+  int comm = openat(process_folder, "comm", O_RDONLY | O_CLOEXEC);
+  if (comm < 0) return false;
+  size = read(comm, text, sizeof text);
+  close(comm);
+  if (size <= 0) return false;
+  std::string_view process_name(text, static_cast<size_t>(size));
+  if (process_name.back() == '\n') process_name.remove_suffix(1);
+  return NameMatches(process_name, name);
 }
 
 }  // namespace
 
 bool IsProcessRunning(std::string_view name) {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string id = entry.path().filename().string();
-    if (!ParseWholeNumber<unsigned>(id)) continue;
-    if (ProcessMatches(entry.path(), name)) return true;
+  DIR* processes = opendir("/proc");
+  if (!processes) return false;
+  bool found = false;
+  while (dirent* entry = readdir(processes)) {
+    if (!ParseWholeNumber<unsigned>(entry->d_name)) continue;
+    int process_folder = openat(dirfd(processes), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (process_folder < 0) continue;
+    found = ProcessMatches(process_folder, name);
+    close(process_folder);
+    if (found) break;
   }
-  return false;
+  closedir(processes);
+  return found;
 }
 
 }  // namespace platform
