@@ -192,8 +192,7 @@ void RunHelper(std::shared_ptr<TMailbox> mailbox, std::chrono::milliseconds retr
       }
       continue;
     }
-    // Without a connection, a new line wakes the helper only to try again once the interval
-    // has passed.
+    // Without a connection, a new line is only kept: the next attempt waits for its time.
     if (connection) mailbox->Changed.wait(lock);
     else mailbox->Changed.wait_until(lock, next_attempt, [&] { return mailbox->Stopping; });
   }

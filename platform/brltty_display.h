@@ -5,7 +5,7 @@
 // All talk with the daemon happens on a helper thread, so that showing a line never waits for
 // it: a line handed over replaces one not yet sent. The library is loaded at run time; without
 // it, or without a reachable daemon, nothing is shown and nothing is reported. A failed or lost
-// connection is tried again when a line is to be shown, at most once per retry interval.
+// connection is tried again once per retry interval; the newest line is shown once it is made.
 #include <chrono>
 #include <string>
 
