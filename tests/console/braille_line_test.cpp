@@ -69,6 +69,9 @@ TEST_F(BrailleLine, SendsEachPaintedRowAndTheCursorsRow) {
 TEST_F(BrailleLine, NothingIsSentWithoutTheServer) {
   // The same listener under another name: it is there, but it is not the server.
   ListeningServer other(folder_ / "other", "outroserv");
+  // Other tests run their own server for a moment; this one needs none running.
+  for (int i = 0; i < 500 && platform::IsProcessRunning("celaserv"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (platform::IsProcessRunning("celaserv")) GTEST_SKIP() << "another test's server is running";
   NewConsole(other);
   console::MoveCursor(1, 3);
