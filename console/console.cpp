@@ -11,6 +11,7 @@
 
 #include "console/back_end.h"
 #include "console/braille_keyboard.h"
+#include "console/braille_line.h"
 #include "console/console_input.h"
 #include "console/console_internal.h"
 #include "console/keyboard.h"
@@ -56,10 +57,16 @@ std::string ProgramTitle() {
   return path.substr(0, kTitleLimit);
 }
 
+// Paints cells [first, last) of a row (absolute 0-based), shown first on the Braille line.
+void PaintRowSegment(int first, int last, int row) {
+  if (!screen_output || last <= first) return;
+  ShowLineOnBraille(row - text_window.Top);
+  screen_output->PaintRowSegment(first, last, row);
+}
+
 // Paints the pending segment [left, right) of the cursor's row.
 void PaintPending(int& left, int& right) {
-  if (screen_output && right > left)
-    screen_output->PaintRowSegment(text_window.Left + left, text_window.Left + right, text_window.Top + cursor_y);
+  PaintRowSegment(text_window.Left + left, text_window.Left + right, text_window.Top + cursor_y);
 }
 
 void ScrollUp() {
@@ -96,6 +103,7 @@ TScreenOutput* ActiveScreenOutput() { return screen_output.get(); }
 
 void CloseOpenConsole() {
   if (!console_created) return;
+  BrailleLineStop();
   if (screen_output) screen_output->Close();
   screen_output.reset();
   StopInput();
@@ -129,6 +137,7 @@ void InitConsole() {
   screen_output->Title(ProgramTitle());
   screen_output->Flush();
   SetBrailleKeyboardMode(display_settings.BrailleKeyboardMode);
+  BrailleLineStart();
 }
 
 void ConsoleWrite(const char* bytes, std::uint16_t count) {
@@ -193,6 +202,7 @@ void MoveCursor(int column, int row) {
   InitConsole();
   cursor_x = std::clamp(column - 1, 0, WindowWidth() - 1);
   cursor_y = std::clamp(row - 1, 0, WindowHeight() - 1);
+  ShowLineOnBraille(cursor_y);
 }
 
 int CursorColumn() { return cursor_x + 1; }
@@ -213,7 +223,7 @@ void ClearToLineEnd() {
   int row = text_window.Top + cursor_y;
   int first = text_window.Left + cursor_x;
   FillCells(first, text_window.Right + 1, row);
-  screen_output->PaintRowSegment(first, text_window.Right + 1, row);
+  PaintRowSegment(first, text_window.Right + 1, row);
   screen_output->Flush();
 }
 
@@ -269,7 +279,7 @@ void MessageBeep() {
 
 void SetConsoleTitle(const std::string& title) {
   InitConsole();
-  screen_output->Title(platform::Cp1252ToUtf8(title.substr(0, kTitleLimit), '?'));
+  screen_output->Title(platform::Cp1252ToUtf8(title, '?'));
   screen_output->Flush();
 }
 

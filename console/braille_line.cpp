@@ -1,0 +1,87 @@
+// The suite's Braille server is a separate program; when it runs, one TCP connection to it is
+// made when the console is created and kept until the console closes. BRLTTY is reached only
+// when the console is a terminal: a called run from a script has no user looking at it.
+#include "console/braille_line.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+#include "console/back_end.h"
+#include "console/console.h"
+#include "console/settings.h"
+#include "platform/brltty_display.h"
+#include "platform/cp1252.h"
+#include "platform/running_processes.h"
+#include "platform/strings.h"
+#include "platform/tcp_client.h"
+
+namespace console {
+
+bool BrailleLineActive = false;
+
+namespace {
+
+constexpr const char* kServerProgram = "celaserv.exe";
+constexpr const char* kServerHost = "localhost";
+constexpr const char* kServerPort = "80";
+constexpr size_t kTitleLength = 140;
+constexpr auto kBrlttyRetryInterval = std::chrono::minutes(1);
+
+int server_socket = -1;
+bool brltty_shown = false;
+
+int ServerPort() {
+  std::string port = ReadSuiteSettingDefault("AUDIRA", "PORTABRAILLE", kServerPort);
+  return platform::ParseWholeNumber<std::uint16_t>(port).value_or(80);
+}
+
+bool BrlttyWanted() {
+  std::string value = ReadSuiteSettingDefault("AUDIRA", "BRLTTY", "Sim");
+  return platform::AsciiUpper(value[0]) != 'N';
+}
+
+}  // namespace
+
+bool BrailleLineStart() {
+  if (ActiveBackEnd() == ConsoleBackEnd::kTerminal && BrlttyWanted()) {
+    platform::StartBrlttyDisplay(kBrlttyRetryInterval);
+    brltty_shown = true;
+  }
+  if (!platform::IsProcessRunning(kServerProgram)) return false;
+  server_socket = platform::ConnectTcp(kServerHost, ServerPort());
+  BrailleLineActive = server_socket >= 0;
+  return BrailleLineActive;
+}
+
+void BrailleLineStop() {
+  platform::CloseTcp(server_socket);
+  server_socket = -1;
+  BrailleLineActive = false;
+  if (brltty_shown) platform::StopBrlttyDisplay();
+  brltty_shown = false;
+}
+
+void ShowLineOnBraille(int row) {
+  if (!BrailleLineActive && !brltty_shown) return;
+  const TTextWindow& window = TextWindow();
+  std::string text = ScreenRowText(window.Top + row + 1).substr(window.Left, window.Right - window.Left + 1);
+  if (BrailleLineActive) {
+    SetTitleFromLine(text);
+    platform::SendLine(server_socket, text);
+  }
+  if (brltty_shown) {
+    int cursor = row == CursorRow() - 1 ? std::min(CursorColumn(), window.Right - window.Left + 1) : 0;
+    platform::ShowOnBrlttyDisplay(platform::Cp1252ToUtf8(text, '?'), cursor);
+  }
+}
+
+std::string TitleFromLine(const std::string& text) {
+  std::string title(platform::Trim(text, platform::kControlsAndBlank));
+  if (title.size() > kTitleLength) title = title.substr(0, kTitleLength) + "...";
+  return title;
+}
+
+void SetTitleFromLine(const std::string& text) { SetConsoleTitle(TitleFromLine(text)); }
+
+}  // namespace console
