@@ -21,7 +21,7 @@ void PlayDialTones(std::string_view text) {
   // The tones are heard at their own pitch.
   const bool fast = FastPlayback;
   FastPlayback = false;
-  for (char key : UpperCaseLatin(text)) {
+  for (char key : text) {
     if ((key >= '0' && key <= '9') || key == '#' || key == '*') {
       PlayWaveFile(engines::DiphoneLettersFolder + "dtmf_" + (key == '*' ? 'X' : key) + ".wav");
       WaitWhileSpeaking();
