@@ -92,6 +92,9 @@ void DispatchEvent(const TInputEvent& event) {
       focus_gained_at.reset();
       mouse_buttons_down = 0;
       break;
+    case Type::Paste:
+      HandlePaste(event.text);
+      break;
     case Type::KeyboardFlags:
       SetChordEntryAvailable(true);
       if (TScreenOutput* output = ActiveScreenOutput()) output->KeyboardProtocolOffered();

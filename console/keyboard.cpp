@@ -1,7 +1,8 @@
 // The key queue: codes from the key, character and mouse handlers in, one code per GetKey out.
 #include "console/keyboard.h"
 
-#include <array>
+#include <algorithm>
+#include <deque>
 
 #include "console/braille_keyboard.h"
 #include "console/console.h"
@@ -13,10 +14,18 @@ namespace console {
 
 namespace {
 
-std::array<unsigned char, KeyQueueSize> key_queue;
-std::array<TKeyModifiers, KeyQueueSize> key_modifiers;
-int key_count = 0;
+struct TQueuedCode {
+  unsigned char code;
+  TKeyModifiers modifiers;
+  bool pasted;
+};
+// Typed keys have KeyQueueSize places; pasted characters come on top of them.
+std::deque<TQueuedCode> key_queue;
+int typed_count = 0;  // typed codes queued
 TKeyModifiers last_key_modifiers;
+
+// A paste longer than any field is cut here.
+constexpr std::size_t kLongestPaste = 4096;
 
 bool ignore_next_click = false;
 
@@ -47,10 +56,9 @@ constexpr unsigned char kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 
                                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 void Enqueue(unsigned char code, TKeyModifiers modifiers) {
-  if (key_count >= KeyQueueSize) return;
-  key_queue[key_count] = code;
-  key_modifiers[key_count] = modifiers;
-  ++key_count;
+  if (typed_count >= KeyQueueSize) return;
+  key_queue.push_back({code, modifiers, false});
+  ++typed_count;
 }
 
 }  // namespace
@@ -58,11 +66,11 @@ void Enqueue(unsigned char code, TKeyModifiers modifiers) {
 bool KeyWaiting() {
   InitConsole();
   PumpMessages();
-  return key_count > 0;
+  return !key_queue.empty();
 }
 
 unsigned char GetKey() {
-  if (key_count == 0) {
+  if (key_queue.empty()) {
     InitConsole();
     BeginKeyWait();
     while (!KeyWaiting()) {
@@ -73,14 +81,11 @@ unsigned char GetKey() {
     }
     EndKeyWait();
   }
-  unsigned char code = key_queue[0];
-  last_key_modifiers = key_modifiers[0];
-  for (int i = 1; i < key_count; ++i) {
-    key_queue[i - 1] = key_queue[i];
-    key_modifiers[i - 1] = key_modifiers[i];
-  }
-  --key_count;
-  return code;
+  const TQueuedCode first = key_queue.front();
+  key_queue.pop_front();
+  if (!first.pasted) --typed_count;
+  last_key_modifiers = first.modifiers;
+  return first.code;
 }
 
 bool ReadExtendedCode(unsigned char& key) {
@@ -94,7 +99,7 @@ void PushKey(unsigned char code) {
   platform::PostWakeup(kNotifyMessage);
 }
 
-int QueuedKeyCount() { return key_count; }
+int QueuedKeyCount() { return static_cast<int>(key_queue.size()); }
 bool ShiftDown() { return last_key_modifiers.Shift; }
 bool AltDown() { return last_key_modifiers.Alt; }
 bool CtrlDown() { return last_key_modifiers.Ctrl; }
@@ -121,7 +126,7 @@ bool HandleKeyDown(int virtual_key, TKeyModifiers modifiers) {
     else if (virtual_key == '0') alt_code = ext::Alt0;
     else if (vk::IsLetter(virtual_key)) alt_code = kLetterScanCodes[virtual_key - 'A'];
     if (alt_code != 0) {
-      if (key_count <= KeyQueueSize - 2) {
+      if (typed_count <= KeyQueueSize - 2) {
         Enqueue(0, modifiers);
         Enqueue(alt_code, modifiers);
       }
@@ -131,7 +136,7 @@ bool HandleKeyDown(int virtual_key, TKeyModifiers modifiers) {
   if (!modifiers.Ctrl && PressChordKey(virtual_key)) return true;
   for (const TExtendedKey& key : kExtendedKeyTable) {
     if (key.virtual_key != virtual_key) continue;
-    if (key_count > KeyQueueSize - 2) return true;
+    if (typed_count > KeyQueueSize - 2) return true;
     unsigned char code = key.code;
     if (modifiers.Ctrl) code = key.ctrl_code;
     else if (key.ctrl_code == ext::CtrlInsert && modifiers.Shift) code = ext::ShiftInsert;
@@ -146,10 +151,17 @@ void HandleCharacter(unsigned char character, TKeyModifiers modifiers) {
   if (BrailleEntryActive() &&
       (character == ' ' || (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z')))
     return;
-  if (key_count >= KeyQueueSize) return;
+  if (typed_count >= KeyQueueSize) return;
   if (modifiers.Ctrl && character == 8) character = 127;
   else if (modifiers.Ctrl && character == 13) character = 10;
   Enqueue(character, modifiers);
+}
+
+void HandlePaste(std::string_view text) {
+  const std::size_t line_end = text.find_first_of("\r\n");
+  text = text.substr(0, std::min({line_end, text.size(), kLongestPaste}));
+  for (unsigned char character : text)
+    if (character >= 32 && character != 127) key_queue.push_back({character, {}, true});
 }
 
 void HandleKeyUp(int virtual_key, TKeyModifiers modifiers) {
@@ -186,7 +198,8 @@ void HandleFocus(bool gained, bool buttons_down) { ignore_next_click = gained &&
 void BreakKeyPressed() { CloseConsole(0); }
 
 void ResetKeyboard() {
-  key_count = 0;
+  key_queue.clear();
+  typed_count = 0;
   last_key_modifiers = {};
   ResetBrailleEntry();
   ignore_next_click = false;

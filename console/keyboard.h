@@ -1,8 +1,9 @@
 #pragma once
 // The key queue and the key codes of the console: one byte per GetKey, keys without a
 // character as 0 followed by a code. Terminal input, the mouse and six-key Braille entry
-// (console/braille_keyboard.h) all feed the same 64-code queue.
+// (console/braille_keyboard.h) all feed the same 64-code queue; a paste is queued whole on top.
 #include <cstdint>
+#include <string_view>
 
 namespace console {
 
@@ -70,6 +71,10 @@ struct TKeyModifiers {
 bool HandleKeyDown(int virtual_key, TKeyModifiers modifiers);
 // A character typed (Windows-1252).
 void HandleCharacter(unsigned char character, TKeyModifiers modifiers);
+// Text pasted in the terminal (Windows-1252): one act of the user, not keys typed ahead, so its
+// characters are queued whole, beyond the room kept for typed keys, up to its first line end;
+// other control characters are left out.
+void HandlePaste(std::string_view text);
 // Key released (only terminals that report releases).
 void HandleKeyUp(int virtual_key, TKeyModifiers modifiers);
 

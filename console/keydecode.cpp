@@ -1,5 +1,6 @@
 #include "console/keydecode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -13,6 +14,7 @@ using Event = TInputEvent;
 using Events = std::vector<TInputEvent>;
 
 constexpr unsigned char Esc = 0x1B;
+constexpr std::string_view PasteStart = "\x1b[200~", PasteEnd = "\x1b[201~";
 constexpr int ShiftKey = 0x10, ControlKey = 0x11, AltKey = 0x12;
 // A sequence that has not ended after this many bytes is garbage and is dropped.
 constexpr std::size_t LongestSequence = 64;
@@ -405,8 +407,6 @@ std::size_t DecodeCsiSequence(std::string_view input, Events& events) {
     bool rxvt_shift = byte == '$' && prefix == 0 && i > begin;
     if ((byte >= 0x40 && byte <= 0x7E) || rxvt_shift) {
       std::string_view parameters = input.substr(begin, i - begin);
-      if (prefix == 0 && parameters == "200") return i + 1;  // bracketed paste markers
-      if (prefix == 0 && parameters == "201") return i + 1;
       DecodeCsi(events, prefix, parameters, static_cast<char>(byte));
       return i + 1;
     }
@@ -498,12 +498,45 @@ std::size_t DecodeOne(std::string_view input, bool at_end, Events& events) {
 
 }  // namespace
 
+std::size_t TKeyDecoder::DecodeNext(std::string_view input, bool at_end, std::vector<TInputEvent>& events) {
+  if (pasting_) return TakePasted(input, at_end, events);
+  if (input.starts_with(PasteStart)) {
+    pasting_ = true;
+    return PasteStart.size();
+  }
+  return DecodeOne(input, at_end, events);
+}
+
+std::size_t TKeyDecoder::TakePasted(std::string_view input, bool at_end, std::vector<TInputEvent>& events) {
+  if (std::size_t end = input.find(PasteEnd); end != std::string_view::npos) {
+    pasted_.append(input.substr(0, end));
+    EndPaste(events);
+    return end + PasteEnd.size();
+  }
+  std::size_t kept = 0;  // the longest tail that could begin the end marker
+  if (!at_end)
+    for (std::size_t length = std::min(input.size(), PasteEnd.size() - 1); length > 0 && kept == 0; --length)
+      if (PasteEnd.starts_with(input.substr(input.size() - length))) kept = length;
+  pasted_.append(input.substr(0, input.size() - kept));
+  return input.size() - kept;
+}
+
+void TKeyDecoder::EndPaste(std::vector<TInputEvent>& events) {
+  pasting_ = false;
+  if (pasted_.empty()) return;
+  Event event;
+  event.type = Event::Type::Paste;
+  event.text = platform::Utf8ToCp1252(pasted_);
+  events.push_back(event);
+  pasted_.clear();
+}
+
 void TKeyDecoder::Feed(std::string_view bytes, std::vector<TInputEvent>& events) {
   pending_.append(bytes);
   std::string_view input = pending_;
   std::size_t used = 0;
   while (used < input.size()) {
-    std::size_t length = DecodeOne(input.substr(used), false, events);
+    std::size_t length = DecodeNext(input.substr(used), false, events);
     if (length == 0) break;
     used += length;
   }
@@ -513,7 +546,8 @@ void TKeyDecoder::Feed(std::string_view bytes, std::vector<TInputEvent>& events)
 void TKeyDecoder::FlushPending(std::vector<TInputEvent>& events) {
   std::string_view input = pending_;
   std::size_t used = 0;
-  while (used < input.size()) used += DecodeOne(input.substr(used), true, events);
+  while (used < input.size()) used += DecodeNext(input.substr(used), true, events);
+  if (pasting_) EndPaste(events);
   pending_.clear();
 }
 

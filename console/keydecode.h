@@ -1,9 +1,10 @@
 #pragma once
 // Terminal input decoder: turns the bytes a terminal sends (UTF-8 text, control bytes, CSI and
 // SS3 sequences of xterm, VTE, rxvt, tmux and the Linux console, the kitty keyboard protocol,
-// xterm SGR and X10 mouse reports, focus reports, the kitty flags reply) into events shaped like the window messages
-// the key rules expect: a key press gives a KeyDown (when the key has a virtual-key number) and,
-// when it types something, a Char; kitty release reports give KeyUp.
+// xterm SGR and X10 mouse reports, focus reports, the kitty flags reply, bracketed paste) into
+// events shaped like the window messages the key rules expect: a key press gives a KeyDown (when
+// the key has a virtual-key number) and, when it types something, a Char; kitty release reports
+// give KeyUp; text pasted between the markers ESC [200~ and ESC [201~ comes whole as one Paste.
 //
 // A lone ESC cannot be told from the start of a sequence by the bytes alone: the decoder keeps
 // incomplete input, HasPending() tells the caller so, and when no further byte came within a
@@ -17,7 +18,7 @@
 namespace console {
 
 struct TInputEvent {
-  enum class Type { KeyDown, KeyUp, Char, Mouse, FocusIn, FocusOut, KeyboardFlags };
+  enum class Type { KeyDown, KeyUp, Char, Mouse, FocusIn, FocusOut, KeyboardFlags, Paste };
   enum class Button { None, Left, Middle, Right, WheelUp, WheelDown };
 
   Type type = Type::KeyDown;
@@ -39,6 +40,9 @@ struct TInputEvent {
   // KeyboardFlags: the terminal's answer to the kitty keyboard query "CSI ? u" (the flags in
   // force; any answer means the terminal speaks the protocol, bit 2 means releases are reported).
   int flags = 0;
+  // Paste: the pasted text in Windows-1252 ('?' for a character the code page lacks), line ends
+  // and other control characters as they came.
+  std::string text;
 
   bool operator==(const TInputEvent&) const = default;
 };
@@ -48,14 +52,25 @@ class TKeyDecoder {
   // Decodes bytes and appends every complete event to events; an incomplete sequence at the end
   // is kept for the next call.
   void Feed(std::string_view bytes, std::vector<TInputEvent>& events);
-  // True while incomplete input is kept (the caller then starts its short ESC timeout).
-  bool HasPending() const { return !pending_.empty(); }
+  // True while incomplete input is kept or a paste has not ended (the caller then starts its
+  // short ESC timeout).
+  bool HasPending() const { return !pending_.empty() || pasting_; }
   // The timeout passed: decodes what is kept as typed keys (a lone ESC is the Esc key, ESC and
-  // one byte are Alt with that key, a partial UTF-8 character is '?').
+  // one byte are Alt with that key, a partial UTF-8 character is '?'); a paste whose end marker
+  // has not come is given as pasted so far, and what follows is read as keys again.
   void FlushPending(std::vector<TInputEvent>& events);
 
  private:
+  // Decodes the event at the start of input: its length, 0 when more bytes are needed.
+  std::size_t DecodeNext(std::string_view input, bool at_end, std::vector<TInputEvent>& events);
+  // Inside a paste: takes text up to the end marker (or, when not at_end, up to bytes that could
+  // begin it) and gives the Paste once the marker is reached.
+  std::size_t TakePasted(std::string_view input, bool at_end, std::vector<TInputEvent>& events);
+  void EndPaste(std::vector<TInputEvent>& events);
+
   std::string pending_;
+  bool pasting_ = false;
+  std::string pasted_;  // UTF-8, as the terminal sent it
 };
 
 }  // namespace console

@@ -146,14 +146,15 @@ class TTerminalOutput : public TScreenOutput {
       "\x1b[?7l"                     // no automatic wrap at the right edge
       "\x1b[?25l"                    // caret hidden until a key is awaited
       "\x1b[?1000h\x1b[?1006h"       // mouse buttons and wheel, SGR reports
-      "\x1b[?1004h";                 // focus in / out reports
+      "\x1b[?1004h"                  // focus in / out reports
+      "\x1b[?2004h";                 // bracketed paste: a paste comes whole, between markers
   static constexpr const char* kExtendedKeys = "\x1b[>4;1m";  // Ctrl+Enter and the like apart
 
   std::string RestoreSequence() const {
     std::string restore = kitty_flags_pushed_ ? "\x1b[<u" : "";
     if (!linux_console_) restore += "\x1b[>4;0m";
     restore +=
-        "\x1b[?1004l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
+        "\x1b[?2004l\x1b[?1004l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
     return restore;
   }
 

@@ -9,6 +9,9 @@
 #include "console/keyboard.h"
 #include "console/magnifier.h"
 #include "platform/strings.h"
+#include "speech/battery.h"
+#include "speech/dial_tones.h"
+#include "speech/links.h"
 #include "speech/recorded_numbers.h"
 #include "speech/screen_review.h"
 #include "speech/speak.h"
@@ -341,7 +344,8 @@ Outcome HandleOrdinaryKey(TField& field, unsigned char key) {
       field.cursor = 1;
       PlayPrompt("_CPOAPA");
       break;
-    case 28:  // keypad tones of the field: not available in this program
+    case 28:
+      PlayDialTones(field.text);
       break;
     case 127:
       field.DeleteWord();
@@ -367,8 +371,10 @@ Outcome HandleExtendedKey(TField& field, unsigned char code, unsigned char& resu
       EchoTyping = !EchoTyping;
       PlayPrompt(EchoTyping ? "_FALACI" : "_FALDLG");
       break;
-    case ext::F12: {  // opening addresses and documents is not available in this program
-      if (field.WordAtCursor().empty()) PlayWarningTone();
+    case ext::F12: {
+      const std::string word = field.WordAtCursor();
+      if (word.empty()) PlayWarningTone();
+      else OpenLinkOrFile(word);
       break;
     }
     case ext::Home:
@@ -404,7 +410,8 @@ Outcome HandleExtendedKey(TField& field, unsigned char code, unsigned char& resu
     case ext::CtrlF8:
       SpeakDate();
       break;
-    case ext::CtrlF11:  // the battery state is not available in this program
+    case ext::CtrlF11:
+      SpeakBatteryStatus();
       break;
     case ext::CtrlLeft:
       field.PreviousWord();

@@ -111,6 +111,18 @@ TEST_F(Keyboard, QueueDropsWhatDoesNotFit) {
   EXPECT_EQ(codes[63], 0);
 }
 
+// A paste is one act of the user: all of it is queued, up to its first line end, while keys
+// typed around it keep their 64 places.
+TEST_F(Keyboard, PasteIsQueuedWholeBeyondTheRoomForKeys) {
+  const std::string path = "/home/ana/" + std::string(90, 'p') + ".txt";
+  ASSERT_EQ(path.size(), 104u);
+  InjectKeyBytes(std::string(10, 'k') + "\x1b[200~" + path + "\r\nrm x\r\x1b[201~" + std::string(64, 'k'));
+  Codes expected(10, 'k');
+  expected.insert(expected.end(), path.begin(), path.end());
+  expected.insert(expected.end(), 54, 'k');
+  EXPECT_EQ(TakeCodes(), expected);
+}
+
 TEST_F(Keyboard, ClickThatActivatesTheWindowGivesNoKey) {
   EXPECT_EQ(CodesOf("\x1b[I\x1b[<0;4;4M\x1b[<0;4;4m"), Codes{});
   EXPECT_EQ(CodesOf("\x1b[<0;4;4M"), Codes{13});
@@ -151,6 +163,8 @@ TEST_F(BrailleEntry, ModeOneChords) {
       {"mode 1", "letter g typed gives a space on release", Press('g') + Release('g'), {' '}},
       {"mode 1", "keys released one by one finish one chord", Press('f') + Press('s') + Release('f') + Press('d') + Release('s') + Release('d'), {'l'}},
       {"mode 1", "other keys still work", "\x1b[B\x1b[49u", {0, 80, '1'}},
+      {"mode 1", "a paste types its letters, without control characters",
+       "\x1b[200~f\xc3\xa9 d\tx\x1b[201~", {'f', 0xE9, ' ', 'd', 'x'}},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);

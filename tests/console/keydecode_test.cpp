@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp1252.h"
+
 namespace {
 
 using console::TInputEvent;
@@ -42,6 +44,7 @@ std::string Describe(const TInputEvent& event) {
     case Type::FocusIn: return "focus in";
     case Type::FocusOut: return "focus out";
     case Type::KeyboardFlags: return "flags " + std::to_string(event.flags);
+    case Type::Paste: return "paste " + platform::Cp1252ToUtf8(event.text);
     case Type::Mouse: {
       static const char* buttons[] = {"none", "left", "middle", "right", "wheelup", "wheeldown"};
       return std::string("mouse ") + buttons[static_cast<int>(event.button)] +
@@ -167,6 +170,31 @@ TEST(KeyDecoder, TimedOutPartialInput) {
     decoder.FlushPending(events);
     EXPECT_EQ(Describe(events), c.expected) << c.bytes;
   }
+}
+
+// A paste comes whole whatever pieces it arrives in, markers and all; a paste whose end marker
+// never comes is given as it stands once the caller's timeout passed, and keys follow again.
+TEST(KeyDecoder, BracketedPasteArrivesWhole) {
+  const std::string text = "/home/ana/Livros/" + std::string(80, 'x') + " ação.txt";
+  const std::string pasted = "\x1b[200~" + text + "\x1b[201~";
+  for (std::size_t cut = 0; cut <= pasted.size(); ++cut) {
+    TKeyDecoder decoder;
+    std::vector<TInputEvent> events;
+    decoder.Feed(pasted.substr(0, cut), events);
+    EXPECT_TRUE(events.empty() || cut == pasted.size()) << cut;
+    decoder.Feed(pasted.substr(cut) + "a", events);
+    EXPECT_EQ(Describe(events), "paste " + text + ", down A, char 97") << cut;
+    EXPECT_FALSE(decoder.HasPending());
+  }
+
+  TKeyDecoder decoder;
+  std::vector<TInputEvent> events;
+  decoder.Feed("\x1b[200~abc\x1b[20", events);
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(decoder.HasPending());
+  decoder.FlushPending(events);
+  decoder.Feed("d", events);
+  EXPECT_EQ(Describe(events), "paste abc\x1b[20, down D, char 100");
 }
 
 TEST(KeyDecoder, GarbageDoesNotSwallowFollowingKeys) {

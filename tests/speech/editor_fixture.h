@@ -51,7 +51,8 @@ inline std::vector<TKey> operator+(std::vector<TKey> a, const std::vector<TKey>&
 // Extended key codes.
 inline constexpr unsigned char kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71,
                                kEnd = 79, kDelete = 83, kPgUp = 73, kPgDn = 81, kInsert = 82,
-                               kF1 = 59, kF2 = 60, kF4 = 62, kF5 = 63, kCtrlF5 = 98,
+                               kF1 = 59, kF2 = 60, kF4 = 62, kF5 = 63, kF12 = 70, kCtrlF5 = 98,
+                               kCtrlF11 = 104,
                                kCtrlLeft = 115, kCtrlRight = 116, kCtrlInsert = 255,
                                kShiftInsert = 254;
 
@@ -66,7 +67,9 @@ class EditorTest : public speech_test::CaptureTest {
       speech_test::WriteFile(sounds / ("_" + std::to_string(code) + ".wav"), tick);
     for (const char* key : {"_DEL", "_APFCPO", "_APICPO", "_CPOAPA", "_FALACI", "_FALDLG",
                             "_VELOC", "_BUSCAR", "_ACHEI", "_NAOACH", "_FON65", "_FON9", "_zero",
-                            "_MENOS", "_unknown"})
+                            "_MENOS", "_unknown", "_SEMBAT", "_SEMENER", "dtmf_0", "dtmf_1",
+                            "dtmf_2", "dtmf_3", "dtmf_4", "dtmf_5", "dtmf_6", "dtmf_7", "dtmf_8",
+                            "dtmf_9", "dtmf_#", "dtmf_X"})
       speech_test::WriteFile(sounds / (std::string(key) + ".wav"), tick);
     speech::PromptFolder = sounds.string() + "/";
     engines::DiphoneLettersFolder = sounds.string() + "/";

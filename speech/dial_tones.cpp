@@ -1,0 +1,36 @@
+// Keypad tones: the recordings "dtmf_<key>.wav" of the letters folder, '*' being "dtmf_X.wav".
+#include "speech/dial_tones.h"
+
+#include <string>
+
+#include "console/message_pump.h"
+#include "engines/diphone.h"
+#include "speech/speak.h"
+#include "speech/wave.h"
+
+namespace speech {
+
+namespace {
+
+constexpr int kGapAfterTone = 100;
+constexpr int kCommaPause = 1000;
+
+}  // namespace
+
+void PlayDialTones(std::string_view text) {
+  // The tones are heard at their own pitch.
+  const bool fast = FastPlayback;
+  FastPlayback = false;
+  for (char key : text) {
+    if ((key >= '0' && key <= '9') || key == '#' || key == '*') {
+      PlayWaveFile(engines::DiphoneLettersFolder + "dtmf_" + (key == '*' ? 'X' : key) + ".wav");
+      WaitWhileSpeaking();
+      console::Pause(kGapAfterTone);
+    } else if (key == ',') {
+      console::Pause(kCommaPause);
+    }
+  }
+  FastPlayback = fast;
+}
+
+}  // namespace speech

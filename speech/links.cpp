@@ -1,0 +1,71 @@
+// Launching what opens a link or file. The started program runs on its own; it is watched only
+// so that it is reaped when it ends.
+#include "speech/links.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/settings.h"
+#include "platform/event_loop.h"
+#include "platform/process.h"
+#include "speech/speak.h"
+
+namespace speech {
+
+namespace {
+
+constexpr std::size_t kLongestTarget = 255;
+
+// Never destroyed: at program exit the event loop the watchers belong to may already be gone.
+std::vector<std::unique_ptr<platform::ChildWatcher>>& StartedPrograms() {
+  static auto* started = new std::vector<std::unique_ptr<platform::ChildWatcher>>;
+  return *started;
+}
+
+bool IsWebAddress(std::string_view target) {
+  return target.starts_with("http://") || target.starts_with("https://") || target.starts_with("www.");
+}
+
+std::string ExtensionOf(std::string_view target) {
+  const std::size_t dot = target.find('.');
+  return UpperCaseLatin(dot == std::string_view::npos ? target.substr(0, 3) : target.substr(dot + 1, 3));
+}
+
+// A program run on its own, or the opener of a document or address, which gets the target as
+// its argument (no opener: xdg-open).
+struct TLaunch {
+  std::string program;
+  bool opens_target;
+};
+
+TLaunch LaunchFor(const std::string& target, const std::string& folder) {
+  if (IsWebAddress(target)) return {console::ReadSuiteSetting("AUDIRA", "PROG.HTM"), true};
+  const std::string extension = ExtensionOf(target);
+  if (extension == "EXE" || extension == "COM") {
+    if (target.starts_with('/')) return {target, false};
+    return {folder + (folder.ends_with('/') ? "" : "/") + target, false};
+  }
+  return {console::ReadSuiteSetting("AUDIRA", "PROG." + extension), true};
+}
+
+}  // namespace
+
+void OpenLinkOrFile(std::string_view target_text) {
+  const std::string target(target_text.substr(0, kLongestTarget));
+  std::error_code error;
+  const std::string folder = std::filesystem::current_path(error).string();
+  const TLaunch launch = LaunchFor(target, folder);
+  WaitWhileSpeaking();
+  const platform::TProcessStart start =
+      launch.opens_target ? platform::OpenDocument(target, launch.program, {}, folder)
+                          : platform::StartProcess(launch.program, {}, folder);
+  if (start.pid > 0) {
+    std::erase_if(StartedPrograms(), [](const auto& watcher) { return watcher->finished(); });
+    StartedPrograms().push_back(std::make_unique<platform::ChildWatcher>(start.pid));
+  }
+  WaitWhileSpeaking();
+}
+
+}  // namespace speech
