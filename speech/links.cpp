@@ -28,9 +28,12 @@ bool IsWebAddress(std::string_view target) {
   return target.starts_with("http://") || target.starts_with("https://") || target.starts_with("www.");
 }
 
+// The three characters after the last dot of the file name; a dot in a folder name does not count.
 std::string ExtensionOf(std::string_view target) {
-  const std::size_t dot = target.find('.');
-  return UpperCaseLatin(dot == std::string_view::npos ? target.substr(0, 3) : target.substr(dot + 1, 3));
+  const std::size_t slash = target.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? target : target.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  return UpperCaseLatin(dot == std::string_view::npos ? name.substr(0, 3) : name.substr(dot + 1, 3));
 }
 
 // A program run on its own, or the opener of a document or address, which gets the target as
@@ -53,7 +56,9 @@ TLaunch LaunchFor(const std::string& target, const std::string& folder) {
 }  // namespace
 
 void OpenLinkOrFile(std::string_view target_text) {
-  const std::string target(target_text.substr(0, kLongestTarget));
+  std::string target(target_text.substr(0, kLongestTarget));
+  // A file name starting with '-' would reach the opener as an option.
+  if (target.starts_with('-')) target.insert(0, "./");
   std::error_code error;
   const std::string folder = std::filesystem::current_path(error).string();
   const TLaunch launch = LaunchFor(target, folder);

@@ -89,8 +89,10 @@ TEST_F(LinksTest, ProgramAndArgumentsChosenByTheTarget) {
     std::string settings, target, call;
   } cases[] = {
       {"a document with its program set", "PROG.TXT=" + Registra(), "carta.txt", "registra [carta.txt]" + in},
-      {"the extension follows the first dot, in any case", "PROG.TXT=" + Registra(), "Notas.Txt.pdf",
-       "registra [Notas.Txt.pdf]" + in},
+      {"the extension follows the last dot of the file name, in any case", "PROG.TXT=" + Registra(),
+       "./pasta.v2/Notas.pdf.Txt", "registra [./pasta.v2/Notas.pdf.Txt]" + in},
+      {"a name that looks like an option reaches the opener as a path", "", "-manual.doc",
+       "xdg-open [./-manual.doc]" + in},
       {"a document without a program opens with xdg-open", "", "carta.doc", "xdg-open [carta.doc]" + in},
       {"an address without a program opens with xdg-open", "", "https://exemplo.com.br/a?b=1&c",
        "xdg-open [https://exemplo.com.br/a?b=1&c]" + in},
