@@ -10,6 +10,7 @@
 #include "book/lvmsg.h"
 #include "book/lvtrataHTML.h"
 #include "book/lvvars.h"
+#include "book/text_encoding.h"
 #include "book/zip_directory.h"
 #include "console/console.h"
 #include "console/settings.h"
@@ -105,6 +106,7 @@ bool ExtractBook(TBookRun& run) {
 
 bool ConvertBook(TBookRun& run) {
   SpeakMessage("LVPROCES", 2);
+  run.Encoding = TextEncodingSetting();
   if (!ExtractBook(run)) return false;
   bool complete = ReadContainer(run) == TContainerResult::Read;
   if (!complete) SpeakMessage("LVERRCNT", 2);

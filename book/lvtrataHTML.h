@@ -1,7 +1,7 @@
 #pragma once
 // The book's text: every spine document in reading order is converted into plain text and the
-// texts are joined into one Windows-1252 file with CR LF line ends, followed by the list of
-// images when images are copied.
+// texts are joined into one file in the run's encoding with CR LF line ends, followed by the list
+// of images when images are copied.
 #include <string>
 #include <vector>
 

@@ -2,8 +2,9 @@
 // The book being converted in one run: where it is and where its text goes, what its package
 // documents say (manifest, spine, guide, table of contents) and what the text conversion collects
 // on its way (images and table-of-contents targets). The run makes one and hands it to each of its
-// steps; it is filled once and never cleared. All text is Windows-1252, but hrefs and paths keep the
-// UTF-8 bytes of the file names they give; paths use '/'.
+// steps; it is filled once and never cleared. The package documents' text is Windows-1252, but
+// hrefs and paths keep the UTF-8 bytes of the file names they give; paths use '/'. The book's text
+// (and the image paths it lists) is in the run's Encoding.
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct TLocal {
   std::string Number, Id;
 };
 
+enum class TTextEncoding { Windows1252, Utf8 };
+
 struct TBookRun {
   // Book and output, set by the program's entry.
   std::string BookPath;
@@ -59,6 +62,7 @@ struct TBookRun {
   std::string OutputFile;
   std::string OutputBase;     // upper-cased, no folder or extension
   bool ExtractImages = false;
+  TTextEncoding Encoding = TTextEncoding::Windows1252;  // of the text file
 
   // The folder the book is extracted into (a real path, no trailing '/').
   std::string WorkFolder;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "book/lvvars.h"
 #include "book/xhtml_scanner.h"
 #include "platform/cp1252.h"
 #include "platform/read_file.h"
@@ -28,14 +29,18 @@ bool ConvertXhtmlFile(TBookRun& run, const std::string& path, bool isTableOfCont
   constexpr char Unmapped = '\x81';
   std::string original, folded;
   char lastFed = '\n';  // an empty document needs no final line end
-  // Decodes complete UTF-8 text in place and feeds it to the scanner.
+  // Decodes complete UTF-8 text in place into the text file's encoding and feeds it to the scanner.
   const auto feedUtf8 = [&](char* data, size_t size) {
-    original.assign(data, size);
-    const size_t decoded = platform::Utf8ToCp1252InPlace(data, size, Unmapped);
-    std::string_view piece(data, decoded);
-    if (piece.find(Unmapped) != std::string_view::npos) {
-      folded = platform::FoldUtf8ToCp1252(original);
-      piece = folded;
+    std::string_view piece(data, size);
+    if (run.Encoding == TTextEncoding::Utf8) {
+      platform::ReplaceMalformedUtf8(data, size);
+    } else {
+      original.assign(data, size);
+      piece = std::string_view(data, platform::Utf8ToCp1252InPlace(data, size, Unmapped));
+      if (piece.find(Unmapped) != std::string_view::npos) {
+        folded = platform::FoldUtf8ToCp1252(original);
+        piece = folded;
+      }
     }
     if (piece.empty()) return;
     scanner.Feed(piece);

@@ -11,9 +11,9 @@
 #include "book/html_entities.h"
 #include "book/lvvars.h"
 #include "book/path_parts.h"
+#include "book/text_encoding.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
-#include "platform/unicode_fold.h"
 
 namespace book {
 
@@ -271,12 +271,14 @@ bool TXhtmlScanner::AppendReference(std::string_view name, int depth) {
   if (name[0] == '#') {
     const std::optional<char32_t> codePoint = CharacterReference(name);
     if (!codePoint) return false;
-    if (*codePoint >= 0x80 && *codePoint <= 0x9F)  // the Windows-1252 character of that byte
-      Output += static_cast<char>(*codePoint);
-    else if (*codePoint == 0 || *codePoint > 0x10FFFF || (*codePoint >= 0xD800 && *codePoint <= 0xDFFF))
+    if (*codePoint >= 0x80 && *codePoint <= 0x9F) {  // the Windows-1252 character of that byte
+      const char byte = static_cast<char>(*codePoint);
+      AppendCp1252Text(Run.Encoding, std::string_view(&byte, 1), Output);
+    } else if (*codePoint == 0 || *codePoint > 0x10FFFF || (*codePoint >= 0xD800 && *codePoint <= 0xDFFF)) {
       Output += '?';
-    else
-      platform::AppendFoldedCp1252(*codePoint, Output);
+    } else {
+      AppendCodePoint(Run.Encoding, *codePoint, Output);
+    }
     return true;
   }
   for (const auto& [declaredName, value] : Declared) {
@@ -288,13 +290,13 @@ bool TXhtmlScanner::AppendReference(std::string_view name, int depth) {
   std::string key(name);
   for (size_t i = 1; i < key.size(); ++i) key[i] = platform::AsciiUpper(key[i]);
   if (const THtmlEntity* entity = FindEntity(key)) {
-    Output += entity->Replacement;
+    AppendCp1252Text(Run.Encoding, entity->Replacement, Output);
     return true;
   }
   key.assign(name);
   key += ';';
   if (const std::string_view* utf8 = FindHtmlReference(key)) {
-    Output += platform::FoldUtf8ToCp1252(*utf8);
+    AppendUtf8Text(Run.Encoding, *utf8, Output);
     return true;
   }
   return false;
@@ -438,9 +440,10 @@ void TXhtmlScanner::AppendImage() {
   }
   // The copy is named by the image's file name as written, percent-decoded (see CopyImages).
   const std::string source = ToForwardSlashes(QuotedValueAfter(Attributes, "SRC=\"", std::string_view(TagRaw).substr(std::min(TagRaw.size(), TagText.size() + 1))));
-  const std::string name =
-      platform::FoldUtf8ToCp1252(PercentDecode(platform::Cp1252ToUtf8(FileNamePart(source))));
-  std::string path = platform::Utf8ToCp1252(ImageFolder(Run)) + "/" + name;
+  std::string name(FileNamePart(source));
+  if (Run.Encoding == TTextEncoding::Windows1252) name = platform::Cp1252ToUtf8(name);
+  std::string path;
+  AppendUtf8Text(Run.Encoding, ImageFolder(Run) + "/" + PercentDecode(name), path);
   TImagem image{"~ Imagem " + std::to_string(Run.ImageCount) + " ", std::move(path)};
   Output += LineEnd;
   Output += image.Label;

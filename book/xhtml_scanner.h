@@ -1,10 +1,10 @@
 #pragma once
-// The character scanner that turns one decoded XHTML document into plain text for a listening
-// reader: tags vanish or become italic and bold marks, list items, rules and line ends; character
-// references and entities (those of XML and HTML and those the document declares) become their
-// letters; images get a mark (and, when images are copied, a place in the
-// run's image list); the table of contents records targets (the run's Locals) that the documents
-// after it mark.
+// The character scanner that turns one XHTML document, decoded into the run's encoding, into plain
+// text for a listening reader: tags vanish or become italic and bold marks, list items, rules and
+// line ends; character references and entities (those of XML and HTML and those the document
+// declares) become their letters in that encoding; images get a mark (and, when images are
+// copied, a place in the run's image list); the table of contents records targets (the run's
+// Locals) that the documents after it mark.
 #include <string>
 #include <string_view>
 #include <utility>

@@ -201,6 +201,17 @@ TEST_F(XhtmlFile, DecodesUtf8IntoTheCodePage) {
   EXPECT_FALSE(ConvertXhtmlFile(Run, (Path.string() + ".missing"), false, text));
 }
 
+TEST_F(XhtmlFile, InUtf8KeepsWellFormedTextAndMarksEveryOtherByte) {
+  Run.Encoding = TTextEncoding::Utf8;
+  const TScanCase cases[] = {
+      {"byte-order mark dropped", "\xEF\xBB\xBF\xC3\xA7\xE2\x82\xAC \xF0\x9F\x98\x80\n", "\xC3\xA7\xE2\x82\xAC \xF0\x9F\x98\x80 "},
+      {"malformed bytes", "a\xFF\xC3(\xE2\x82\r\n", "a?" "?(?? "},
+      {"overlong and surrogate forms", "\xC0\xAF\xED\xA0\x80\r\n", "????? "},
+      {"nothing folded", "magni\xEF\xAC\x81que \xC5\x91\r\n", "magni\xEF\xAC\x81que \xC5\x91 "},
+  };
+  for (const TScanCase& c : cases) EXPECT_EQ(Convert(c.Input), c.Expected) << c.What;
+}
+
 TEST_F(XhtmlFile, GivesTheSameTextWhereverTheReadingPiecesBreak) {
   // Sequences that straddle the 64 KiB pieces the file is read in: a multi-byte character, a CR LF
   // pair, blanks after a line end, entity names, a tag.
@@ -215,6 +226,8 @@ TEST_F(XhtmlFile, GivesTheSameTextWhereverTheReadingPiecesBreak) {
   }
   content += "fim\n";
   EXPECT_EQ(Convert(content), ConvertXhtml(Run, platform::Utf8ToCp1252(content.substr(3)), false));
+  Run.Encoding = TTextEncoding::Utf8;
+  EXPECT_EQ(Convert(content), ConvertXhtml(Run, content.substr(3), false));
 }
 
 TEST_F(XhtmlFile, ReadsUtf16LikeTheSameDocumentInUtf8) {
