@@ -122,7 +122,7 @@ bool ConvertBook(TBookRun& run) {
     CopyImages(run, image_folder);
   }
   FindTocHref(run);
-  ReadNcx(run);
+  if (!ReadNcx(run)) FindNavHref(run);
   const TBookTextReport report = WriteBookText(run);
   for (const std::string& href : report.UnreadDocuments) {
     SpeakMessage("LVERRCAP", 0);

@@ -20,7 +20,8 @@ struct TBookTextReport {
 };
 
 // Converts the spine in reading order and replaces OutputFile with the text. Documents that cannot
-// be read are left out and listed in the report; the rest of the book is still converted.
+// be read are left out and listed in the report; the rest of the book is still converted. A
+// navigation document (NavHref) that the spine leaves out gives its table of contents first.
 TBookTextReport WriteBookText(TBookRun& run);
 
 }  // namespace book

@@ -14,14 +14,14 @@
 
 namespace book {
 
-bool ConvertXhtmlFile(TBookRun& run, const std::string& path, bool isTableOfContents, std::string& text) {
+bool ConvertXhtmlFile(TBookRun& run, const std::string& path, TDocumentRole role, std::string& text) {
   constexpr size_t PieceSize = size_t{1} << 16;
   constexpr size_t MaxCarried = 3;  // bytes of a character that the next piece completes
   platform::TReadOnlyFile file(path);
   const std::optional<size_t> fileSize = file.Size();
   if (!fileSize) return false;
 
-  TXhtmlScanner scanner(run, isTableOfContents, text);
+  TXhtmlScanner scanner(run, role, text);
   // Room for the text grows in powers of two, so that documents of similar sizes share it.
   if (text.capacity() < *fileSize) text.reserve(std::bit_ceil(*fileSize));
   // The fast decoding marks a character the code page lacks with a byte no book text holds; a

@@ -129,8 +129,8 @@ bool IsLineBreakingTag(std::string_view name) {
 
 }  // namespace
 
-TXhtmlScanner::TXhtmlScanner(TBookRun& run, bool isTableOfContents, std::string& output)
-    : Run(run), IsTableOfContents(isTableOfContents), Output(output) {
+TXhtmlScanner::TXhtmlScanner(TBookRun& run, TDocumentRole role, std::string& output)
+    : Run(run), Role(role), Output(output) {
   Output.clear();
 }
 
@@ -200,6 +200,12 @@ void TXhtmlScanner::Feed(std::string_view text) {
 
 void TXhtmlScanner::Finish() {
   if (InEntity) EndEntity(false);
+  if (Role == TDocumentRole::NavigationOnly) {
+    const size_t end = std::min(InTocNav ? Output.size() : TocNavEnd, Output.size());
+    const size_t start = std::min(TocNavStart.value_or(end), end);
+    Output.erase(end);
+    Output.erase(0, start);
+  }
 }
 
 void TXhtmlScanner::AppendPlain(std::string_view text) {
@@ -360,6 +366,7 @@ void TXhtmlScanner::ActOnTag() {
       InInternalSubset = Attributes.find('[') != std::string::npos && Attributes.find(']') == std::string::npos;
     }
   }
+  if (Is(name, "NAV") || Is(name, "/NAV")) ActOnNav(name);
   if (IsBlockEnd(name)) PendingSeparator = '\n';
   else if (Is(name, "/TD") || Is(name, "/TH")) PendingSeparator = ' ';
 
@@ -392,7 +399,7 @@ void TXhtmlScanner::ActOnTag() {
   } else if (Is(name, "P") || Is(name, "A")) {
     if (Attributes.find('#') == std::string::npos)
       Output += LineEnd;
-    else if (IsTableOfContents)
+    else if (RecordsTargets())
       RecordTarget();
   } else if (IsLineBreakingTag(name)) {
     Output += LineEnd;
@@ -407,6 +414,33 @@ void TXhtmlScanner::CutAtTitleMark() {
   size_t mark = Output.find(TitleMark, TitleMarkFreeUpTo);
   Output.resize(mark == std::string::npos ? 0 : mark);
   TitleMarkFreeUpTo = Output.size() < TitleMark.size() ? 0 : Output.size() - (TitleMark.size() - 1);
+}
+
+bool TXhtmlScanner::RecordsTargets() const {
+  return Role == TDocumentRole::TableOfContents || (Role != TDocumentRole::Plain && InTocNav);
+}
+
+// The navigation document's toc nav: <nav epub:type="toc"> (the type may list other words too)
+// up to its </nav>.
+void TXhtmlScanner::ActOnNav(std::string_view name) {
+  if (Role != TDocumentRole::Navigation && Role != TDocumentRole::NavigationOnly) return;
+  if (Is(name, "/NAV")) {
+    if (InTocNav) TocNavEnd = Output.size();
+    InTocNav = false;
+    return;
+  }
+  constexpr std::string_view TypeKey = "EPUB:TYPE=";
+  const size_t key = Attributes.find(TypeKey);
+  if (key == std::string::npos) return;
+  const size_t open = key + TypeKey.size();
+  if (open >= Attributes.size() || (Attributes[open] != '"' && Attributes[open] != '\'')) return;
+  const size_t close = Attributes.find(Attributes[open], open + 1);
+  if (close == std::string::npos) return;
+  const std::string_view types = std::string_view(Attributes).substr(open + 1, close - open - 1);
+  if (HoldsWord(types, "TOC") && !TocNavStart) {  // the first toc nav counts
+    InTocNav = true;
+    TocNavStart = Output.size();
+  }
 }
 
 void TXhtmlScanner::RecordTarget() {
@@ -452,10 +486,10 @@ void TXhtmlScanner::AppendImage() {
   ++Run.ImageCount;
 }
 
-std::string ConvertXhtml(TBookRun& run, std::string_view text, bool isTableOfContents) {
+std::string ConvertXhtml(TBookRun& run, std::string_view text, TDocumentRole role) {
   std::string output;
   output.reserve(text.size());
-  TXhtmlScanner scanner(run, isTableOfContents, output);
+  TXhtmlScanner scanner(run, role, output);
   scanner.Feed(text);
   scanner.Finish();
   return output;

@@ -29,12 +29,12 @@ class BookText : public ::testing::Test {
     Run.OpfPath = Run.WorkFolder + "/OEBPS/content.opf";
     Run.OutputFile = (Output / "livro.txt").string();
     Run.OutputBase = "LIVRO";
-    Run.Items = {{"Text/capa.xhtml", "capa", "application/xhtml+xml"},
-                 {"Text/sumario.xhtml", "sumario", "application/xhtml+xml"},
-                 {"text/CAP1.XHTML", "cap1", "application/xhtml+xml"},
-                 {"Text/cap%202.xhtml", "cap2", "application/xhtml+xml"},
-                 {"Text/falta.xhtml", "falta", "application/xhtml+xml"},
-                 {"../../segredo.xhtml", "fora", "application/xhtml+xml"}};
+    Run.Items = {{"Text/capa.xhtml", "capa", "application/xhtml+xml", ""},
+                 {"Text/sumario.xhtml", "sumario", "application/xhtml+xml", ""},
+                 {"text/CAP1.XHTML", "cap1", "application/xhtml+xml", ""},
+                 {"Text/cap%202.xhtml", "cap2", "application/xhtml+xml", ""},
+                 {"Text/falta.xhtml", "falta", "application/xhtml+xml", ""},
+                 {"../../segredo.xhtml", "fora", "application/xhtml+xml", ""}};
     Run.ItemRefs = {{"0", "capa"}, {"1", "sumario"}, {"2", "CAP1"}, {"3", "cap2"}, {"4", "falta"}, {"5", "fora"}};
     Run.References = {{"Text/capa.xhtml", "Capa", "cover"}, {"Text/sumario.xhtml#inicio", "Sumario", "toc"}};
     Run.TocHref = "Text/sumario.xhtml";

@@ -40,6 +40,9 @@ for encoding in WINDOWS-1252 UTF-8; do
     fi
     check "$name ($encoding): converted" test "$rc" -eq 0
     check "$name ($encoding): at least $minimum% of the words" "$recall" "${recall_options[@]}" "$book" "$text"
+    if [[ $name == sem-ncx* ]]; then
+      check "$name ($encoding): the navigation document gives the target marks" grep -q '^~ Local 2' "$text"
+    fi
   done
 done
 finish
