@@ -129,6 +129,10 @@ bool ConvertBook(TBookRun& run) {
     speech::WriteLineSpoken(platform::Utf8ToCp1252(href));
     complete = false;
   }
+  if (report.NoDocument) {
+    SpeakMessage("LVERRNCP", 2);
+    return false;
+  }
   if (report.NoText) {
     SpeakMessage("LVERRVAZ", 2);
     return false;

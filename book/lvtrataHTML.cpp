@@ -60,8 +60,17 @@ TBookTextReport WriteBookText(TBookRun& run) {
   if (!run.NavHref.empty() &&
       std::none_of(spine.begin(), spine.end(), [&](const TItem* item) { return item->Href == run.NavHref; }))
     convert(run.NavHref, TDocumentRole::NavigationOnly);
-  for (const TItem* item : spine)
-    if (!convert(item->Href, RoleOf(run, item->Href))) report.UnreadDocuments.push_back(item->Href);
+  bool anyDocument = false;
+  for (const TItem* item : spine) {
+    if (convert(item->Href, RoleOf(run, item->Href)))
+      anyDocument = true;
+    else
+      report.UnreadDocuments.push_back(item->Href);
+  }
+  if (!anyDocument) {
+    report.NoDocument = true;
+    return report;
+  }
   if (!anyText) {
     report.NoText = true;
     return report;

@@ -15,7 +15,8 @@ bool IsCoverDocument(const std::vector<TReference>& references, const std::strin
 
 struct TBookTextReport {
   bool Written = false;                      // OutputFile now holds the new text
-  bool NoText = false;                       // the spine gave no text; OutputFile is left as it was
+  bool NoDocument = false;                   // no spine document could be read; OutputFile is left as it was
+  bool NoText = false;                       // the spine documents gave no text; OutputFile is left as it was
   std::vector<std::string> UnreadDocuments;  // hrefs of spine documents that could not be read
 };
 

@@ -100,13 +100,26 @@ TEST_F(BookText, ReportsAnOutputThatCannotBeWritten) {
 }
 
 TEST_F(BookText, ABookWithoutTextLeavesAnExistingOutputUntouched) {
-  std::ofstream(Run.OutputFile, std::ios::binary) << "texto antigo";
-  Run.ItemRefs.clear();
-  const TBookTextReport report = WriteBookText(Run);
-  EXPECT_TRUE(report.NoText);
-  EXPECT_FALSE(report.Written);
-  EXPECT_EQ(ReadBytes(Run.OutputFile), "texto antigo");
-  EXPECT_EQ(std::distance(fs::directory_iterator(Output), fs::directory_iterator()), 1);
+  Run.Items.push_back({"Text/vazio.xhtml", "vazio", "application/xhtml+xml", ""});
+  const struct {
+    const char* What;
+    std::vector<TItemRef> Spine;
+    bool NoDocument, NoText;
+  } cases[] = {
+      {"an empty spine", {}, true, false},
+      {"every document missing", {{"0", "falta"}, {"1", "fora"}, {"2", "nada"}}, true, false},
+      {"documents without text", {{"0", "vazio"}, {"1", "falta"}}, false, true},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(Run.OutputFile, std::ios::binary) << "texto antigo";
+    Run.ItemRefs = c.Spine;
+    const TBookTextReport report = WriteBookText(Run);
+    EXPECT_EQ(report.NoDocument, c.NoDocument) << c.What;
+    EXPECT_EQ(report.NoText, c.NoText) << c.What;
+    EXPECT_FALSE(report.Written) << c.What;
+    EXPECT_EQ(ReadBytes(Run.OutputFile), "texto antigo") << c.What;
+    EXPECT_EQ(std::distance(fs::directory_iterator(Output), fs::directory_iterator()), 1) << c.What;
+  }
 }
 
 TEST(CoverDocument, IsTheGuidesCoverReferenceExactly) {

@@ -298,11 +298,27 @@ def missing_package(out):
     }, container_path="OEBPS/content.opf")
 
 
+def unreadable_spine(out):
+    """A spine with no itemref, and a spine whose every itemref names a file the archive lacks."""
+    chapters = [("c1", "cap1.xhtml", "application/xhtml+xml"), ("c2", "cap2.xhtml", "application/xhtml+xml")]
+    write_epub(out, "falha-espinha-vazia.epub", {
+        "OEBPS/content.opf": package("2.0", chapters).replace('<itemref idref="c1"/>\n<itemref idref="c2"/>\n', ""),
+        "OEBPS/toc.ncx": ncx([("Um", "cap1.xhtml")]),
+        "OEBPS/cap1.xhtml": xhtml("Um", "<p>Um capítulo que a espinha não nomeia.</p>"),
+    })
+    write_epub(out, "falha-capitulos-ausentes.epub", {
+        "OEBPS/content.opf": package("2.0", chapters),
+        "OEBPS/toc.ncx": ncx([("Um", "cap1.xhtml")]),
+        "OEBPS/outro.xhtml": xhtml("Outro", "<p>Um arquivo que nenhum item nomeia.</p>"),
+    })
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     for make in (internal_entities, references, minified, svg_pages, right_to_left, japanese_names,
-                 utf16_documents, utf16_package, without_ncx, ligatures, spaces_in_names, missing_package):
+                 utf16_documents, utf16_package, without_ncx, ligatures, spaces_in_names, missing_package,
+                 unreadable_spine):
         make(out)
 
 
