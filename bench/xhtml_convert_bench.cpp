@@ -110,7 +110,7 @@ long PeakResidentKilobytes() {
 int Convert(const char* path) {
   std::string text;
   book::TBookRun run;
-  if (!book::ConvertXhtmlFile(run, path, false, text)) return 1;
+  if (!book::ConvertXhtmlFile(run, path, book::TDocumentRole::Plain, text)) return 1;
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
   std::cerr << "peak_kb " << PeakResidentKilobytes() << "\n";

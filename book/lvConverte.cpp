@@ -10,6 +10,7 @@
 #include "book/lvmsg.h"
 #include "book/lvtrataHTML.h"
 #include "book/lvvars.h"
+#include "book/text_encoding.h"
 #include "book/zip_directory.h"
 #include "console/console.h"
 #include "console/settings.h"
@@ -105,6 +106,7 @@ bool ExtractBook(TBookRun& run) {
 
 bool ConvertBook(TBookRun& run) {
   SpeakMessage("LVPROCES", 2);
+  run.Encoding = TextEncodingSetting();
   if (!ExtractBook(run)) return false;
   bool complete = ReadContainer(run) == TContainerResult::Read;
   if (!complete) SpeakMessage("LVERRCNT", 2);
@@ -120,12 +122,16 @@ bool ConvertBook(TBookRun& run) {
     CopyImages(run, image_folder);
   }
   FindTocHref(run);
-  ReadNcx(run);
+  if (!ReadNcx(run)) FindNavHref(run);
   const TBookTextReport report = WriteBookText(run);
   for (const std::string& href : report.UnreadDocuments) {
     SpeakMessage("LVERRCAP", 0);
     speech::WriteLineSpoken(platform::Utf8ToCp1252(href));
     complete = false;
+  }
+  if (report.NoDocument) {
+    SpeakMessage("LVERRNCP", 2);
+    return false;
   }
   if (report.NoText) {
     SpeakMessage("LVERRVAZ", 2);

@@ -71,7 +71,7 @@ bool ReadPackage(TBookRun& run) {
       run.Meta = {Attribute(parser, "name"), Attribute(parser, "content")};
     } else if (name == "ITEM") {
       run.Items.push_back({PathAttribute(parser, "href"), Attribute(parser, "id"),
-                           Attribute(parser, "media-type")});
+                           Attribute(parser, "media-type"), Attribute(parser, "properties")});
     } else if (name == "ITEMREF") {
       run.ItemRefs.push_back({std::to_string(run.ItemRefs.size()), Attribute(parser, "idref")});
     } else if (name == "REFERENCE") {
@@ -87,6 +87,16 @@ void FindTocHref(TBookRun& run) {
     if (reference.Type == "toc") run.TocHref = reference.Href;
   size_t hash = run.TocHref.find('#');
   if (hash != std::string::npos) run.TocHref.resize(hash);
+}
+
+void FindNavHref(TBookRun& run) {
+  if (!run.TocHref.empty()) return;
+  for (const TItem& item : run.Items) {
+    if (HoldsWord(item.Properties, "nav")) {
+      run.NavHref = item.Href;
+      return;
+    }
+  }
 }
 
 bool ReadNcx(TBookRun& run) {

@@ -10,7 +10,7 @@ namespace book {
 
 namespace {
 
-constexpr std::array<TMessage, 33> kCatalogue{{
+constexpr std::array<TMessage, 34> kCatalogue{{
     {"LIVRAUD", "LIVRAUD - Vers\xE3o "},
     {"LVFIM", "Fim do LIVRAUD"},
     {"LVQOPCAO", "Selecione a op\xE7\xE3o com as setas:"},
@@ -45,6 +45,7 @@ constexpr std::array<TMessage, 33> kCatalogue{{
     {"LVERRGRV", "O arquivo de texto n\xE3o p\xF4" "de ser gravado."},
     {"LVERROPF", "O documento de pacote do livro n\xE3o p\xF4" "de ser lido: nada foi gravado."},
     {"LVERRVAZ", "O livro n\xE3o tem texto que possa ser lido: nada foi gravado."},
+    {"LVERRNCP", "Nenhum cap\xED" "tulo do livro p\xF4" "de ser aberto: nada foi gravado."},
 }};
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "book/lvtrataHTML.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -17,28 +18,58 @@ bool IsCoverDocument(const std::vector<TReference>& references, const std::strin
   return false;
 }
 
+namespace {
+
+// The manifest items the spine names, in reading order; the cover document is left out.
+std::vector<const TItem*> SpineItems(const TBookRun& run) {
+  std::vector<std::string> itemIds;
+  itemIds.reserve(run.Items.size());
+  for (const TItem& item : run.Items) itemIds.push_back(UpperCase(item.Id));
+  std::vector<const TItem*> spine;
+  for (const TItemRef& itemRef : run.ItemRefs) {
+    const std::string wanted = UpperCase(itemRef.IdRef);
+    for (size_t i = 0; i < run.Items.size(); ++i)
+      if (itemIds[i] == wanted && !IsCoverDocument(run.References, run.Items[i].Href)) spine.push_back(&run.Items[i]);
+  }
+  return spine;
+}
+
+TDocumentRole RoleOf(const TBookRun& run, const std::string& href) {
+  if (href == run.TocHref) return TDocumentRole::TableOfContents;
+  if (!run.NavHref.empty() && href == run.NavHref) return TDocumentRole::Navigation;
+  return TDocumentRole::Plain;
+}
+
+}  // namespace
+
 TBookTextReport WriteBookText(TBookRun& run) {
   TBookTextReport report;
   platform::TReplacementFile output(run.OutputFile);
   TBookLines lines([&output](std::string_view bytes) { output.Write(bytes); });
-  std::vector<std::string> itemIds;
-  itemIds.reserve(run.Items.size());
-  for (const TItem& item : run.Items) itemIds.push_back(UpperCase(item.Id));
   std::string text;  // one document's text; its storage serves every document
   bool anyText = false;
-  for (const TItemRef& itemRef : run.ItemRefs) {
-    const std::string wanted = UpperCase(itemRef.IdRef);
-    for (size_t i = 0; i < run.Items.size(); ++i) {
-      const TItem& item = run.Items[i];
-      if (itemIds[i] != wanted || IsCoverDocument(run.References, item.Href)) continue;
-      std::optional<std::string> path = FindManifestFile(run, item.Href);
-      if (!path || !ConvertXhtmlFile(run, *path, item.Href == run.TocHref, text)) {
-        report.UnreadDocuments.push_back(item.Href);
-        continue;
-      }
-      lines.AddText(text);
-      anyText = anyText || text.find_first_not_of(" \r\n\t") != std::string::npos;
-    }
+  const auto convert = [&](const std::string& href, TDocumentRole role) {
+    std::optional<std::string> path = FindManifestFile(run, href);
+    if (!path || !ConvertXhtmlFile(run, *path, role, text)) return false;
+    lines.AddText(text);
+    anyText = anyText || text.find_first_not_of(" \r\n\t") != std::string::npos;
+    return true;
+  };
+  const std::vector<const TItem*> spine = SpineItems(run);
+  // A navigation document outside the spine still gives the contents and targets, first.
+  if (!run.NavHref.empty() &&
+      std::none_of(spine.begin(), spine.end(), [&](const TItem* item) { return item->Href == run.NavHref; }))
+    convert(run.NavHref, TDocumentRole::NavigationOnly);
+  bool anyDocument = false;
+  for (const TItem* item : spine) {
+    if (convert(item->Href, RoleOf(run, item->Href)))
+      anyDocument = true;
+    else
+      report.UnreadDocuments.push_back(item->Href);
+  }
+  if (!anyDocument) {
+    report.NoDocument = true;
+    return report;
   }
   if (!anyText) {
     report.NoText = true;

@@ -18,4 +18,19 @@ std::string Trim(const std::string& text) {
   return std::string(platform::Trim(text, platform::kControlsAndBlank));
 }
 
+bool HoldsWord(std::string_view list, std::string_view word) {
+  const auto isSeparator = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  for (size_t start = 0; start < list.size();) {
+    if (isSeparator(list[start])) {
+      ++start;
+      continue;
+    }
+    size_t end = start;
+    while (end < list.size() && !isSeparator(list[end])) ++end;
+    if (list.substr(start, end - start) == word) return true;
+    start = end;
+  }
+  return false;
+}
+
 }  // namespace book

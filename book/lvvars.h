@@ -2,9 +2,11 @@
 // The book being converted in one run: where it is and where its text goes, what its package
 // documents say (manifest, spine, guide, table of contents) and what the text conversion collects
 // on its way (images and table-of-contents targets). The run makes one and hands it to each of its
-// steps; it is filled once and never cleared. All text is Windows-1252, but hrefs and paths keep the
-// UTF-8 bytes of the file names they give; paths use '/'.
+// steps; it is filled once and never cleared. The package documents' text is Windows-1252, but
+// hrefs and paths keep the UTF-8 bytes of the file names they give; paths use '/'. The book's text
+// (and the image paths it lists) is in the run's Encoding.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace book {
@@ -17,9 +19,10 @@ struct TMeta {
   std::string Name, Content;
 };
 
-// A manifest item; Href keeps the document's own spelling, with '\' turned into '/'.
+// A manifest item; Href keeps the document's own spelling, with '\' turned into '/'. Properties
+// lists words such as "nav" (the EPUB 3 navigation document).
 struct TItem {
-  std::string Href, Id, MediaType;
+  std::string Href, Id, MediaType, Properties;
 };
 
 // A spine entry; Index is its 0-based position written in decimal.
@@ -50,6 +53,8 @@ struct TLocal {
   std::string Number, Id;
 };
 
+enum class TTextEncoding { Windows1252, Utf8 };
+
 struct TBookRun {
   // Book and output, set by the program's entry.
   std::string BookPath;
@@ -59,6 +64,7 @@ struct TBookRun {
   std::string OutputFile;
   std::string OutputBase;     // upper-cased, no folder or extension
   bool ExtractImages = false;
+  TTextEncoding Encoding = TTextEncoding::Windows1252;  // of the text file
 
   // The folder the book is extracted into (a real path, no trailing '/').
   std::string WorkFolder;
@@ -67,6 +73,7 @@ struct TBookRun {
   std::string OpfPath;    // WorkFolder + '/' + the container's full-path
   std::string OpfFolder;  // folder of OpfPath, upper-cased, with trailing '/'
   std::string TocHref;    // href of the guide's "toc" reference, without fragment
+  std::string NavHref;    // href of the navigation document serving as the table of contents
   std::string DocTitle;
   TPackage Package;
   TMeta Meta;
@@ -93,5 +100,8 @@ std::string UpperCase(std::string text);
 std::string AsciiUpperCase(std::string text);
 // Removes every character with a code of 32 or less from both ends.
 std::string Trim(const std::string& text);
+// Whether a list of words parted by characters with codes of 32 or less (an attribute such as
+// properties="nav scripted") holds `word`.
+bool HoldsWord(std::string_view list, std::string_view word);
 
 }  // namespace book

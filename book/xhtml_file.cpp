@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "book/lvvars.h"
 #include "book/xhtml_scanner.h"
 #include "platform/cp1252.h"
 #include "platform/read_file.h"
@@ -13,14 +14,14 @@
 
 namespace book {
 
-bool ConvertXhtmlFile(TBookRun& run, const std::string& path, bool isTableOfContents, std::string& text) {
+bool ConvertXhtmlFile(TBookRun& run, const std::string& path, TDocumentRole role, std::string& text) {
   constexpr size_t PieceSize = size_t{1} << 16;
   constexpr size_t MaxCarried = 3;  // bytes of a character that the next piece completes
   platform::TReadOnlyFile file(path);
   const std::optional<size_t> fileSize = file.Size();
   if (!fileSize) return false;
 
-  TXhtmlScanner scanner(run, isTableOfContents, text);
+  TXhtmlScanner scanner(run, role, text);
   // Room for the text grows in powers of two, so that documents of similar sizes share it.
   if (text.capacity() < *fileSize) text.reserve(std::bit_ceil(*fileSize));
   // The fast decoding marks a character the code page lacks with a byte no book text holds; a
@@ -28,14 +29,18 @@ bool ConvertXhtmlFile(TBookRun& run, const std::string& path, bool isTableOfCont
   constexpr char Unmapped = '\x81';
   std::string original, folded;
   char lastFed = '\n';  // an empty document needs no final line end
-  // Decodes complete UTF-8 text in place and feeds it to the scanner.
+  // Decodes complete UTF-8 text in place into the text file's encoding and feeds it to the scanner.
   const auto feedUtf8 = [&](char* data, size_t size) {
-    original.assign(data, size);
-    const size_t decoded = platform::Utf8ToCp1252InPlace(data, size, Unmapped);
-    std::string_view piece(data, decoded);
-    if (piece.find(Unmapped) != std::string_view::npos) {
-      folded = platform::FoldUtf8ToCp1252(original);
-      piece = folded;
+    std::string_view piece(data, size);
+    if (run.Encoding == TTextEncoding::Utf8) {
+      platform::ReplaceMalformedUtf8(data, size);
+    } else {
+      original.assign(data, size);
+      piece = std::string_view(data, platform::Utf8ToCp1252InPlace(data, size, Unmapped));
+      if (piece.find(Unmapped) != std::string_view::npos) {
+        folded = platform::FoldUtf8ToCp1252(original);
+        piece = folded;
+      }
     }
     if (piece.empty()) return;
     scanner.Feed(piece);

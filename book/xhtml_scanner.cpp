@@ -11,9 +11,9 @@
 #include "book/html_entities.h"
 #include "book/lvvars.h"
 #include "book/path_parts.h"
+#include "book/text_encoding.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
-#include "platform/unicode_fold.h"
 
 namespace book {
 
@@ -129,8 +129,8 @@ bool IsLineBreakingTag(std::string_view name) {
 
 }  // namespace
 
-TXhtmlScanner::TXhtmlScanner(TBookRun& run, bool isTableOfContents, std::string& output)
-    : Run(run), IsTableOfContents(isTableOfContents), Output(output) {
+TXhtmlScanner::TXhtmlScanner(TBookRun& run, TDocumentRole role, std::string& output)
+    : Run(run), Role(role), Output(output) {
   Output.clear();
 }
 
@@ -200,6 +200,12 @@ void TXhtmlScanner::Feed(std::string_view text) {
 
 void TXhtmlScanner::Finish() {
   if (InEntity) EndEntity(false);
+  if (Role == TDocumentRole::NavigationOnly) {
+    const size_t end = std::min(InTocNav ? Output.size() : TocNavEnd, Output.size());
+    const size_t start = std::min(TocNavStart.value_or(end), end);
+    Output.erase(end);
+    Output.erase(0, start);
+  }
 }
 
 void TXhtmlScanner::AppendPlain(std::string_view text) {
@@ -271,12 +277,14 @@ bool TXhtmlScanner::AppendReference(std::string_view name, int depth) {
   if (name[0] == '#') {
     const std::optional<char32_t> codePoint = CharacterReference(name);
     if (!codePoint) return false;
-    if (*codePoint >= 0x80 && *codePoint <= 0x9F)  // the Windows-1252 character of that byte
-      Output += static_cast<char>(*codePoint);
-    else if (*codePoint == 0 || *codePoint > 0x10FFFF || (*codePoint >= 0xD800 && *codePoint <= 0xDFFF))
+    if (*codePoint >= 0x80 && *codePoint <= 0x9F) {  // the Windows-1252 character of that byte
+      const char byte = static_cast<char>(*codePoint);
+      AppendCp1252Text(Run.Encoding, std::string_view(&byte, 1), Output);
+    } else if (*codePoint == 0 || *codePoint > 0x10FFFF || (*codePoint >= 0xD800 && *codePoint <= 0xDFFF)) {
       Output += '?';
-    else
-      platform::AppendFoldedCp1252(*codePoint, Output);
+    } else {
+      AppendCodePoint(Run.Encoding, *codePoint, Output);
+    }
     return true;
   }
   for (const auto& [declaredName, value] : Declared) {
@@ -288,13 +296,13 @@ bool TXhtmlScanner::AppendReference(std::string_view name, int depth) {
   std::string key(name);
   for (size_t i = 1; i < key.size(); ++i) key[i] = platform::AsciiUpper(key[i]);
   if (const THtmlEntity* entity = FindEntity(key)) {
-    Output += entity->Replacement;
+    AppendCp1252Text(Run.Encoding, entity->Replacement, Output);
     return true;
   }
   key.assign(name);
   key += ';';
   if (const std::string_view* utf8 = FindHtmlReference(key)) {
-    Output += platform::FoldUtf8ToCp1252(*utf8);
+    AppendUtf8Text(Run.Encoding, *utf8, Output);
     return true;
   }
   return false;
@@ -358,6 +366,7 @@ void TXhtmlScanner::ActOnTag() {
       InInternalSubset = Attributes.find('[') != std::string::npos && Attributes.find(']') == std::string::npos;
     }
   }
+  if (Is(name, "NAV") || Is(name, "/NAV")) ActOnNav(name);
   if (IsBlockEnd(name)) PendingSeparator = '\n';
   else if (Is(name, "/TD") || Is(name, "/TH")) PendingSeparator = ' ';
 
@@ -390,7 +399,7 @@ void TXhtmlScanner::ActOnTag() {
   } else if (Is(name, "P") || Is(name, "A")) {
     if (Attributes.find('#') == std::string::npos)
       Output += LineEnd;
-    else if (IsTableOfContents)
+    else if (RecordsTargets())
       RecordTarget();
   } else if (IsLineBreakingTag(name)) {
     Output += LineEnd;
@@ -405,6 +414,33 @@ void TXhtmlScanner::CutAtTitleMark() {
   size_t mark = Output.find(TitleMark, TitleMarkFreeUpTo);
   Output.resize(mark == std::string::npos ? 0 : mark);
   TitleMarkFreeUpTo = Output.size() < TitleMark.size() ? 0 : Output.size() - (TitleMark.size() - 1);
+}
+
+bool TXhtmlScanner::RecordsTargets() const {
+  return Role == TDocumentRole::TableOfContents || (Role != TDocumentRole::Plain && InTocNav);
+}
+
+// The navigation document's toc nav: <nav epub:type="toc"> (the type may list other words too)
+// up to its </nav>.
+void TXhtmlScanner::ActOnNav(std::string_view name) {
+  if (Role != TDocumentRole::Navigation && Role != TDocumentRole::NavigationOnly) return;
+  if (Is(name, "/NAV")) {
+    if (InTocNav) TocNavEnd = Output.size();
+    InTocNav = false;
+    return;
+  }
+  constexpr std::string_view TypeKey = "EPUB:TYPE=";
+  const size_t key = Attributes.find(TypeKey);
+  if (key == std::string::npos) return;
+  const size_t open = key + TypeKey.size();
+  if (open >= Attributes.size() || (Attributes[open] != '"' && Attributes[open] != '\'')) return;
+  const size_t close = Attributes.find(Attributes[open], open + 1);
+  if (close == std::string::npos) return;
+  const std::string_view types = std::string_view(Attributes).substr(open + 1, close - open - 1);
+  if (HoldsWord(types, "TOC") && !TocNavStart) {  // the first toc nav counts
+    InTocNav = true;
+    TocNavStart = Output.size();
+  }
 }
 
 void TXhtmlScanner::RecordTarget() {
@@ -438,9 +474,10 @@ void TXhtmlScanner::AppendImage() {
   }
   // The copy is named by the image's file name as written, percent-decoded (see CopyImages).
   const std::string source = ToForwardSlashes(QuotedValueAfter(Attributes, "SRC=\"", std::string_view(TagRaw).substr(std::min(TagRaw.size(), TagText.size() + 1))));
-  const std::string name =
-      platform::FoldUtf8ToCp1252(PercentDecode(platform::Cp1252ToUtf8(FileNamePart(source))));
-  std::string path = platform::Utf8ToCp1252(ImageFolder(Run)) + "/" + name;
+  std::string name(FileNamePart(source));
+  if (Run.Encoding == TTextEncoding::Windows1252) name = platform::Cp1252ToUtf8(name);
+  std::string path;
+  AppendUtf8Text(Run.Encoding, ImageFolder(Run) + "/" + PercentDecode(name), path);
   TImagem image{"~ Imagem " + std::to_string(Run.ImageCount) + " ", std::move(path)};
   Output += LineEnd;
   Output += image.Label;
@@ -449,10 +486,10 @@ void TXhtmlScanner::AppendImage() {
   ++Run.ImageCount;
 }
 
-std::string ConvertXhtml(TBookRun& run, std::string_view text, bool isTableOfContents) {
+std::string ConvertXhtml(TBookRun& run, std::string_view text, TDocumentRole role) {
   std::string output;
   output.reserve(text.size());
-  TXhtmlScanner scanner(run, isTableOfContents, output);
+  TXhtmlScanner scanner(run, role, output);
   scanner.Feed(text);
   scanner.Finish();
   return output;

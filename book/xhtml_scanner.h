@@ -1,10 +1,11 @@
 #pragma once
-// The character scanner that turns one decoded XHTML document into plain text for a listening
-// reader: tags vanish or become italic and bold marks, list items, rules and line ends; character
-// references and entities (those of XML and HTML and those the document declares) become their
-// letters; images get a mark (and, when images are copied, a place in the
-// run's image list); the table of contents records targets (the run's Locals) that the documents
-// after it mark.
+// The character scanner that turns one XHTML document, decoded into the run's encoding, into plain
+// text for a listening reader: tags vanish or become italic and bold marks, list items, rules and
+// line ends; character references and entities (those of XML and HTML and those the document
+// declares) become their letters in that encoding; images get a mark (and, when images are
+// copied, a place in the run's image list); the table of contents records targets (the run's
+// Locals) that the documents after it mark.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,16 +16,25 @@ namespace book {
 struct TBookRun;
 struct TLocal;
 
+// What a document is to the book's table of contents.
+enum class TDocumentRole {
+  Plain,
+  TableOfContents,  // the guide's: every link to a fragment records a target
+  Navigation,       // the navigation document: only the links of its toc nav record targets
+  NavigationOnly,   // the same, outside the spine: only the toc nav's text is kept
+};
+
 // The state of converting one document into `output`, which it empties first. The text may
 // arrive in pieces: every rule that looks past the current character (a CR LF pair, the blanks
 // after a line end, a reference up to its ';') keeps its progress here, so the result does not
 // depend on where the pieces break. Line ends may be CR LF, LF or CR; each counts as CR LF.
 class TXhtmlScanner {
  public:
-  TXhtmlScanner(TBookRun& run, bool isTableOfContents, std::string& output);
+  TXhtmlScanner(TBookRun& run, TDocumentRole role, std::string& output);
 
   void Feed(std::string_view text);
   // Completes the output; a reference still open at the end of the text is kept as written.
+  // Outside the spine, a navigation document keeps only the text of its toc nav.
   void Finish();
 
  private:
@@ -40,12 +50,17 @@ class TXhtmlScanner {
   void Declare();
   void ActOnTag();
   void CutAtTitleMark();
+  bool RecordsTargets() const;
+  void ActOnNav(std::string_view name);
   void RecordTarget();
   void AppendTargetMarks(int index);
   void AppendImage();
 
   TBookRun& Run;
-  const bool IsTableOfContents;
+  const TDocumentRole Role;
+  bool InTocNav = false;          // inside the navigation document's <nav epub:type="toc">
+  std::optional<size_t> TocNavStart;  // where the toc nav's text starts and ends in the output
+  size_t TocNavEnd = 0;
   bool InTag = false;
   bool InPre = false;
   bool InStyle = false;
@@ -65,7 +80,7 @@ class TXhtmlScanner {
 };
 
 // One whole document as text.
-std::string ConvertXhtml(TBookRun& run, std::string_view text, bool isTableOfContents);
+std::string ConvertXhtml(TBookRun& run, std::string_view text, TDocumentRole role);
 
 // Index of the last entry of `locals` whose Id occurs in the attribute text, or -1.
 int FindLocal(const std::vector<TLocal>& locals, const std::string& attributes);

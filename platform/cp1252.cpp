@@ -161,6 +161,23 @@ std::string Utf8ToCp1252(std::string_view utf8, char replacement) {
   return text;
 }
 
+void ReplaceMalformedUtf8(char* text, std::size_t size, char replacement) {
+  auto* bytes = reinterpret_cast<unsigned char*>(text);
+  for (std::size_t i = 0; i < size;) {
+    if (bytes[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t codePoint = 0;
+    const int length = DecodeSequence(bytes + i, size - i, codePoint);
+    if (length == 0) {
+      bytes[i++] = static_cast<unsigned char>(replacement);
+    } else {
+      i += static_cast<std::size_t>(length);
+    }
+  }
+}
+
 std::size_t IncompleteUtf8Tail(std::string_view text) {
   for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
     auto c = static_cast<unsigned char>(text[text.size() - back]);

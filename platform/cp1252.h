@@ -29,6 +29,9 @@ std::string Cp1252ToUtf8(std::string_view text, char unassigned);
 std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
 // The same in place; the text never grows. Returns the new size.
 std::size_t Utf8ToCp1252InPlace(char* bytes, std::size_t size, char replacement = '?');
+// Keeps well-formed UTF-8 as it is and turns each byte that is not part of a well-formed sequence
+// into `replacement`, in place.
+void ReplaceMalformedUtf8(char* bytes, std::size_t size, char replacement = '?');
 // How many bytes at the end of `text` begin a UTF-8 sequence that is not complete yet, so that
 // text read piece by piece can keep them for the next piece.
 std::size_t IncompleteUtf8Tail(std::string_view text);

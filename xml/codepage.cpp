@@ -68,9 +68,7 @@ TUtf16Order DetectUtf16(std::string_view head, std::size_t& markSize) {
   return TUtf16Order::None;
 }
 
-namespace {
-
-void AppendUtf8(std::uint32_t cp, std::string& out) {
+void AppendCodePointAsUtf8(std::uint32_t cp, std::string& out) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -87,6 +85,8 @@ void AppendUtf8(std::uint32_t cp, std::string& out) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
+
+namespace {
 
 constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
 
@@ -113,14 +113,14 @@ std::size_t AppendUtf16AsUtf8(std::string_view bytes, TUtf16Order order, std::st
       if (i + 1 == units) break;
       std::uint32_t next = unitAt(i + 1);
       if (IsLowSurrogate(next)) {
-        AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), out);
+        AppendCodePointAsUtf8(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), out);
         i += 2;
       } else {
-        AppendUtf8(kReplacementCharacter, out);
+        AppendCodePointAsUtf8(kReplacementCharacter, out);
         ++i;
       }
     } else {
-      AppendUtf8(IsLowSurrogate(unit) ? kReplacementCharacter : unit, out);
+      AppendCodePointAsUtf8(IsLowSurrogate(unit) ? kReplacementCharacter : unit, out);
       ++i;
     }
   }

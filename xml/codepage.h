@@ -3,6 +3,7 @@
 // documents into UTF-8 so that they are read like any other.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ namespace xml {
 // page lacks become `replacement` too.
 std::string Utf8ToCodePage(std::string_view text, char replacement);
 void AppendUtf8ToCodePage(std::string_view text, char replacement, std::string& out);
+
+// Appends the UTF-8 form of a code point (at most U+10FFFF).
+void AppendCodePointAsUtf8(std::uint32_t codePoint, std::string& out);
 
 enum class TUtf16Order { None, LittleEndian, BigEndian };
 

@@ -39,6 +39,7 @@ TEST(MessageCatalogue, TextsOfTheKeys) {
       {"LVERRIMG", "Diret\xF3rio de imagens n\xE3o p\xF4" "de ser criado"},
       {"LVLOCALS", "Livro salvo em: "},
       {"LVTEXTAR", "Voltando para o Textar"},
+      {"LVERRNCP", "Nenhum cap\xED" "tulo do livro p\xF4" "de ser aberto: nada foi gravado."},
       {"lvfim", "--> Mensagem inv\xE1lida: lvfim"},
       {"", "--> Mensagem inv\xE1lida: "},
   };

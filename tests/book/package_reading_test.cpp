@@ -207,6 +207,54 @@ TEST_F(PackageReading, FileNamesInAnyScriptAreFound) {
   EXPECT_EQ(ReadBytes(folder + "/\xE5\x86\x99\xE7\x9C\x9F.png"), "png");
 }
 
+TEST_F(PackageReading, WithoutNcxTheNavigationDocumentGivesTheContentsAndTheTargets) {
+  const char* navigation =
+      "<html><head><title>Sum\xC3\xA1rio</title></head><body>"
+      "<nav epub:type=\"toc\"><ol><li><a href=\"cap.xhtml#um\">Um</a></li><li><a href=\"cap.xhtml#dois\">Dois</a></li></ol></nav>"
+      "<nav epub:type=\"landmarks\"><ol><li><a href=\"cap.xhtml#um\">Marcos</a></li></ol></nav></body></html>";
+  const char* chapter = "<h1><a id=\"um\"/>Um</h1><p>texto</p><h1><a id=\"dois\"/>Dois</h1>";
+  const std::string contents = "\r\n. Um\r\n. Dois\r\n";
+  const std::string chapterText = "\r\n~ Local 1\r\nUm\r\n\r\ntexto\r\n\r\n~ Local 2\r\nDois\r\n \r\n";
+  const struct {
+    const char* What;
+    const char* Spine;
+    std::string Text;
+  } cases[] = {
+      {"outside the spine: its table of contents first", "<itemref idref=\"c\"/>",
+       contents + chapterText},
+      // a later link to a recorded target is marked, as in any table of contents
+      {"in the spine: where the spine has it", "<itemref idref=\"n\"/><itemref idref=\"c\"/>",
+       "\r\n. Um\r\n. Dois\r\n. \r\n~ Local 1\r\nMarcos \r\n" + chapterText},
+  };
+  for (const auto& c : cases) {
+    Run = {};
+    const std::string package = std::string("<package version=\"3.0\"><manifest>"
+                                            "<item id=\"n\" href=\"nav.xhtml\" properties=\"scripted nav\"/>"
+                                            "<item id=\"c\" href=\"cap.xhtml\"/></manifest><spine>") +
+                                c.Spine + "</spine></package>";
+    Run.WorkFolder = MakeWorkFolder({{"META-INF/container.xml", "<container><rootfile full-path=\"EPUB/p.opf\"/></container>"},
+                                     {"EPUB/p.opf", package.c_str()},
+                                     {"EPUB/nav.xhtml", navigation},
+                                     {"EPUB/cap.xhtml", chapter}});
+    ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
+    ASSERT_TRUE(ReadPackage(Run));
+    FindTocHref(Run);
+    EXPECT_FALSE(ReadNcx(Run));
+    FindNavHref(Run);
+    EXPECT_EQ(Run.NavHref, "nav.xhtml");
+    Run.OutputFile = (Scratch / "livro.txt").string();
+    Run.OutputBase = "LIVRO";
+    EXPECT_TRUE(WriteBookText(Run).Written) << c.What;
+    EXPECT_EQ(ReadBytes(Run.OutputFile), c.Text) << c.What;
+  }
+
+  // A table of contents that the guide names keeps its place.
+  Run.NavHref.clear();
+  Run.TocHref = "cap.xhtml";
+  FindNavHref(Run);
+  EXPECT_EQ(Run.NavHref, "");
+}
+
 TEST_F(PackageReading, ReadBookGivesTheTextItsTargetsAndReportsUnreadDocuments) {
   Run.WorkFolder = FixtureBook;
   ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);

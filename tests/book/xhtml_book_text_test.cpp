@@ -29,12 +29,12 @@ class BookText : public ::testing::Test {
     Run.OpfPath = Run.WorkFolder + "/OEBPS/content.opf";
     Run.OutputFile = (Output / "livro.txt").string();
     Run.OutputBase = "LIVRO";
-    Run.Items = {{"Text/capa.xhtml", "capa", "application/xhtml+xml"},
-                 {"Text/sumario.xhtml", "sumario", "application/xhtml+xml"},
-                 {"text/CAP1.XHTML", "cap1", "application/xhtml+xml"},
-                 {"Text/cap%202.xhtml", "cap2", "application/xhtml+xml"},
-                 {"Text/falta.xhtml", "falta", "application/xhtml+xml"},
-                 {"../../segredo.xhtml", "fora", "application/xhtml+xml"}};
+    Run.Items = {{"Text/capa.xhtml", "capa", "application/xhtml+xml", ""},
+                 {"Text/sumario.xhtml", "sumario", "application/xhtml+xml", ""},
+                 {"text/CAP1.XHTML", "cap1", "application/xhtml+xml", ""},
+                 {"Text/cap%202.xhtml", "cap2", "application/xhtml+xml", ""},
+                 {"Text/falta.xhtml", "falta", "application/xhtml+xml", ""},
+                 {"../../segredo.xhtml", "fora", "application/xhtml+xml", ""}};
     Run.ItemRefs = {{"0", "capa"}, {"1", "sumario"}, {"2", "CAP1"}, {"3", "cap2"}, {"4", "falta"}, {"5", "fora"}};
     Run.References = {{"Text/capa.xhtml", "Capa", "cover"}, {"Text/sumario.xhtml#inicio", "Sumario", "toc"}};
     Run.TocHref = "Text/sumario.xhtml";
@@ -100,13 +100,26 @@ TEST_F(BookText, ReportsAnOutputThatCannotBeWritten) {
 }
 
 TEST_F(BookText, ABookWithoutTextLeavesAnExistingOutputUntouched) {
-  std::ofstream(Run.OutputFile, std::ios::binary) << "texto antigo";
-  Run.ItemRefs.clear();
-  const TBookTextReport report = WriteBookText(Run);
-  EXPECT_TRUE(report.NoText);
-  EXPECT_FALSE(report.Written);
-  EXPECT_EQ(ReadBytes(Run.OutputFile), "texto antigo");
-  EXPECT_EQ(std::distance(fs::directory_iterator(Output), fs::directory_iterator()), 1);
+  Run.Items.push_back({"Text/vazio.xhtml", "vazio", "application/xhtml+xml", ""});
+  const struct {
+    const char* What;
+    std::vector<TItemRef> Spine;
+    bool NoDocument, NoText;
+  } cases[] = {
+      {"an empty spine", {}, true, false},
+      {"every document missing", {{"0", "falta"}, {"1", "fora"}, {"2", "nada"}}, true, false},
+      {"documents without text", {{"0", "vazio"}, {"1", "falta"}}, false, true},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(Run.OutputFile, std::ios::binary) << "texto antigo";
+    Run.ItemRefs = c.Spine;
+    const TBookTextReport report = WriteBookText(Run);
+    EXPECT_EQ(report.NoDocument, c.NoDocument) << c.What;
+    EXPECT_EQ(report.NoText, c.NoText) << c.What;
+    EXPECT_FALSE(report.Written) << c.What;
+    EXPECT_EQ(ReadBytes(Run.OutputFile), "texto antigo") << c.What;
+    EXPECT_EQ(std::distance(fs::directory_iterator(Output), fs::directory_iterator()), 1) << c.What;
+  }
 }
 
 TEST(CoverDocument, IsTheGuidesCoverReferenceExactly) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "book/lvvars.h"
 #include "book/xhtml_file.h"
@@ -65,7 +66,7 @@ TEST_F(XhtmlScanner, ConvertsDocumentsWithoutImagesOrTargets) {
       {"tag text past 255 characters is dropped",
        "<img alt=\"" + std::string(300, 'a') + "\" src=\"x.jpg\">", ""},
   };
-  for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, false), c.Expected) << c.What;
+  for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, TDocumentRole::Plain), c.Expected) << c.What;
 }
 
 TEST_F(XhtmlScanner, DecodesEveryReferenceABrowserWould) {
@@ -85,7 +86,7 @@ TEST_F(XhtmlScanner, DecodesEveryReferenceABrowserWould) {
        " \r\n\x93Oh dear!\x94 \x93" "Dom & Casmurro\x94"},
       {"a self-referring entity stops", "<!DOCTYPE x [<!ENTITY a \"[&a;]\">]>&a;", "[[[[[[[[]]]]]]]]"},
   };
-  for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, false), c.Expected) << c.What;
+  for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, TDocumentRole::Plain), c.Expected) << c.What;
 }
 
 TEST_F(XhtmlScanner, SeparatesWordsWhereABrowserStartsALineOrLeavesSpace) {
@@ -100,7 +101,7 @@ TEST_F(XhtmlScanner, SeparatesWordsWhereABrowserStartsALineOrLeavesSpace) {
       {"no separator where a blank or line end is already there", "<div>a</div> b<td>c</td>\n<td>d</td>", "a b\r\nc d"},
       {"upper-case tags with attributes", "<P CLASS=\"x\">a<BR CLASS=\"y\"/>b<I>c</I>", "\r\na\r\n\r\nb\r\n  <II> c\r\n <FI>  "},
   };
-  for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, false), c.Expected) << c.What;
+  for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, TDocumentRole::Plain), c.Expected) << c.What;
 }
 
 TEST_F(XhtmlScanner, FindsEveryMarkupCharacterWhereverItStandsInALongRun) {
@@ -111,7 +112,7 @@ TEST_F(XhtmlScanner, FindsEveryMarkupCharacterWhereverItStandsInALongRun) {
   for (const auto& [piece, converted] : pieces) {
     for (size_t offset = 0; offset < 40; ++offset) {
       const std::string before(offset, offset % 2 ? 'a' : '\xE9'), after(40, 'b');
-      EXPECT_EQ(ConvertXhtml(Run, before + piece + after, false), before + converted + after)
+      EXPECT_EQ(ConvertXhtml(Run, before + piece + after, TDocumentRole::Plain), before + converted + after)
           << "piece " << piece << " at offset " << offset;
     }
   }
@@ -121,10 +122,10 @@ TEST_F(XhtmlScanner, NumbersImagesThroughTheBookWhenImagesAreWanted) {
   Run.ExtractImages = true;
   Run.OutputFile = "/home/leitor/livros/livro.txt";
   Run.OutputBase = "LIVRO";
-  EXPECT_EQ(ConvertXhtml(Run, "<img src=\"../Images/capa.jpg\" alt=\"c\"/>x", false), "\r\n~ Imagem 1 \r\nx");
-  EXPECT_EQ(ConvertXhtml(Run, "<img alt=\"f\" src=\"Images\\fig.png\">", false), "\r\n~ Imagem 2 \r\n");
-  EXPECT_EQ(ConvertXhtml(Run, "<img src=\"/abs/pic.gif\">", false), "\r\n~ Imagem 3 \r\n");
-  EXPECT_EQ(ConvertXhtml(Run, "<img data=SRC>", false), "\r\n~ Imagem 4 \r\n");
+  EXPECT_EQ(ConvertXhtml(Run, "<img src=\"../Images/capa.jpg\" alt=\"c\"/>x", TDocumentRole::Plain), "\r\n~ Imagem 1 \r\nx");
+  EXPECT_EQ(ConvertXhtml(Run, "<img alt=\"f\" src=\"Images\\fig.png\">", TDocumentRole::Plain), "\r\n~ Imagem 2 \r\n");
+  EXPECT_EQ(ConvertXhtml(Run, "<img src=\"/abs/pic.gif\">", TDocumentRole::Plain), "\r\n~ Imagem 3 \r\n");
+  EXPECT_EQ(ConvertXhtml(Run, "<img data=SRC>", TDocumentRole::Plain), "\r\n~ Imagem 4 \r\n");
   ASSERT_EQ(Run.Images.size(), 4u);
   EXPECT_EQ(Run.ImageCount, 5);
   EXPECT_EQ(Run.Images[0].Label, "~ Imagem 1 ");
@@ -133,7 +134,7 @@ TEST_F(XhtmlScanner, NumbersImagesThroughTheBookWhenImagesAreWanted) {
   EXPECT_EQ(Run.Images[2].Path, "/home/leitor/livros/IMAGEM_LIVRO/pic.gif");
   EXPECT_EQ(Run.Images[3].Path, "/home/leitor/livros/IMAGEM_LIVRO/");
   // named as the copy is written: own letter case, percent-decoded, any script
-  ConvertXhtml(Run, "<IMG ALT=\"a&amp;b\" SRC=\"Imagens/Capa%20Nova.PNG\"/><img src=\"%E5%9B%B3.png\"/>", false);
+  ConvertXhtml(Run, "<IMG ALT=\"a&amp;b\" SRC=\"Imagens/Capa%20Nova.PNG\"/><img src=\"%E5%9B%B3.png\"/>", TDocumentRole::Plain);
   EXPECT_EQ(Run.Images[4].Path, "/home/leitor/livros/IMAGEM_LIVRO/Capa Nova.PNG");
   EXPECT_EQ(Run.Images[5].Path.substr(Run.Images[5].Path.rfind('/') + 1), "?.png");
 }
@@ -143,7 +144,7 @@ TEST_F(XhtmlScanner, TableOfContentsLinksBecomeTargetMarks) {
       "<a href=\"cap1.xhtml#sec1\">Um</a>"
       "<a href=\"cap1.xhtml#sec10\">Dez</a>"
       "<a href=\"cap2.xhtml# Fim \">Dois</a>";
-  EXPECT_EQ(ConvertXhtml(Run, contents, true), "UmDezDois");
+  EXPECT_EQ(ConvertXhtml(Run, contents, TDocumentRole::TableOfContents), "UmDezDois");
   ASSERT_EQ(Run.Locals.size(), 2u);  // #sec10 already holds SEC1 and is not recorded
   EXPECT_EQ(Run.Locals[0].Number, "1");
   EXPECT_EQ(Run.Locals[0].Id, "SEC1");
@@ -151,11 +152,41 @@ TEST_F(XhtmlScanner, TableOfContentsLinksBecomeTargetMarks) {
   EXPECT_EQ(Run.Locals[1].Id, "FIM");
   EXPECT_EQ(Run.LocalCount, 3);
 
-  EXPECT_EQ(ConvertXhtml(Run, "<h2><a id=\"sec1\"></a>Cap</h2>", false), "\r\n\r\n~ Local 1\r\nCap\r\n");
-  EXPECT_EQ(ConvertXhtml(Run, "<a id=\"sec10\">x</a>", false), "x");
-  EXPECT_EQ(ConvertXhtml(Run, "<a id=\"fim\"/>", false), "\r\n~ Local 2\r\n");
-  EXPECT_EQ(ConvertXhtml(Run, "<a href=\"cap2.xhtml#outro\">y</a>", false), "y");
+  EXPECT_EQ(ConvertXhtml(Run, "<h2><a id=\"sec1\"></a>Cap</h2>", TDocumentRole::Plain), "\r\n\r\n~ Local 1\r\nCap\r\n");
+  EXPECT_EQ(ConvertXhtml(Run, "<a id=\"sec10\">x</a>", TDocumentRole::Plain), "x");
+  EXPECT_EQ(ConvertXhtml(Run, "<a id=\"fim\"/>", TDocumentRole::Plain), "\r\n~ Local 2\r\n");
+  EXPECT_EQ(ConvertXhtml(Run, "<a href=\"cap2.xhtml#outro\">y</a>", TDocumentRole::Plain), "y");
   EXPECT_EQ(Run.Locals.size(), 2u);
+}
+
+TEST_F(XhtmlScanner, OnlyTheTocNavOfTheNavigationDocumentRecordsTargets) {
+  const std::string navigation =
+      "<head><title>Sum&aacute;rio</title></head><body>"
+      "<nav epub:type=\"toc\" id=\"toc\"><h1>Sum&aacute;rio</h1><ol><li><a href=\"a.xhtml\">Abertura</a></li>"
+      "<li><a href=\"v.xhtml#partida\">Viagem</a></li></ol></nav>"
+      "<nav epub:type='landmarks' hidden=\"\"><ol><li><a epub:type=\"bodymatter\" href=\"v.xhtml#inicio\">In&iacute;cio</a></li></ol></nav>"
+      "<nav epub:type=\"page-list\"><a href=\"v.xhtml#p1\">1</a></nav></body>";
+  const std::string tocText = "\r\nSum\xE1rio\r\n\r\n. \r\nAbertura\r\n. Viagem";
+  const struct {
+    TDocumentRole Role;
+    std::string Text;
+    std::vector<std::string> Ids;
+  } cases[] = {
+      {TDocumentRole::Navigation, tocText + "\r\n. In\xED" "cio\r\n1", {"PARTIDA"}},
+      {TDocumentRole::NavigationOnly, tocText, {"PARTIDA"}},
+      {TDocumentRole::TableOfContents, tocText + "\r\n. In\xED" "cio\r\n1", {"PARTIDA", "INICIO", "P1"}},
+      {TDocumentRole::Plain, tocText + "\r\n. In\xED" "cio\r\n1", {}},
+  };
+  for (const auto& c : cases) {
+    Run.Locals.clear();
+    EXPECT_EQ(ConvertXhtml(Run, navigation, c.Role), c.Text) << static_cast<int>(c.Role);
+    std::vector<std::string> ids;
+    for (const TLocal& local : Run.Locals) ids.push_back(local.Id);
+    EXPECT_EQ(ids, c.Ids) << static_cast<int>(c.Role);
+  }
+  Run.Locals.clear();
+  EXPECT_EQ(ConvertXhtml(Run, "<p>sem sum&aacute;rio</p>", TDocumentRole::NavigationOnly), "") << "no toc nav";
+  EXPECT_EQ(ConvertXhtml(Run, "x<nav epub:type=\"toc\">y", TDocumentRole::NavigationOnly), "y") << "an open toc nav";
 }
 
 TEST_F(XhtmlScanner, FindLocalTakesTheLastIdThatOccurs) {
@@ -177,7 +208,7 @@ class XhtmlFile : public XhtmlScanner {
   std::string Convert(const std::string& bytes) {
     std::ofstream(Path, std::ios::binary) << bytes;
     std::string text = "the text of an earlier document, whose storage is reused";
-    EXPECT_TRUE(ConvertXhtmlFile(Run, Path.string(), false, text));
+    EXPECT_TRUE(ConvertXhtmlFile(Run, Path.string(), TDocumentRole::Plain, text));
     return text;
   }
   std::filesystem::path Path;
@@ -198,7 +229,18 @@ TEST_F(XhtmlFile, DecodesUtf8IntoTheCodePage) {
   };
   for (const TScanCase& c : cases) EXPECT_EQ(Convert(c.Input), c.Expected) << c.What;
   std::string text;
-  EXPECT_FALSE(ConvertXhtmlFile(Run, (Path.string() + ".missing"), false, text));
+  EXPECT_FALSE(ConvertXhtmlFile(Run, (Path.string() + ".missing"), TDocumentRole::Plain, text));
+}
+
+TEST_F(XhtmlFile, InUtf8KeepsWellFormedTextAndMarksEveryOtherByte) {
+  Run.Encoding = TTextEncoding::Utf8;
+  const TScanCase cases[] = {
+      {"byte-order mark dropped", "\xEF\xBB\xBF\xC3\xA7\xE2\x82\xAC \xF0\x9F\x98\x80\n", "\xC3\xA7\xE2\x82\xAC \xF0\x9F\x98\x80 "},
+      {"malformed bytes", "a\xFF\xC3(\xE2\x82\r\n", "a?" "?(?? "},
+      {"overlong and surrogate forms", "\xC0\xAF\xED\xA0\x80\r\n", "????? "},
+      {"nothing folded", "magni\xEF\xAC\x81que \xC5\x91\r\n", "magni\xEF\xAC\x81que \xC5\x91 "},
+  };
+  for (const TScanCase& c : cases) EXPECT_EQ(Convert(c.Input), c.Expected) << c.What;
 }
 
 TEST_F(XhtmlFile, GivesTheSameTextWhereverTheReadingPiecesBreak) {
@@ -214,7 +256,9 @@ TEST_F(XhtmlFile, GivesTheSameTextWhereverTheReadingPiecesBreak) {
     boundary += 1 << 16;
   }
   content += "fim\n";
-  EXPECT_EQ(Convert(content), ConvertXhtml(Run, platform::Utf8ToCp1252(content.substr(3)), false));
+  EXPECT_EQ(Convert(content), ConvertXhtml(Run, platform::Utf8ToCp1252(content.substr(3)), TDocumentRole::Plain));
+  Run.Encoding = TTextEncoding::Utf8;
+  EXPECT_EQ(Convert(content), ConvertXhtml(Run, content.substr(3), TDocumentRole::Plain));
 }
 
 TEST_F(XhtmlFile, ReadsUtf16LikeTheSameDocumentInUtf8) {

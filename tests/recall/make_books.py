@@ -2,7 +2,7 @@
 """Writes the hand-made books of the word-recall corpus into a folder, one .epub each. Every book
 shows one way that text can be written in EPUB 2 or EPUB 3 and still be read by a browser:
 entities declared in the document, character references, minified markup, SVG text, right-to-left
-scripts, non-Latin file names, UTF-16 documents, a navigation document without NCX, ligatures and
+scripts, non-Latin file names, UTF-16 documents, navigation documents without NCX, ligatures and
 decomposed letters. A book whose name starts with "falha-" is broken on purpose: its conversion
 must fail.
 
@@ -238,21 +238,27 @@ def utf16_package(out):
 
 
 def without_ncx(out):
-    points = [("Abertura", "abertura.xhtml"), ("Viagem", "viagem.xhtml#partida")]
-    write_epub(out, "sem-ncx.epub", {
-        "EPUB/package.opf": package("3.0", [("nav", "nav.xhtml", "application/xhtml+xml"),
-                                            ("a", "abertura.xhtml", "application/xhtml+xml"),
-                                            ("v", "viagem.xhtml", "application/xhtml+xml")],
-                                    ncx=False).replace('id="nav" href="nav.xhtml" media-type="application/xhtml+xml"',
-                                                       'id="nav" href="nav.xhtml" media-type="application/xhtml+xml" properties="nav"'),
+    """Two EPUB 3 books without NCX: the navigation document in the spine, and left out of it."""
+    points = [("Abertura", "abertura.xhtml"), ("Viagem", "viagem.xhtml#partida"),
+              ("Chegada", "viagem.xhtml#chegada")]
+    chapters = {
         "EPUB/nav.xhtml": nav_document(points),
         "EPUB/abertura.xhtml": xhtml("Abertura", """<section epub:type="chapter"><h1>Abertura</h1>
 <p>Este livro tem só o documento de navegação do EPUB 3, sem <abbr>NCX</abbr>.</p>
 <ol><li>primeiro item</li><li>segundo item</li></ol></section>"""),
         "EPUB/viagem.xhtml": xhtml("Viagem", """<section epub:type="chapter"><h1 id="partida">Partida</h1>
 <p>O navio partiu de <em>Lisboa</em> ao <strong>amanhecer</strong>, rumo ao Brasil.</p>
-<aside epub:type="footnote"><p>Nota de rodapé com palavras próprias.</p></aside></section>"""),
-    }, container_path="EPUB/package.opf")
+<aside epub:type="footnote"><p>Nota de rodapé com palavras próprias.</p></aside>
+<p><a id="chegada"></a>Chegada ao Rio de Janeiro depois de quarenta dias de mar.</p></section>"""),
+    }
+    nav_item = '<item id="nav" href="nav.xhtml" media-type="application/xhtml+xml" properties="nav"/>'
+    text_items = [("a", "abertura.xhtml", "application/xhtml+xml"), ("v", "viagem.xhtml", "application/xhtml+xml")]
+    in_spine = package("3.0", [("nav", "nav.xhtml", "application/xhtml+xml")] + text_items, ncx=False)
+    in_spine = in_spine.replace('<item id="nav" href="nav.xhtml" media-type="application/xhtml+xml"/>', nav_item)
+    write_epub(out, "sem-ncx.epub", {"EPUB/package.opf": in_spine, **chapters}, container_path="EPUB/package.opf")
+    write_epub(out, "sem-ncx-fora-da-espinha.epub",
+               {"EPUB/package.opf": package("3.0", text_items, extra_items=nav_item, ncx=False), **chapters},
+               container_path="EPUB/package.opf")
 
 
 def ligatures(out):
@@ -292,11 +298,27 @@ def missing_package(out):
     }, container_path="OEBPS/content.opf")
 
 
+def unreadable_spine(out):
+    """A spine with no itemref, and a spine whose every itemref names a file the archive lacks."""
+    chapters = [("c1", "cap1.xhtml", "application/xhtml+xml"), ("c2", "cap2.xhtml", "application/xhtml+xml")]
+    write_epub(out, "falha-espinha-vazia.epub", {
+        "OEBPS/content.opf": package("2.0", chapters).replace('<itemref idref="c1"/>\n<itemref idref="c2"/>\n', ""),
+        "OEBPS/toc.ncx": ncx([("Um", "cap1.xhtml")]),
+        "OEBPS/cap1.xhtml": xhtml("Um", "<p>Um capítulo que a espinha não nomeia.</p>"),
+    })
+    write_epub(out, "falha-capitulos-ausentes.epub", {
+        "OEBPS/content.opf": package("2.0", chapters),
+        "OEBPS/toc.ncx": ncx([("Um", "cap1.xhtml")]),
+        "OEBPS/outro.xhtml": xhtml("Outro", "<p>Um arquivo que nenhum item nomeia.</p>"),
+    })
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     for make in (internal_entities, references, minified, svg_pages, right_to_left, japanese_names,
-                 utf16_documents, utf16_package, without_ncx, ligatures, spaces_in_names, missing_package):
+                 utf16_documents, utf16_package, without_ncx, ligatures, spaces_in_names, missing_package,
+                 unreadable_spine):
         make(out)
 
 
