@@ -34,6 +34,8 @@ na linha de comando (texto normalizado, entonação, fonemas, entrada
 MBROLA), e o xmlpartes, que lista as partes de um documento XML.]=])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
+# Braille displays are reached through BRLTTY, loaded only when it is there.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS brltty)
 pkg_check_modules(ICU_RUNTIME REQUIRED icu-uc)
 string(REGEX MATCH "^[0-9]+" icu_major "${ICU_RUNTIME_VERSION}")
 set(CPACK_LIVRAUD_UNSEEN_DEPENDS "libicu${icu_major}, unzip, xdg-utils")

@@ -44,6 +44,8 @@ for program in unzip xdg-utils; do
 done
 # ICU is opened with dlopen, so no program links it.
 check "dependency: ICU" grep -qx 'libicu[0-9]*' <<<"$depends"
+# BrlAPI is opened with dlopen too, and only a Braille user needs it.
+check "BRLTTY suggested" test "$(field Suggests)" = brltty
 build_only=$(grep -xE '.*-dev|cmake|make|g\+\+|gcc|pkg-config|zip|sox|tmux|espeak-ng|libgtest.*|dpkg-dev' \
   <<<"$depends")
 check "no build-only dependency" test -z "$build_only"
