@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "book/local_index.h"
+
 namespace book {
 
 struct TPackage {
@@ -79,6 +81,7 @@ struct TBookRun {
   // Collected while the text is written; numbering runs through the whole book.
   std::vector<TImagem> Images;
   std::vector<TLocal> Locals;
+  TLocalIndex LocalIndex;  // finds Locals by id
   int ImageCount = 1;
   int LocalCount = 1;
 };

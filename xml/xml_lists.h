@@ -1,10 +1,12 @@
 #pragma once
 // Name-sorted owning lists of the XML reader: attributes, DTD definitions, entities.
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace xml {
@@ -15,20 +17,33 @@ struct TNvpNode {
   virtual ~TNvpNode() = default;
 };
 
-// Owns its nodes and keeps them in ascending byte-wise order of Name.
+// Owns its nodes and presents them in ascending byte-wise order of Name, a node going before the
+// nodes already there under its name. Adding only appends: the order is made when the list is
+// next read in order (or searched while small), and a long list finds names through a hash
+// index, so that filling it costs n log n whatever the order the names come in.
 template <class Node>
 class TSortedList {
  public:
-  // Inserts after the last node whose name is smaller, so equal names end up before existing ones.
   Node& AddSorted(std::unique_ptr<Node> node) {
-    std::size_t at = Items.size();
-    while (at > 0 && !(std::string_view(Items[at - 1]->Name) < std::string_view(node->Name))) --at;
-    Items.insert(Items.begin() + static_cast<std::ptrdiff_t>(at), std::move(node));
-    return *Items[at];
+    Node& added = *node;
+    Items.push_back(std::move(node));
+    if (Index.empty() && Items.size() > kIndexedFrom) {
+      for (const auto& item : Items) IndexName(*item);
+    } else if (!Index.empty()) {
+      IndexName(added);
+    }
+    return added;
   }
 
-  // Bisection that stops when the middle repeats; exact, case-sensitive names.
+  // Bisection over the ordered list that stops when the middle repeats; exact, case-sensitive
+  // names. A name held by one node only is looked up in the index instead, with the same result.
   Node* FindNode(std::string_view name) const {
+    if (!Index.empty()) {
+      auto found = Index.find(name);
+      if (found == Index.end()) return nullptr;
+      if (found->second.Count == 1) return found->second.Only;
+    }
+    Settle();
     std::ptrdiff_t low = 0, high = static_cast<std::ptrdiff_t>(Items.size()), previous = -1;
     for (;;) {
       std::ptrdiff_t middle = (low + high) / 2;
@@ -42,23 +57,87 @@ class TSortedList {
 
   // Takes the node out of the list and hands it to the caller (nothing when it is not in the list).
   std::unique_ptr<Node> Detach(const Node* node) {
-    for (auto it = Items.begin(); it != Items.end(); ++it)
-      if (it->get() == node) {
-        std::unique_ptr<Node> taken = std::move(*it);
-        Items.erase(it);
-        return taken;
-      }
-    return nullptr;
+    Settle();
+    auto same = std::equal_range(Items.begin(), Items.end(), node->Name, NameLess{});
+    auto at = std::find_if(same.first, same.second, [node](const auto& item) { return item.get() == node; });
+    if (at == same.second) return nullptr;
+    const std::size_t first = static_cast<std::size_t>(same.first - Items.begin());
+    const std::size_t left = static_cast<std::size_t>(same.second - same.first) - 1;
+    std::unique_ptr<Node> taken = std::move(*at);
+    Items.erase(at);
+    --Settled;
+    if (!Index.empty()) {
+      // The index's key may be the detached node's name: it is made again from a remaining node.
+      Index.erase(std::string_view(taken->Name));
+      if (left > 0) Index.emplace(std::string_view(Items[first]->Name), TNameEntry{Items[first].get(), left});
+    }
+    return taken;
   }
 
-  void Clear() { Items.clear(); }
+  void Clear() {
+    Items.clear();
+    Index.clear();
+    Settled = 0;
+  }
   std::size_t Count() const { return Items.size(); }
-  Node& operator[](std::size_t index) const { return *Items[index]; }
-  auto begin() const { return Items.begin(); }
-  auto end() const { return Items.end(); }
+  Node& operator[](std::size_t index) const {
+    Settle();
+    return *Items[index];
+  }
+  auto begin() const {
+    Settle();
+    return Items.cbegin();
+  }
+  auto end() const {
+    Settle();
+    return Items.cend();
+  }
 
  protected:
-  std::vector<std::unique_ptr<Node>> Items;
+  // The nodes; those from Settled on were appended since the list was last put in order.
+  mutable std::vector<std::unique_ptr<Node>> Items;
+
+ private:
+  // Lists up to this length are searched by bisection alone.
+  static constexpr std::size_t kIndexedFrom = 32;
+  // Up to this many appended nodes are put in place one at a time.
+  static constexpr std::size_t kFewToInsert = 16;
+  struct TNameEntry {
+    Node* Only;         // the node, when Count is 1
+    std::size_t Count;  // nodes of the name
+  };
+  struct NameLess {
+    bool operator()(const std::unique_ptr<Node>& a, std::string_view b) const { return std::string_view(a->Name) < b; }
+    bool operator()(std::string_view a, const std::unique_ptr<Node>& b) const { return a < std::string_view(b->Name); }
+    bool operator()(const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) const {
+      return std::string_view(a->Name) < std::string_view(b->Name);
+    }
+  };
+
+  void IndexName(Node& node) {
+    auto [entry, added] = Index.try_emplace(std::string_view(node.Name), TNameEntry{&node, 0});
+    ++entry->second.Count;
+  }
+
+  // Puts the appended nodes in place, each before the nodes already there under its name: a few
+  // one at a time, many by sorting them (the newest first among equal names) and merging.
+  void Settle() const {
+    if (Settled == Items.size()) return;
+    const auto fresh = Items.begin() + static_cast<std::ptrdiff_t>(Settled);
+    if (Items.size() - Settled <= kFewToInsert) {
+      for (auto next = fresh; next != Items.end(); ++next)
+        std::rotate(std::lower_bound(Items.begin(), next, (*next)->Name, NameLess{}), next, next + 1);
+    } else {
+      std::reverse(fresh, Items.end());
+      std::stable_sort(fresh, Items.end(), NameLess{});
+      std::rotate(Items.begin(), fresh, Items.end());
+      std::inplace_merge(Items.begin(), Items.end() - static_cast<std::ptrdiff_t>(Settled), Items.end(), NameLess{});
+    }
+    Settled = Items.size();
+  }
+
+  mutable std::size_t Settled = 0;
+  std::unordered_map<std::string_view, TNameEntry> Index;  // empty while the list is short
 };
 
 template <class Node = TNvpNode>
@@ -108,7 +187,7 @@ class TAttrList : public TNvpList<TAttr> {
 
   void Clear() {
     for (auto& item : Items) Spare.push_back(std::move(item));
-    Items.clear();
+    TNvpList<TAttr>::Clear();
   }
 
  private:
