@@ -49,13 +49,14 @@ class TKeyDecoder {
   // is kept for the next call.
   void Feed(std::string_view bytes, std::vector<TInputEvent>& events);
   // True while incomplete input is kept (the caller then starts its short ESC timeout).
-  bool HasPending() const { return !pending_.empty(); }
+  bool HasPending() const { return !pending_.empty() || in_control_string_; }
   // The timeout passed: decodes what is kept as typed keys (a lone ESC is the Esc key, ESC and
   // one byte are Alt with that key, a partial UTF-8 character is '?').
   void FlushPending(std::vector<TInputEvent>& events);
 
  private:
   std::string pending_;
+  bool in_control_string_ = false;  // inside a string ended by BEL or ESC \, its start dropped
 };
 
 }  // namespace console
