@@ -4,8 +4,8 @@
 #   ./build.sh test                        install what is missing, build with sanitizers, run every test
 #   ./build.sh bench                       install the peers too, build optimised, run the benchmarks
 #   ./build.sh package                     build optimised and make the Debian package build/livraud_*.deb
-#   ./build.sh fuzz [TARGET|all [SECONDS]] build the fuzz harnesses with clang and libFuzzer, run one or
-#                                          all of them (60 s each by default), see tests/fuzz/README.md
+#   ./build.sh fuzz [TARGET|all [SECONDS]] build the fuzz harnesses with clang and libFuzzer and run one
+#                                          or all of them, 60 s each by default (README, Fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-run}

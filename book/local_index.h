@@ -27,7 +27,7 @@ class TLocalIndex {
 
   std::size_t Indexed = 0;
   // Node 0 is the root (the empty Id); a node's entry lists the targets whose Id ends there.
-  std::vector<std::vector<int>> Targets{1};
+  std::vector<std::vector<int>> Targets = std::vector<std::vector<int>>(1);
   std::unordered_map<std::uint64_t, std::uint32_t> Edges;  // node << 8 | byte -> child
 };
 
