@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <functional>
 #include <vector>
 
 namespace xml {
@@ -20,16 +21,17 @@ struct TNvpNode {
 // Owns its nodes and presents them in ascending byte-wise order of Name, a node going before the
 // nodes already there under its name. Adding only appends: the order is made when the list is
 // next read in order (or searched while small), and a long list finds names through a hash
-// index, so that filling it costs n log n whatever the order the names come in.
+// index (one table, no allocation per name), so that filling it costs n log n whatever the order
+// the names come in.
 template <class Node>
 class TSortedList {
  public:
   Node& AddSorted(std::unique_ptr<Node> node) {
     Node& added = *node;
     Items.push_back(std::move(node));
-    if (Index.empty() && Items.size() > kIndexedFrom) {
+    if (Slots.empty() && Items.size() > kIndexedFrom) {
       for (const auto& item : Items) IndexName(*item);
-    } else if (!Index.empty()) {
+    } else if (!Slots.empty()) {
       IndexName(added);
     }
     return added;
@@ -38,10 +40,10 @@ class TSortedList {
   // Bisection over the ordered list that stops when the middle repeats; exact, case-sensitive
   // names. A name held by one node only is looked up in the index instead, with the same result.
   Node* FindNode(std::string_view name) const {
-    if (!Index.empty()) {
-      auto found = Index.find(name);
-      if (found == Index.end()) return nullptr;
-      if (found->second.Count == 1) return found->second.Only;
+    if (!Slots.empty()) {
+      const TSlot* slot = SlotOf(name);
+      if (!slot) return nullptr;
+      if (slot->Count == 1) return slot->Named;
     }
     Settle();
     std::ptrdiff_t low = 0, high = static_cast<std::ptrdiff_t>(Items.size()), previous = -1;
@@ -66,17 +68,18 @@ class TSortedList {
     std::unique_ptr<Node> taken = std::move(*at);
     Items.erase(at);
     --Settled;
-    if (!Index.empty()) {
-      // The index's key may be the detached node's name: it is made again from a remaining node.
-      Index.erase(std::string_view(taken->Name));
-      if (left > 0) Index.emplace(std::string_view(Items[first]->Name), TNameEntry{Items[first].get(), left});
+    if (TSlot* slot = Slots.empty() ? nullptr : SlotOf(taken->Name)) {
+      // The slot must not keep the detached node: a remaining one of the name takes its place.
+      slot->Count = static_cast<std::uint32_t>(left);
+      if (left > 0) slot->Named = Items[first].get();
     }
     return taken;
   }
 
   void Clear() {
     Items.clear();
-    Index.clear();
+    Slots.clear();
+    SlotsTaken = 0;
     Settled = 0;
   }
   std::size_t Count() const { return Items.size(); }
@@ -102,9 +105,12 @@ class TSortedList {
   static constexpr std::size_t kIndexedFrom = 32;
   // Up to this many appended nodes are put in place one at a time.
   static constexpr std::size_t kFewToInsert = 16;
-  struct TNameEntry {
-    Node* Only;         // the node, when Count is 1
-    std::size_t Count;  // nodes of the name
+  // A slot of the index: a node of a name (the node, when it is the only one) and how many nodes
+  // have the name. A slot whose names were all detached keeps Count 0 and is passed over.
+  struct TSlot {
+    Node* Named = nullptr;
+    std::uint32_t Count = 0;
+    std::uint32_t Hash = 0;  // of the name, checked before the name is
   };
   struct NameLess {
     bool operator()(const std::unique_ptr<Node>& a, std::string_view b) const { return std::string_view(a->Name) < b; }
@@ -114,9 +120,48 @@ class TSortedList {
     }
   };
 
+  // Open addressing over a power-of-two table at most half full, probing the next slot.
+  static std::uint32_t HashOf(std::string_view name) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+  }
+
+  TSlot* SlotOf(std::string_view name) const {
+    const std::uint32_t hash = HashOf(name);
+    for (std::size_t at = hash & (Slots.size() - 1);; at = (at + 1) & (Slots.size() - 1)) {
+      TSlot& slot = Slots[at];
+      if (!slot.Named) return nullptr;
+      if (slot.Count > 0 && slot.Hash == hash && slot.Named->Name == name) return &slot;
+    }
+  }
+
   void IndexName(Node& node) {
-    auto [entry, added] = Index.try_emplace(std::string_view(node.Name), TNameEntry{&node, 0});
-    ++entry->second.Count;
+    if ((SlotsTaken + 1) * 2 > Slots.size()) Rehash();
+    if (TSlot* slot = SlotOf(node.Name)) {
+      ++slot->Count;
+      return;
+    }
+    Place(TSlot{&node, 1, HashOf(node.Name)});
+  }
+
+  void Place(const TSlot& slot) {
+    std::size_t at = slot.Hash & (Slots.size() - 1);
+    while (Slots[at].Named) at = (at + 1) & (Slots.size() - 1);
+    Slots[at] = slot;
+    ++SlotsTaken;
+  }
+
+  // A table for twice the names in use, without the slots of detached names.
+  void Rehash() {
+    std::vector<TSlot> old;
+    old.swap(Slots);
+    std::size_t live = 1;
+    for (const TSlot& slot : old) live += slot.Count > 0;
+    std::size_t size = 64;
+    while (size < 4 * live) size *= 2;
+    Slots.resize(size);
+    SlotsTaken = 0;
+    for (const TSlot& slot : old)
+      if (slot.Count > 0) Place(slot);
   }
 
   // Puts the appended nodes in place, each before the nodes already there under its name: a few
@@ -137,7 +182,8 @@ class TSortedList {
   }
 
   mutable std::size_t Settled = 0;
-  std::unordered_map<std::string_view, TNameEntry> Index;  // empty while the list is short
+  mutable std::vector<TSlot> Slots;  // the name index; empty while the list is short
+  std::size_t SlotsTaken = 0;        // slots holding a node, detached names' included
 };
 
 template <class Node = TNvpNode>
