@@ -4,6 +4,8 @@
 #   ./build.sh test                        install what is missing, build with sanitizers, run every test
 #   ./build.sh bench                       install the peers too, build optimised, run the benchmarks
 #   ./build.sh package                     build optimised and make the Debian package build/livraud_*.deb
+#   ./build.sh fuzz [TARGET|all [SECONDS]] build the fuzz harnesses with clang and libFuzzer and run one
+#                                          or all of them, 60 s each by default (README, Fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-run}
@@ -12,6 +14,7 @@ mode=${1:-run}
 packages=(g++ cmake make pkg-config libgtest-dev libasound2-dev libespeak-ng-dev espeak-ng espeak-ng-data
           libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng unzip zip tmux libexpat1-dev
           libxml2-dev libicu-dev python3 wbrazilian sox dpkg-dev file man-db libbrlapi-dev brltty)
+[ "$mode" = fuzz ] && packages+=(clang llvm)
 [ "$mode" = bench ] && packages+=(pandoc hyperfine libbenchmark-dev time python3-numpy python3-scipy)
 
 missing=()
@@ -48,5 +51,38 @@ case "$mode" in
     cmake --build build -j "$jobs"
     (cd build && cpack -G DEB)
     ;;
-  *) echo "usage: $0 run [BOOK.epub [OUT.txt]] | test | bench | package" >&2; exit 2 ;;
+  fuzz)
+    # New corpus entries are kept in tests/fuzz/corpus/<target>/ (outside git), failing inputs in
+    # tests/fuzz/crashes/<target>/, which the test suite replays once they are mended.
+    only=${1:-all}
+    seconds=${2:-60}
+    targets=()
+    for source in tests/fuzz/*_fuzz.cpp; do
+      name=$(basename "$source" _fuzz.cpp)
+      [ "$only" = all ] || [ "$only" = "$name" ] && targets+=("$name")
+    done
+    if [ ${#targets[@]} -eq 0 ]; then
+      echo "no fuzz target $only; there are: $(basename -s _fuzz.cpp tests/fuzz/*_fuzz.cpp | tr '\n' ' ')" >&2
+      exit 2
+    fi
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLIVRAUD_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" >/dev/null
+    cmake --build build-fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
+    failed=()
+    for name in "${targets[@]}"; do
+      corpus=tests/fuzz/corpus/$name crashes=tests/fuzz/crashes/$name
+      mkdir -p "$corpus" "$crashes"
+      echo "== fuzz $name for $seconds s"
+      seeds=(build-fuzz/fuzz/seeds/"$name")
+      [ -d tests/fuzz/seeds/"$name" ] && seeds+=(tests/fuzz/seeds/"$name")
+      UBSAN_OPTIONS=print_stacktrace=1 build-fuzz/bin/fuzz_"$name" -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes"/ "$corpus" "${seeds[@]}" "$crashes" \
+        || failed+=("$name")
+    done
+    if [ ${#failed[@]} -gt 0 ]; then
+      echo "fuzzing found faults in: ${failed[*]} (inputs in tests/fuzz/crashes/)" >&2
+      exit 1
+    fi
+    ;;
+  *) echo "usage: $0 run [BOOK.epub [OUT.txt]] | test | bench | package | fuzz [TARGET [SECONDS]]" >&2; exit 2 ;;
 esac

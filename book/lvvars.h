@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "book/local_index.h"
+
 namespace book {
 
 struct TPackage {
@@ -86,6 +88,7 @@ struct TBookRun {
   // Collected while the text is written; numbering runs through the whole book.
   std::vector<TImagem> Images;
   std::vector<TLocal> Locals;
+  TLocalIndex LocalIndex;  // finds Locals by id
   int ImageCount = 1;
   int LocalCount = 1;
 };

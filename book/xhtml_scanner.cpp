@@ -394,8 +394,8 @@ void TXhtmlScanner::ActOnTag() {
     Output += "\r\n <FI>  ";
   } else if (Is(name, "/B")) {
     Output += "\r\n <FN>  ";
-  } else if (Is(name, "A") && FindLocal(Run.Locals, Attributes) != -1) {
-    AppendTargetMarks(FindLocal(Run.Locals, Attributes));
+  } else if (Is(name, "A") && FindLocal(Run, Attributes) != -1) {
+    AppendTargetMarks(FindLocal(Run, Attributes));
   } else if (Is(name, "P") || Is(name, "A")) {
     if (Attributes.find('#') == std::string::npos)
       Output += LineEnd;
@@ -457,12 +457,10 @@ void TXhtmlScanner::AppendTargetMarks(int index) {
   std::string id = end == std::string::npos
                        ? std::string()
                        : Trim(AsciiUpperCase(Attributes.substr(start, end - start)));
-  for (const TLocal& local : Run.Locals) {
-    if (local.Id == id) {
-      Output += LineEnd;
-      Output += "~ Local " + local.Number;
-      Output += LineEnd;
-    }
+  for (int same : Run.LocalIndex.WithId(Run.Locals, id)) {
+    Output += LineEnd;
+    Output += "~ Local " + Run.Locals[same].Number;
+    Output += LineEnd;
   }
 }
 
@@ -495,10 +493,8 @@ std::string ConvertXhtml(TBookRun& run, std::string_view text, TDocumentRole rol
   return output;
 }
 
-int FindLocal(const std::vector<TLocal>& locals, const std::string& attributes) {
-  for (int i = static_cast<int>(locals.size()) - 1; i >= 0; --i)
-    if (!locals[i].Id.empty() && attributes.find(locals[i].Id) != std::string::npos) return i;
-  return -1;
+int FindLocal(TBookRun& run, const std::string& attributes) {
+  return run.LocalIndex.LastOccurring(run.Locals, attributes);
 }
 
 }  // namespace book

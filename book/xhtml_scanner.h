@@ -82,7 +82,7 @@ class TXhtmlScanner {
 // One whole document as text.
 std::string ConvertXhtml(TBookRun& run, std::string_view text, TDocumentRole role);
 
-// Index of the last entry of `locals` whose Id occurs in the attribute text, or -1.
-int FindLocal(const std::vector<TLocal>& locals, const std::string& attributes);
+// Index of the last entry of the run's Locals whose Id occurs in the attribute text, or -1.
+int FindLocal(TBookRun& run, const std::string& attributes);
 
 }  // namespace book

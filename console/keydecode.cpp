@@ -369,14 +369,26 @@ std::size_t DecodeUtf8(std::string_view input, bool at_end, unsigned char& chara
   return length;
 }
 
-// A string ended by BEL or ESC \ (terminal replies such as OSC and DCS): skipped whole.
-std::size_t SkipControlString(std::string_view input, bool at_end) {
-  for (std::size_t i = 2; i < input.size(); ++i) {
+// The length of the rest of a string ended by BEL or ESC \ (terminal replies such as OSC and
+// DCS) from `from`, its end included; 0 when the input ends first.
+std::size_t ControlStringEnd(std::string_view input, std::size_t from) {
+  for (std::size_t i = from; i < input.size(); ++i) {
     if (input[i] == '\a') return i + 1;
     if (input[i] == static_cast<char>(Esc) && i + 1 < input.size() && input[i + 1] == '\\')
       return i + 2;
   }
-  return at_end ? input.size() : 0;
+  return 0;
+}
+
+bool StartsControlString(std::string_view input) {
+  return input.size() >= 2 && input[0] == static_cast<char>(Esc) &&
+         (input[1] == 'P' || input[1] == ']' || input[1] == '_' || input[1] == '^');
+}
+
+// A whole control string is skipped; one cut off by the timeout is dropped.
+std::size_t SkipControlString(std::string_view input, bool at_end) {
+  std::size_t end = ControlStringEnd(input, 2);
+  return end == 0 && at_end ? input.size() : end;
 }
 
 // A CSI sequence starting at input[0] == ESC, input[1] == '['. Returns its length, 0 when
@@ -535,15 +547,28 @@ void TKeyDecoder::Feed(std::string_view bytes, std::vector<TInputEvent>& events)
   pending_.append(bytes);
   std::string_view input = pending_;
   std::size_t used = 0;
-  while (used < input.size()) {
-    std::size_t length = DecodeNext(input.substr(used), false, events);
-    if (length == 0) break;
-    used += length;
+  if (in_control_string_) {
+    used = ControlStringEnd(input, 0);
+    in_control_string_ = used == 0;
   }
+  while (!in_control_string_ && used < input.size()) {
+    std::size_t length = DecodeNext(input.substr(used), false, events);
+    if (length != 0) {
+      used += length;
+    } else if (!pasting_ && StartsControlString(input.substr(used))) {
+      in_control_string_ = true;  // what came of it so far is dropped, not read again
+    } else {
+      break;
+    }
+  }
+  // Of a control string still open only an ESC at the end is kept: it may begin its terminator.
+  if (in_control_string_) used = input.size() - (input.ends_with(static_cast<char>(Esc)) ? 1 : 0);
   pending_.erase(0, used);
 }
 
 void TKeyDecoder::FlushPending(std::vector<TInputEvent>& events) {
+  if (in_control_string_) pending_.clear();
+  in_control_string_ = false;
   std::string_view input = pending_;
   std::size_t used = 0;
   while (used < input.size()) used += DecodeNext(input.substr(used), true, events);

@@ -52,9 +52,9 @@ class TKeyDecoder {
   // Decodes bytes and appends every complete event to events; an incomplete sequence at the end
   // is kept for the next call.
   void Feed(std::string_view bytes, std::vector<TInputEvent>& events);
-  // True while incomplete input is kept or a paste has not ended (the caller then starts its
-  // short ESC timeout).
-  bool HasPending() const { return !pending_.empty() || pasting_; }
+  // True while incomplete input is kept, a paste has not ended or a control string is open (the
+  // caller then starts its short ESC timeout).
+  bool HasPending() const { return !pending_.empty() || pasting_ || in_control_string_; }
   // The timeout passed: decodes what is kept as typed keys (a lone ESC is the Esc key, ESC and
   // one byte are Alt with that key, a partial UTF-8 character is '?'); a paste whose end marker
   // has not come is given as pasted so far, and what follows is read as keys again.
@@ -71,6 +71,7 @@ class TKeyDecoder {
   std::string pending_;
   bool pasting_ = false;
   std::string pasted_;  // UTF-8, as the terminal sent it
+  bool in_control_string_ = false;  // inside a string ended by BEL or ESC \, its start dropped
 };
 
 }  // namespace console

@@ -233,7 +233,8 @@ std::string Edited(std::string_view text, std::string_view section, std::string_
     if (Classify(text.substr(lines[i].begin, lines[i].end - lines[i].begin)).kind != LineKind::Blank)
       last = i;
   const TIniLine& after = lines[last];
-  bool terminated = after.next > after.end;
+  // A last line may end in a CR of its own that is no line end.
+  bool terminated = after.next > 0 && text[after.next - 1] == '\n';
   std::string inserted = (terminated ? "" : std::string(eol)) + entry + std::string(eol);
   return result.insert(after.next, inserted);
 }

@@ -1,5 +1,7 @@
 #include "platform/wave_header.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/little_endian.h"
@@ -29,7 +31,9 @@ void BuildWaveHeader(std::uint8_t* header, std::uint32_t data_length, int rate, 
   WriteLe16(header + 20, 1);  // PCM
   WriteLe16(header + 22, channels);
   WriteLe32(header + 24, rate);
-  WriteLe32(header + 28, rate * channels * (bits / 8));
+  // Bytes per second; a rate too high for the field gives its largest value.
+  WriteLe32(header + 28, static_cast<std::uint32_t>(
+                             std::clamp<std::int64_t>(std::int64_t{rate} * channels * (bits / 8), 0, UINT32_MAX)));
   WriteLe16(header + 32, block_alignment);
   WriteLe16(header + 34, bits);
   std::memcpy(header + 36, "data", 4);

@@ -2,8 +2,11 @@
 // counting and stopping.
 #include "speech/wave.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "console/keyboard.h"
 #include "console/message_pump.h"
@@ -92,7 +95,10 @@ void WaveModuleEnd() {
 
 int PlayPcm(const std::uint8_t* data, std::size_t length, int rate, int channels, int bits) {
   EnsureStarted();
-  if (FastPlayback) rate = static_cast<int>(rate * 1.5);
+  // A rate sped up past what an int holds stays at its bound, which no device takes.
+  if (FastPlayback)
+    rate = static_cast<int>(std::clamp(std::trunc(rate * 1.5), double{std::numeric_limits<int>::min()},
+                                       double{std::numeric_limits<int>::max()}));
   bool compress = CompressPlayback && channels == 1;
   int result = SetFormat(rate, compress && bits == 16 ? 8 : bits, channels);
   if (result != 0) return result;

@@ -1,5 +1,7 @@
 #include "tts/timing.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_set>
@@ -84,11 +86,11 @@ struct LineBuilder {
       e.erase(0, 1);
       lengthening = 100;
     }
-    int d;
+    long long d;  // wide enough for any int duration lengthened
     if (!e.empty() && e[0] == '_') {
       if (e == "_") e = "_ 100";
-      if (e.size() > 1 && e[1] == ' ')
-        d = std::atoi(e.c_str() + 2);  // blanks before the digits skipped, anything after ignored
+      if (e.size() > 1 && e[1] == ' ')  // blanks before the digits skipped, anything after ignored
+        d = std::clamp<long long>(std::strtoll(e.c_str() + 2, nullptr, 10), INT_MIN, INT_MAX);
       else
         d = PhonemeDuration(e);
       e = "_";

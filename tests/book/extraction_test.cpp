@@ -140,6 +140,10 @@ TEST_F(ExtractionTest, SummaryOfTheCentralDirectory) {
 
   summary = book::SummarizeArchive(Write("big.zip", ZipBytes({{"a", "x", false, 0xF0000000}})));
   EXPECT_EQ(summary.ExpandedSize, 0xF0000000u);
+  // Two zip64 entries of 2^63 bytes: the sum does not wrap around to a small size.
+  summary = book::SummarizeArchive(LIVRAUD_SOURCE_DIR "/tests/fuzz/crashes/zip_listing/two_entries_of_2_63_bytes.epub");
+  EXPECT_TRUE(summary.IsZip);
+  EXPECT_EQ(summary.ExpandedSize, std::numeric_limits<std::uint64_t>::max());
 
   EXPECT_FALSE(book::SummarizeArchive(Write("text.zip", "isto n\xE3o \xE9 um zip")).IsZip);
   const std::string whole = ZipBytes({{"a", "x"}});

@@ -191,10 +191,26 @@ TEST_F(XhtmlScanner, OnlyTheTocNavOfTheNavigationDocumentRecordsTargets) {
 
 TEST_F(XhtmlScanner, FindLocalTakesTheLastIdThatOccurs) {
   Run.Locals = {{"1", "SEC1"}, {"2", ""}, {"3", "SEC"}, {"4", "OUTRO"}};
-  EXPECT_EQ(FindLocal(Run.Locals, "ID=\"SEC1\""), 2);
-  EXPECT_EQ(FindLocal(Run.Locals, "ID=\"OUTRO\""), 3);
-  EXPECT_EQ(FindLocal(Run.Locals, "ID=\"NADA\""), -1);
-  EXPECT_EQ(FindLocal(Run.Locals, ""), -1);
+  EXPECT_EQ(FindLocal(Run, "ID=\"SEC1\""), 2);
+  EXPECT_EQ(FindLocal(Run, "ID=\"OUTRO\""), 3);
+  EXPECT_EQ(FindLocal(Run, "ID=\"NADA\""), -1);
+  EXPECT_EQ(FindLocal(Run, ""), -1);
+}
+
+// Every target of the id a link names is marked, however the list grew; an empty id left by a
+// bare '#' is named by a link with no closing quote.
+TEST_F(XhtmlScanner, TargetMarksNameEveryTargetOfTheId) {
+  ConvertXhtml(Run, "<a href=\"a.xhtml#um\">1</a><a href=\"#\">2</a>", true);
+  EXPECT_EQ(FindLocal(Run, "ID=\"UM\""), 0);
+  Run.Locals.push_back({"3", "UM"});
+  Run.Locals.push_back({"4", "UMA"});
+  EXPECT_EQ(FindLocal(Run, "ID=\"UM\""), 2);
+  EXPECT_EQ(FindLocal(Run, "ID=\"UMA\""), 3);
+  EXPECT_EQ(ConvertXhtml(Run, "<a id=\"um\"/>", false), "\r\n~ Local 1\r\n\r\n~ Local 3\r\n");
+  EXPECT_EQ(ConvertXhtml(Run, "<a id=um/>", false), "\r\n~ Local 2\r\n");
+  Run.Locals = {{"1", "X"}};
+  EXPECT_EQ(FindLocal(Run, "ID=\"UM\""), -1);
+  EXPECT_EQ(FindLocal(Run, "ID=\"X\""), 0);
 }
 
 // Documents read from files: decoded from UTF-8, with a line end after the last line.

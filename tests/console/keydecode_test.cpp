@@ -197,6 +197,30 @@ TEST(KeyDecoder, BracketedPasteArrivesWhole) {
   EXPECT_EQ(Describe(events), "paste abc\x1b[20, down D, char 100");
 }
 
+// Terminal replies (OSC, DCS, APC, PM strings) are skipped however they are cut into reads; an
+// ESC inside one ends it only before a backslash. The timeout drops one left open.
+TEST(KeyDecoder, ControlStringsAreSkippedAcrossReads) {
+  const std::string strings[] = {"\x1b]0;t\x1bxtulo\a", "\x1bP1$r0m\x1b\\", "\x1b_apc\x1b\x1b\\", "\x1b^\a"};
+  for (const std::string& string : strings)
+    for (std::size_t piece : {1, 2, 3, 64}) {
+      TKeyDecoder decoder;
+      std::vector<TInputEvent> events;
+      const std::string bytes = "a" + string + "b";
+      for (std::size_t at = 0; at < bytes.size(); at += piece)
+        decoder.Feed(std::string_view(bytes).substr(at, piece), events);
+      EXPECT_FALSE(decoder.HasPending());
+      EXPECT_EQ(Describe(events), "down A, char 97, down B, char 98") << string << " in pieces of " << piece;
+    }
+  TKeyDecoder decoder;
+  std::vector<TInputEvent> events;
+  decoder.Feed("\x1b]0;" + std::string(100000, 'x'), events);
+  decoder.Feed("\x1b", events);
+  EXPECT_TRUE(decoder.HasPending());
+  decoder.FlushPending(events);
+  decoder.Feed("\\a", events);
+  EXPECT_EQ(Describe(events), "char 92, down A, char 97");
+}
+
 TEST(KeyDecoder, GarbageDoesNotSwallowFollowingKeys) {
   std::string endless = "\x1b[" + std::string(100, '1') + "x";
   EXPECT_EQ(Describe(DecodeWhole(endless)).substr(0, 6), "down 1");

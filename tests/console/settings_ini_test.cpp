@@ -117,6 +117,8 @@ TEST_F(IniFileTest, WriteChangesOnlyTheEntryConcerned) {
        "[A]\r\nk=1\r\nNEW=v\r\n\r\n[B]\r\nz=2\r\n"},
       {"new key in the last section without a final line end", "[A]\nk=1", "A", "n", "2",
        "[A]\nk=1\nn=2\n"},
+      {"new key after a last line that ends in a lone CR", "[A]\nk=1\r", "A", "n", "2",
+       "[A]\nk=1\r\nn=2\n"},
       {"new section after a blank line, LF file stays LF", "[A]\nk=1\n", "B", "x", "y",
        "[A]\nk=1\n\n[B]\nx=y\n"},
       {"new section in a file without a final line end", "[A]\r\nk=1", "B", "x", "",

@@ -45,6 +45,11 @@ TEST(BuildWaveHeader, WritesTheRiffLayoutWithBlockAlignmentOne) {
   BuildWaveHeader(h, 1000, 16000, 2, 16, 4);
   EXPECT_EQ(Le(h, 28, 4), 64000u);
   EXPECT_EQ(Le(h, 32, 2), 4u);
+  // Bytes per second past 32 bits stay at the field's largest value.
+  BuildWaveHeader(h, 0, 1000000000, 2, 16, 4);
+  EXPECT_EQ(Le(h, 28, 4), 4000000000u);
+  BuildWaveHeader(h, 0, 2147483647, 2, 16, 4);
+  EXPECT_EQ(Le(h, 28, 4), 4294967295u);
 }
 
 TEST(FindWaveData, FindsTheFormatAndTheSamplesAfterOtherChunks) {

@@ -64,6 +64,18 @@ TEST_F(Timing, Pauses) {
                    "_ 100"}));
 }
 
+TEST_F(Timing, HugeDurationsAreScaledInFull) {
+  ASSERT_TRUE(tts::LoadProsodyConfig(WriteDataFile("huge.pro", "[DURAÇÃO]\n"
+                                                               "b=2147483647\n"
+                                                               "a=30000000\n"
+                                                               "[CHAVES]\n"
+                                                               "[PROSÓDIA]\n"
+                                                               "TABHERTZ=0,80,85,90,95,100,105,110,120,0\n")));
+  // An explicit pause past what an int holds is taken at the largest int.
+  EXPECT_EQ(tts::BuildMbrolaLines({";555|abcdefghijklm", "b", ">a", "_ 99999999999", ""}, 1.0, 1.0),
+            (Lines{";abcdefghijklm", "b 1717986917 50 230", "a 43500000 80 230", "_ 3113851288 50 230", ""}));
+}
+
 TEST_F(Timing, MissingDiphonesAreBridged) {
   ASSERT_TRUE(tts::LoadDiphoneList(WriteDataFile("some.dfn",
                                                  "! comment\n"

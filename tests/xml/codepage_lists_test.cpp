@@ -52,3 +52,52 @@ TEST(XmlLists, SortedInsertionAndBisection) {
   EXPECT_EQ(list.FindNode("zz"), nullptr);
   EXPECT_EQ(list.ValueOf("A"), "");
 }
+
+// The list against a plain model of it (a vector kept sorted by inserting each node before the
+// first one whose name is not smaller), over short and long lists, duplicate names, names coming
+// in descending order, lookups between additions and nodes taken out.
+TEST(XmlLists, LongListsKeepTheOrderAndLookupsOfSortedInsertion) {
+  struct Case { int count, distinct; bool descending; };
+  for (const Case c : {Case{6, 3, false}, Case{40, 40, true}, Case{300, 70, false}, Case{2000, 2000, true}}) {
+    xml::TNvpList<> list;
+    std::vector<const xml::TNvpNode*> model;
+    auto check = [&](const char* when) {
+      std::vector<const xml::TNvpNode*> listed;
+      for (const auto& node : list) listed.push_back(node.get());
+      ASSERT_EQ(listed, model) << when << " " << c.count;
+      for (int n = -1; n <= c.distinct; ++n) {
+        const std::string name = "n" + std::to_string(n);
+        // The model's bisection, as the list's search is specified.
+        std::ptrdiff_t low = 0, high = static_cast<std::ptrdiff_t>(model.size()), previous = -1;
+        const xml::TNvpNode* expected = nullptr;
+        for (;;) {
+          std::ptrdiff_t middle = (low + high) / 2;
+          if (middle == previous || middle >= high) break;
+          int order = model[middle]->Name.compare(name);
+          if (order == 0) { expected = model[middle]; break; }
+          if (order < 0) low = middle; else high = middle;
+          previous = middle;
+        }
+        ASSERT_EQ(list.FindNode(name), expected) << when << " " << name;
+      }
+    };
+    for (int i = 0; i < c.count; ++i) {
+      const int key = c.descending ? c.count - 1 - i : (i * 7919) % c.distinct;
+      auto node = std::make_unique<xml::TNvpNode>();
+      node->Name = "n" + std::to_string(key % c.distinct);
+      const xml::TNvpNode* added = node.get();
+      list.FindNode(node->Name);
+      list.AddSorted(std::move(node));
+      auto at = std::lower_bound(model.begin(), model.end(), added->Name,
+                                 [](const xml::TNvpNode* a, const std::string& b) { return a->Name < b; });
+      model.insert(at, added);
+      if (i == c.count / 2) check("half filled");
+    }
+    check("filled");
+    for (std::size_t i = 0; i < model.size(); i += 3) {
+      EXPECT_EQ(list.Detach(model[i]).get(), model[i]);
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    check("thinned");
+  }
+}

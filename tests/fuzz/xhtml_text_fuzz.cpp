@@ -1,0 +1,17 @@
+// One XHTML document turned into text, as a table of contents (recording targets) and then as a
+// chapter marked with the targets the first pass recorded; images are given places in the run.
+#include <cstdint>
+
+#include "book/lvvars.h"
+#include "book/xhtml_scanner.h"
+#include "tests/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  book::TBookRun run;
+  run.OutputFile = (fuzz::ScratchFolder() / "LIVRO.txt").string();
+  run.OutputBase = "LIVRO";
+  run.ExtractImages = size > 0 && data[0] % 2 == 1;
+  book::ConvertXhtml(run, fuzz::AsText(data, size), true);
+  book::ConvertXhtml(run, fuzz::AsText(data, size), false);
+  return 0;
+}
