@@ -200,14 +200,14 @@ TEST_F(XhtmlScanner, FindLocalTakesTheLastIdThatOccurs) {
 // Every target of the id a link names is marked, however the list grew; an empty id left by a
 // bare '#' is named by a link with no closing quote.
 TEST_F(XhtmlScanner, TargetMarksNameEveryTargetOfTheId) {
-  ConvertXhtml(Run, "<a href=\"a.xhtml#um\">1</a><a href=\"#\">2</a>", true);
+  ConvertXhtml(Run, "<a href=\"a.xhtml#um\">1</a><a href=\"#\">2</a>", TDocumentRole::TableOfContents);
   EXPECT_EQ(FindLocal(Run, "ID=\"UM\""), 0);
   Run.Locals.push_back({"3", "UM"});
   Run.Locals.push_back({"4", "UMA"});
   EXPECT_EQ(FindLocal(Run, "ID=\"UM\""), 2);
   EXPECT_EQ(FindLocal(Run, "ID=\"UMA\""), 3);
-  EXPECT_EQ(ConvertXhtml(Run, "<a id=\"um\"/>", false), "\r\n~ Local 1\r\n\r\n~ Local 3\r\n");
-  EXPECT_EQ(ConvertXhtml(Run, "<a id=um/>", false), "\r\n~ Local 2\r\n");
+  EXPECT_EQ(ConvertXhtml(Run, "<a id=\"um\"/>", TDocumentRole::Plain), "\r\n~ Local 1\r\n\r\n~ Local 3\r\n");
+  EXPECT_EQ(ConvertXhtml(Run, "<a id=um/>", TDocumentRole::Plain), "\r\n~ Local 2\r\n");
   Run.Locals = {{"1", "X"}};
   EXPECT_EQ(FindLocal(Run, "ID=\"UM\""), -1);
   EXPECT_EQ(FindLocal(Run, "ID=\"X\""), 0);

@@ -1,5 +1,6 @@
-// One XHTML document turned into text, as a table of contents (recording targets) and then as a
-// chapter marked with the targets the first pass recorded; images are given places in the run.
+// One XHTML document turned into text, as a table of contents and as a navigation document
+// (recording targets), then as a chapter marked with the targets recorded; images are given places
+// in the run.
 #include <cstdint>
 
 #include "book/lvvars.h"
@@ -11,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.OutputFile = (fuzz::ScratchFolder() / "LIVRO.txt").string();
   run.OutputBase = "LIVRO";
   run.ExtractImages = size > 0 && data[0] % 2 == 1;
-  book::ConvertXhtml(run, fuzz::AsText(data, size), true);
-  book::ConvertXhtml(run, fuzz::AsText(data, size), false);
+  for (book::TDocumentRole role : {book::TDocumentRole::TableOfContents, book::TDocumentRole::Navigation,
+                                   book::TDocumentRole::Plain})
+    book::ConvertXhtml(run, fuzz::AsText(data, size), role);
   return 0;
 }
