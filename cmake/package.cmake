@@ -1,9 +1,9 @@
 # The Debian package, made by `cpack -G DEB` from the install rules: livraud_<version>_<arch>.deb.
 # Its dependencies are the shared libraries the installed programs link (found by dpkg-shlibdeps,
 # see package_dependencies.cmake), the libraries loaded with dlopen, which dpkg-shlibdeps cannot
-# see (ICU when a book needs Unicode folding, eSpeak NG and Speech Dispatcher when a voice speaks
-# through them), and the programs livraud starts: unzip to open a book, xdg-open for documents and
-# addresses.
+# see (ICU when a book needs Unicode folding, ALSA when a sound device is opened, eSpeak NG and
+# Speech Dispatcher when a voice speaks through them), and the programs livraud starts: unzip to
+# open a book, xdg-open for documents and addresses.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME livraud)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
