@@ -1,8 +1,9 @@
 # The Debian package, made by `cpack -G DEB` from the install rules: livraud_<version>_<arch>.deb.
 # Its dependencies are the shared libraries the installed programs link (found by dpkg-shlibdeps,
-# see package_dependencies.cmake), ICU (loaded only when a book needs Unicode folding, so
-# dpkg-shlibdeps cannot see it) and the programs livraud starts: unzip to open a book, xdg-open
-# for documents and addresses.
+# see package_dependencies.cmake), the libraries loaded with dlopen, which dpkg-shlibdeps cannot
+# see (ICU when a book needs Unicode folding, ALSA when a sound device is opened, eSpeak NG and
+# Speech Dispatcher when a voice speaks through them), and the programs livraud starts: unzip to
+# open a book, xdg-open for documents and addresses.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME livraud)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -38,7 +39,18 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS brltty)
 pkg_check_modules(ICU_RUNTIME REQUIRED icu-uc)
 string(REGEX MATCH "^[0-9]+" icu_major "${ICU_RUNTIME_VERSION}")
-set(CPACK_LIVRAUD_UNSEEN_DEPENDS "libicu${icu_major}, unzip, xdg-utils")
+# The package holding each library platform/ loads by its SONAME.
+set(loaded_packages)
+foreach(soname ${LIVRAUD_LOADED_LIBRARIES})
+  execute_process(COMMAND dpkg-query -S "*/${soname}"
+    OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
+  if(status EQUAL 0 AND owner MATCHES "^([^:,]+)")
+    string(APPEND loaded_packages ", ${CMAKE_MATCH_1}")
+  else()
+    message(WARNING "No installed package holds ${soname}: the Debian package will not depend on it")
+  endif()
+endforeach()
+set(CPACK_LIVRAUD_UNSEEN_DEPENDS "libicu${icu_major}${loaded_packages}, unzip, xdg-utils")
 set(CPACK_LIVRAUD_BINARY_FOLDERS ${LIVRAUD_PROGRAM_FOLDERS} ${LIVRAUD_LIBRARY_FOLDERS})
 set(CPACK_LIVRAUD_LIBRARY_FOLDERS ${LIVRAUD_LIBRARY_FOLDERS})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_dependencies.cmake)

@@ -1,5 +1,6 @@
 // The ALSA output: non-blocking writes topped up from the event loop; a block counts as
-// played once the device's playback position has passed its last frame.
+// played once the device's playback position has passed its last frame. The library is loaded
+// when a device is first looked for or opened, so runs with silent or captured sound never load it.
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/audio_sink.h"
 #include "platform/event_loop.h"
+#include "platform/shared_library.h"
 #include "platform/strings.h"
 
 namespace platform {
@@ -16,6 +18,63 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 constexpr unsigned kBufferMicroseconds = 200000;
+
+struct TAlsaLibrary {
+  decltype(&snd_lib_error_set_handler) SetErrorHandler = nullptr;
+  decltype(&snd_pcm_open) Open = nullptr;
+  decltype(&snd_pcm_close) Close = nullptr;
+  decltype(&snd_pcm_set_params) SetParams = nullptr;
+  decltype(&snd_pcm_sw_params_malloc) SwParamsMalloc = nullptr;
+  decltype(&snd_pcm_sw_params_free) SwParamsFree = nullptr;
+  decltype(&snd_pcm_sw_params_current) SwParamsCurrent = nullptr;
+  decltype(&snd_pcm_sw_params_set_start_threshold) SwParamsSetStartThreshold = nullptr;
+  decltype(&snd_pcm_sw_params) SwParams = nullptr;
+  decltype(&snd_pcm_drop) Drop = nullptr;
+  decltype(&snd_pcm_prepare) Prepare = nullptr;
+  decltype(&snd_pcm_state) State = nullptr;
+  decltype(&snd_pcm_delay) Delay = nullptr;
+  decltype(&snd_pcm_writei) Writei = nullptr;
+  decltype(&snd_pcm_recover) Recover = nullptr;
+  decltype(&snd_device_name_hint) NameHint = nullptr;
+  decltype(&snd_device_name_get_hint) NameGetHint = nullptr;
+  decltype(&snd_device_name_free_hint) NameFreeHint = nullptr;
+  decltype(&snd_card_next) CardNext = nullptr;
+  decltype(&snd_card_get_name) CardGetName = nullptr;
+  decltype(&snd_card_get_longname) CardGetLongname = nullptr;
+  bool Loaded = false;
+};
+
+TAlsaLibrary LoadAlsa() {
+  TAlsaLibrary api;
+  void* library = LoadSharedLibrary(LIVRAUD_ALSA_LIBRARY);
+  api.Loaded = library && FindLibraryFunction(library, "snd_lib_error_set_handler", api.SetErrorHandler) &&
+               FindLibraryFunction(library, "snd_pcm_open", api.Open) &&
+               FindLibraryFunction(library, "snd_pcm_close", api.Close) &&
+               FindLibraryFunction(library, "snd_pcm_set_params", api.SetParams) &&
+               FindLibraryFunction(library, "snd_pcm_sw_params_malloc", api.SwParamsMalloc) &&
+               FindLibraryFunction(library, "snd_pcm_sw_params_free", api.SwParamsFree) &&
+               FindLibraryFunction(library, "snd_pcm_sw_params_current", api.SwParamsCurrent) &&
+               FindLibraryFunction(library, "snd_pcm_sw_params_set_start_threshold", api.SwParamsSetStartThreshold) &&
+               FindLibraryFunction(library, "snd_pcm_sw_params", api.SwParams) &&
+               FindLibraryFunction(library, "snd_pcm_drop", api.Drop) &&
+               FindLibraryFunction(library, "snd_pcm_prepare", api.Prepare) &&
+               FindLibraryFunction(library, "snd_pcm_state", api.State) &&
+               FindLibraryFunction(library, "snd_pcm_delay", api.Delay) &&
+               FindLibraryFunction(library, "snd_pcm_writei", api.Writei) &&
+               FindLibraryFunction(library, "snd_pcm_recover", api.Recover) &&
+               FindLibraryFunction(library, "snd_device_name_hint", api.NameHint) &&
+               FindLibraryFunction(library, "snd_device_name_get_hint", api.NameGetHint) &&
+               FindLibraryFunction(library, "snd_device_name_free_hint", api.NameFreeHint) &&
+               FindLibraryFunction(library, "snd_card_next", api.CardNext) &&
+               FindLibraryFunction(library, "snd_card_get_name", api.CardGetName) &&
+               FindLibraryFunction(library, "snd_card_get_longname", api.CardGetLongname);
+  return api;
+}
+
+const TAlsaLibrary& Alsa() {
+  static const TAlsaLibrary api = LoadAlsa();
+  return api;
+}
 
 struct QueuedBlock {
   int number;
@@ -41,7 +100,7 @@ class AlsaSink : public AudioSink {
   void Close() override {
     if (!pcm_) return;
     Drop();
-    snd_pcm_close(pcm_);
+    Alsa().Close(pcm_);
     pcm_ = nullptr;
   }
 
@@ -55,8 +114,8 @@ class AlsaSink : public AudioSink {
 
   void Drop() override {
     if (pcm_) {
-      snd_pcm_drop(pcm_);
-      snd_pcm_prepare(pcm_);
+      Alsa().Drop(pcm_);
+      Alsa().Prepare(pcm_);
     }
     written_frames_ = queued_frames_ = 0;
     timer_.disable();
@@ -78,7 +137,7 @@ class AlsaSink : public AudioSink {
     }
     std::uint64_t played = written_frames_;
     snd_pcm_sframes_t delay = 0;
-    if (snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING && snd_pcm_delay(pcm_, &delay) == 0 &&
+    if (Alsa().State(pcm_) == SND_PCM_STATE_RUNNING && Alsa().Delay(pcm_, &delay) == 0 &&
         delay > 0)
       played -= std::min<std::uint64_t>(played, delay);
     while (!blocks_.empty() && blocks_.front().frames_written == blocks_.front().frames &&
@@ -100,11 +159,11 @@ class AlsaSink : public AudioSink {
     for (QueuedBlock& block : blocks_) {
       while (block.frames_written < block.frames) {
         const std::uint8_t* from = block.data + block.frames_written * format_.BytesPerFrame();
-        snd_pcm_sframes_t n = snd_pcm_writei(pcm_, from, block.frames - block.frames_written);
+        snd_pcm_sframes_t n = Alsa().Writei(pcm_, from, block.frames - block.frames_written);
         if (n == -EAGAIN) return true;
         if (n < 0) {
           // An underrun (the queue ran dry between sounds) or a suspend: prepare and go on.
-          if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) return false;
+          if (Alsa().Recover(pcm_, static_cast<int>(n), 1) < 0) return false;
           continue;
         }
         block.frames_written += n;
@@ -151,46 +210,53 @@ std::string FirstLine(std::string_view text) {
 // Calls visit(name, description) for every playback PCM that ALSA lists.
 template <typename Visit>
 void ForEachPcmHint(Visit visit) {
+  const TAlsaLibrary& alsa = Alsa();
   void** hints = nullptr;
-  if (snd_device_name_hint(-1, "pcm", &hints) < 0) return;
+  if (alsa.NameHint(-1, "pcm", &hints) < 0) return;
   for (void** hint = hints; *hint; ++hint) {
-    char* name = snd_device_name_get_hint(*hint, "NAME");
-    char* description = snd_device_name_get_hint(*hint, "DESC");
-    char* io = snd_device_name_get_hint(*hint, "IOID");
+    char* name = alsa.NameGetHint(*hint, "NAME");
+    char* description = alsa.NameGetHint(*hint, "DESC");
+    char* io = alsa.NameGetHint(*hint, "IOID");
     bool playback = !io || std::string(io) == "Output";
     if (name && playback) visit(std::string(name), description ? std::string(description) : "");
     free(name);
     free(description);
     free(io);
   }
-  snd_device_name_free_hint(hints);
+  alsa.NameFreeHint(hints);
 }
 
 }  // namespace
 
 std::unique_ptr<AudioSink> OpenAlsaSink(const std::string& pcm_name, const AudioFormat& format,
                                         AudioSink::Played played) {
-  snd_lib_error_set_handler(QuietAlsaErrors);
+  const TAlsaLibrary& alsa = Alsa();
+  if (!alsa.Loaded) return nullptr;
+  alsa.SetErrorHandler(QuietAlsaErrors);
   snd_pcm_t* pcm = nullptr;
-  if (snd_pcm_open(&pcm, pcm_name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+  if (alsa.Open(&pcm, pcm_name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
     return nullptr;
   snd_pcm_format_t sample_format = format.bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
-  if (snd_pcm_set_params(pcm, sample_format, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
-                         format.rate, 1, kBufferMicroseconds) < 0) {
-    snd_pcm_close(pcm);
+  if (alsa.SetParams(pcm, sample_format, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
+                     format.rate, 1, kBufferMicroseconds) < 0) {
+    alsa.Close(pcm);
     return nullptr;
   }
   // Start playing with the first frame written: a short click must not wait for a full buffer.
   snd_pcm_sw_params_t* sw = nullptr;
-  snd_pcm_sw_params_alloca(&sw);
-  if (snd_pcm_sw_params_current(pcm, sw) == 0) {
-    snd_pcm_sw_params_set_start_threshold(pcm, sw, 1);
-    snd_pcm_sw_params(pcm, sw);
+  if (alsa.SwParamsMalloc(&sw) == 0) {
+    if (alsa.SwParamsCurrent(pcm, sw) == 0) {
+      alsa.SwParamsSetStartThreshold(pcm, sw, 1);
+      alsa.SwParams(pcm, sw);
+    }
+    alsa.SwParamsFree(sw);
   }
   return std::make_unique<AlsaSink>(pcm, pcm_name, format, std::move(played));
 }
 
 std::string FindAlsaOutput(const std::string& wanted) {
+  const TAlsaLibrary& alsa = Alsa();
+  if (!alsa.Loaded) return "";
   const std::string target(Trim(wanted, kWhiteSpace));
   std::string found;
   ForEachPcmHint([&](const std::string& name, const std::string& description) {
@@ -198,11 +264,11 @@ std::string FindAlsaOutput(const std::string& wanted) {
       found = name;
   });
   if (!found.empty()) return found;
-  for (int card = -1; snd_card_next(&card) == 0 && card >= 0;) {
+  for (int card = -1; alsa.CardNext(&card) == 0 && card >= 0;) {
     char* card_name = nullptr;
     char* long_name = nullptr;
-    snd_card_get_name(card, &card_name);
-    snd_card_get_longname(card, &long_name);
+    alsa.CardGetName(card, &card_name);
+    alsa.CardGetLongname(card, &long_name);
     bool match = (card_name && EqualNoCase(Trim(card_name, kWhiteSpace), target)) ||
                  (long_name && EqualNoCase(Trim(long_name, kWhiteSpace), target));
     free(card_name);

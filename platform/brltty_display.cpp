@@ -42,25 +42,19 @@ struct TBrlapi {
   bool Loaded = false;
 };
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(FindLibrarySymbol(library, name));
-  return function != nullptr;
-}
-
 TBrlapi LoadBrlapi() {
   TBrlapi api;
   void* library = LoadSharedLibrary(kLibraryName);
-  api.Loaded = library && Find(library, "brlapi_getHandleSize", api.GetHandleSize) &&
-               Find(library, "brlapi__openConnection", api.OpenConnection) &&
-               Find(library, "brlapi__closeConnection", api.CloseConnection) &&
-               Find(library, "brlapi__setExceptionHandler", api.SetExceptionHandler) &&
-               Find(library, "brlapi__enterTtyMode", api.EnterTtyMode) &&
-               Find(library, "brlapi__enterTtyModeWithPath", api.EnterTtyModeWithPath) &&
-               Find(library, "brlapi__leaveTtyMode", api.LeaveTtyMode) &&
-               Find(library, "brlapi__ignoreKeys", api.IgnoreKeys) &&
-               Find(library, "brlapi__getDisplaySize", api.GetDisplaySize) &&
-               Find(library, "brlapi__write", api.Write);
+  api.Loaded = library && FindLibraryFunction(library, "brlapi_getHandleSize", api.GetHandleSize) &&
+               FindLibraryFunction(library, "brlapi__openConnection", api.OpenConnection) &&
+               FindLibraryFunction(library, "brlapi__closeConnection", api.CloseConnection) &&
+               FindLibraryFunction(library, "brlapi__setExceptionHandler", api.SetExceptionHandler) &&
+               FindLibraryFunction(library, "brlapi__enterTtyMode", api.EnterTtyMode) &&
+               FindLibraryFunction(library, "brlapi__enterTtyModeWithPath", api.EnterTtyModeWithPath) &&
+               FindLibraryFunction(library, "brlapi__leaveTtyMode", api.LeaveTtyMode) &&
+               FindLibraryFunction(library, "brlapi__ignoreKeys", api.IgnoreKeys) &&
+               FindLibraryFunction(library, "brlapi__getDisplaySize", api.GetDisplaySize) &&
+               FindLibraryFunction(library, "brlapi__write", api.Write);
   return api;
 }
 

@@ -7,12 +7,11 @@
 // the library's thread asleep for up to 150 ms before it takes the next text.
 #include "platform/espeak_stream.h"
 
-#include <espeak-ng/speak_lib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
 
+#include "platform/espeak_library.h"
 #include "platform/event_loop.h"
 
 namespace platform {
@@ -76,9 +75,11 @@ void ForgetAll() {
 bool EspeakStreamStart(std::function<void()> ready) {
   g_ready = std::move(ready);
   if (g_started) return true;
-  int rate = espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, kBufferMs, nullptr, espeakINITIALIZE_DONT_EXIT);
+  const TEspeakLibrary& espeak = EspeakLibrary();
+  if (!espeak.Loaded) return false;
+  int rate = espeak.Initialize(AUDIO_OUTPUT_RETRIEVAL, kBufferMs, nullptr, espeakINITIALIZE_DONT_EXIT);
   if (rate <= 0) return false;
-  espeak_SetSynthCallback(Receive);
+  espeak.SetSynthCallback(Receive);
   g_rate = rate;
   g_started = true;
   return true;
@@ -87,7 +88,7 @@ bool EspeakStreamStart(std::function<void()> ready) {
 void EspeakStreamEnd() {
   if (!g_started) return;
   ForgetAll();
-  espeak_Terminate();
+  EspeakLibrary().Terminate();
   g_started = false;
   g_ready = nullptr;
 }
@@ -97,7 +98,7 @@ int EspeakStreamRate() { return g_rate; }
 std::vector<TEspeakVoiceInfo> EspeakStreamVoices() {
   std::vector<TEspeakVoiceInfo> voices;
   if (!g_started) return voices;
-  const espeak_VOICE** list = espeak_ListVoices(nullptr);
+  const espeak_VOICE** list = EspeakLibrary().ListVoices(nullptr);
   for (int i = 0; list && list[i]; ++i) {
     // languages holds a priority byte, then the language name, for each language.
     const char* languages = list[i]->languages;
@@ -108,16 +109,16 @@ std::vector<TEspeakVoiceInfo> EspeakStreamVoices() {
 }
 
 bool EspeakStreamSelectVoice(const std::string& identifier) {
-  return g_started && espeak_SetVoiceByName(identifier.c_str()) == EE_OK;
+  return g_started && EspeakLibrary().SetVoiceByName(identifier.c_str()) == EE_OK;
 }
 
 std::string EspeakStreamVoiceInUse() {
-  const espeak_VOICE* voice = g_started ? espeak_GetCurrentVoice() : nullptr;
+  const espeak_VOICE* voice = g_started ? EspeakLibrary().GetCurrentVoice() : nullptr;
   return voice && voice->identifier ? voice->identifier : "";
 }
 
 bool EspeakStreamSetRate(int words_per_minute) {
-  return g_started && espeak_SetParameter(espeakRATE, words_per_minute, 0) == EE_OK;
+  return g_started && EspeakLibrary().SetParameter(espeakRATE, words_per_minute, 0) == EE_OK;
 }
 
 bool EspeakStreamSay(const std::string& utf8_text) {
@@ -129,8 +130,8 @@ bool EspeakStreamSay(const std::string& utf8_text) {
     ++g_texts_open;
   }
   // Not under the lock: the library waits here for its thread, which may be in Receive.
-  espeak_ERROR result = espeak_Synth(utf8_text.c_str(), utf8_text.size() + 1, 0, POS_CHARACTER, 0,
-                                     espeakCHARS_UTF8, nullptr, reinterpret_cast<void*>(generation));
+  espeak_ERROR result = EspeakLibrary().Synth(utf8_text.c_str(), utf8_text.size() + 1, 0, POS_CHARACTER, 0,
+                                             espeakCHARS_UTF8, nullptr, reinterpret_cast<void*>(generation));
   if (result == EE_OK) return true;
   std::lock_guard<std::mutex> lock(g_mutex);
   if (generation == g_generation && g_texts_open > 0) --g_texts_open;

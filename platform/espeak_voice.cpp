@@ -1,9 +1,9 @@
 #include "platform/espeak_voice.h"
 
-#include <espeak-ng/speak_lib.h>
-
 #include <cmath>
 #include <cstring>
+
+#include "platform/espeak_library.h"
 
 namespace platform {
 
@@ -44,29 +44,35 @@ int Collect(short* wav, int count, espeak_EVENT* events) {
   return 0;
 }
 
+void SetParameter(espeak_PARAMETER parameter, int value) {
+  if (opened) EspeakLibrary().SetParameter(parameter, value, 0);
+}
+
 }  // namespace
 
 bool EspeakOpen(const std::string& voice) {
+  const TEspeakLibrary& espeak = EspeakLibrary();
   if (!opened) {
-    sample_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+    if (!espeak.Loaded) return false;
+    sample_rate = espeak.Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
                                     espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
     if (sample_rate <= 0) return false;
-    espeak_SetSynthCallback(Collect);
+    espeak.SetSynthCallback(Collect);
     opened = true;
   }
-  return espeak_SetVoiceByName(voice.c_str()) == EE_OK;
+  return espeak.SetVoiceByName(voice.c_str()) == EE_OK;
 }
 
 void EspeakClose() {
-  if (opened) espeak_Terminate();
+  if (opened) EspeakLibrary().Terminate();
   opened = false;
 }
 
 bool EspeakIsOpen() { return opened; }
 
-void EspeakSetRate(int words_per_minute) { espeak_SetParameter(espeakRATE, words_per_minute, 0); }
-void EspeakSetPitch(int pitch) { espeak_SetParameter(espeakPITCH, pitch, 0); }
-void EspeakSetPitchRange(int range) { espeak_SetParameter(espeakRANGE, range, 0); }
+void EspeakSetRate(int words_per_minute) { SetParameter(espeakRATE, words_per_minute); }
+void EspeakSetPitch(int pitch) { SetParameter(espeakPITCH, pitch); }
+void EspeakSetPitchRange(int range) { SetParameter(espeakRANGE, range); }
 
 bool EspeakSynthesize(const std::string& utf8_text, bool phonemes, TVoiceOutput& out) {
   out = TVoiceOutput();
@@ -75,8 +81,9 @@ bool EspeakSynthesize(const std::string& utf8_text, bool phonemes, TVoiceOutput&
   std::string text = phonemes ? "[[" + utf8_text + "]]" : utf8_text;
   current = &out;
   unsigned flags = espeakCHARS_UTF8 | (phonemes ? espeakPHONEMES : 0);
-  espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
-  espeak_Synchronize();
+  const TEspeakLibrary& espeak = EspeakLibrary();
+  espeak_ERROR result = espeak.Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
+  espeak.Synchronize();
   current = nullptr;
   return result == EE_OK;
 }
@@ -86,7 +93,7 @@ std::string EspeakPhonemesOf(const std::string& utf8_text) {
   std::string result;
   const void* text = utf8_text.c_str();
   while (text) {
-    const char* piece = espeak_TextToPhonemes(&text, espeakCHARS_UTF8, 0);
+    const char* piece = EspeakLibrary().TextToPhonemes(&text, espeakCHARS_UTF8, 0);
     if (!piece) break;
     if (!result.empty()) result += ' ';
     result += piece;
@@ -96,7 +103,8 @@ std::string EspeakPhonemesOf(const std::string& utf8_text) {
 
 std::vector<std::string> EspeakVoiceList() {
   std::vector<std::string> list;
-  const espeak_VOICE** voices = espeak_ListVoices(nullptr);
+  if (!opened) return list;
+  const espeak_VOICE** voices = EspeakLibrary().ListVoices(nullptr);
   for (int i = 0; voices && voices[i]; ++i) {
     const char* languages = voices[i]->languages;
     list.push_back(std::string(voices[i]->name) + "\t" + (languages ? languages + 1 : ""));

@@ -10,4 +10,11 @@ void* LoadSharedLibrary(const std::string& path);
 void* FindLibrarySymbol(void* library, const char* name);
 void ReleaseSharedLibrary(void* library);
 
+// Points function at the library's function of that name; false when it exports none.
+template <typename Function>
+bool FindLibraryFunction(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(FindLibrarySymbol(library, name));
+  return function != nullptr;
+}
+
 }  // namespace platform

@@ -1,5 +1,7 @@
-// libspeechd calls the notification callbacks on its own thread; they only queue the event for
-// the event loop. A connection number drops what arrives for a connection already closed.
+// libspeechd is loaded on the first connection rather than linked: it and the desktop libraries it
+// needs would slow every start of the programs. It calls the notification callbacks on its own
+// thread; they only queue the event for the event loop. A connection number drops what arrives
+// for a connection already closed.
 #include "platform/speechd_client.h"
 
 #include <libspeechd.h>
@@ -14,9 +16,47 @@
 #include <string_view>
 
 #include "platform/event_loop.h"
+#include "platform/shared_library.h"
 
 namespace platform {
 namespace {
+
+struct TSpeechdLibrary {
+  decltype(&spd_get_default_address) GetDefaultAddress = nullptr;
+  decltype(&SPDConnectionAddress__free) FreeAddress = nullptr;
+  decltype(&spd_open2) Open = nullptr;
+  decltype(&spd_close) Close = nullptr;
+  decltype(&spd_set_notification_on) SetNotificationOn = nullptr;
+  decltype(&spd_execute_command_with_reply) ExecuteCommandWithReply = nullptr;
+  decltype(&spd_set_synthesis_voice) SetSynthesisVoice = nullptr;
+  decltype(&spd_set_voice_rate) SetVoiceRate = nullptr;
+  decltype(&spd_set_voice_pitch) SetVoicePitch = nullptr;
+  decltype(&spd_say) Say = nullptr;
+  decltype(&spd_cancel) Cancel = nullptr;
+  bool Loaded = false;
+};
+
+TSpeechdLibrary LoadSpeechd() {
+  TSpeechdLibrary api;
+  void* library = LoadSharedLibrary(LIVRAUD_SPEECHD_LIBRARY);
+  api.Loaded = library && FindLibraryFunction(library, "spd_get_default_address", api.GetDefaultAddress) &&
+               FindLibraryFunction(library, "SPDConnectionAddress__free", api.FreeAddress) &&
+               FindLibraryFunction(library, "spd_open2", api.Open) &&
+               FindLibraryFunction(library, "spd_close", api.Close) &&
+               FindLibraryFunction(library, "spd_set_notification_on", api.SetNotificationOn) &&
+               FindLibraryFunction(library, "spd_execute_command_with_reply", api.ExecuteCommandWithReply) &&
+               FindLibraryFunction(library, "spd_set_synthesis_voice", api.SetSynthesisVoice) &&
+               FindLibraryFunction(library, "spd_set_voice_rate", api.SetVoiceRate) &&
+               FindLibraryFunction(library, "spd_set_voice_pitch", api.SetVoicePitch) &&
+               FindLibraryFunction(library, "spd_say", api.Say) &&
+               FindLibraryFunction(library, "spd_cancel", api.Cancel);
+  return api;
+}
+
+const TSpeechdLibrary& Speechd() {
+  static const TSpeechdLibrary api = LoadSpeechd();
+  return api;
+}
 
 SPDConnection* g_connection = nullptr;
 std::function<void(int, SpeechdEvent)> g_events;
@@ -63,11 +103,13 @@ bool Answers(const SPDConnectionAddress& address) {
 
 bool SpeechdConnect(std::function<void(int message, SpeechdEvent event)> events) {
   SpeechdDisconnect();
+  const TSpeechdLibrary& speechd = Speechd();
+  if (!speechd.Loaded) return false;
   char* error = nullptr;
-  SPDConnectionAddress* address = spd_get_default_address(&error);
+  SPDConnectionAddress* address = speechd.GetDefaultAddress(&error);
   if (address && Answers(*address))
-    g_connection = spd_open2("livraud", "main", nullptr, SPD_MODE_THREADED, address, 0, &error);
-  SPDConnectionAddress__free(address);
+    g_connection = speechd.Open("livraud", "main", nullptr, SPD_MODE_THREADED, address, 0, &error);
+  speechd.FreeAddress(address);
   std::free(error);
   if (!g_connection) return false;
   g_events = std::move(events);
@@ -78,7 +120,7 @@ bool SpeechdConnect(std::function<void(int message, SpeechdEvent event)> events)
   g_connection->callback_pause = Notified;
   g_connection->callback_resume = Notified;
   for (SPDNotification kind : {SPD_BEGIN, SPD_END, SPD_CANCEL, SPD_PAUSE, SPD_RESUME}) {
-    if (spd_set_notification_on(g_connection, kind) != 0) {
+    if (speechd.SetNotificationOn(g_connection, kind) != 0) {
       SpeechdDisconnect();
       return false;
     }
@@ -89,7 +131,7 @@ bool SpeechdConnect(std::function<void(int message, SpeechdEvent event)> events)
 void SpeechdDisconnect() {
   if (!g_connection) return;
   ++g_connection_number;
-  spd_close(g_connection);
+  Speechd().Close(g_connection);
   g_connection = nullptr;
   g_events = nullptr;
 }
@@ -101,7 +143,7 @@ std::vector<TSpeechdVoice> SpeechdVoices() {
   // for every line, which takes minutes for the thousands of voices a module can offer.
   std::vector<TSpeechdVoice> voices;
   char* reply = nullptr;
-  if (!g_connection || spd_execute_command_with_reply(g_connection, "LIST SYNTHESIS_VOICES", &reply) != 0) {
+  if (!g_connection || Speechd().ExecuteCommandWithReply(g_connection, "LIST SYNTHESIS_VOICES", &reply) != 0) {
     std::free(reply);
     return voices;
   }
@@ -123,18 +165,18 @@ std::vector<TSpeechdVoice> SpeechdVoices() {
 }
 
 bool SpeechdSelectVoice(const std::string& name) {
-  return g_connection && spd_set_synthesis_voice(g_connection, name.c_str()) == 0;
+  return g_connection && Speechd().SetSynthesisVoice(g_connection, name.c_str()) == 0;
 }
 
-bool SpeechdSetRate(int rate) { return g_connection && spd_set_voice_rate(g_connection, rate) == 0; }
+bool SpeechdSetRate(int rate) { return g_connection && Speechd().SetVoiceRate(g_connection, rate) == 0; }
 
-bool SpeechdSetPitch(int pitch) { return g_connection && spd_set_voice_pitch(g_connection, pitch) == 0; }
+bool SpeechdSetPitch(int pitch) { return g_connection && Speechd().SetVoicePitch(g_connection, pitch) == 0; }
 
 int SpeechdSay(const std::string& utf8_text) {
   if (!g_connection) return -1;
-  return spd_say(g_connection, SPD_TEXT, utf8_text.c_str());
+  return Speechd().Say(g_connection, SPD_TEXT, utf8_text.c_str());
 }
 
-bool SpeechdCancel() { return g_connection && spd_cancel(g_connection) == 0; }
+bool SpeechdCancel() { return g_connection && Speechd().Cancel(g_connection) == 0; }
 
 }  // namespace platform

@@ -65,4 +65,20 @@ check "kind 4: every prompt sent to Speech Dispatcher" test "$(spoken)" = "$(pro
 check "kind 4: the daemon played them" test "$(stat -c %s "$work/spd/som.raw" 2>/dev/null || echo 0)" -gt 100000
 check "kind 4: the built-in voice kept silent" no_builtin_voice
 
+# The voices' libraries unusable (empty libraries found first under their names), the daemon still
+# running: the built-in voice speaks instead.
+mkdir -p "$work/sem_vozes"
+for soname in $(ldconfig -p | awk '$1 ~ /^lib(espeak-ng|speechd)\.so\.[0-9]+$/ {print $1}' | sort -u); do
+  cc -shared -o "$work/sem_vozes/$soname" -x c /dev/null
+done
+export LD_LIBRARY_PATH="$work/sem_vozes"
+for kind in 5 4; do
+  use_voice "$kind"
+  convert; rc=$?
+  check "kind $kind without its library: converted" test "$rc" -eq 0
+  check "kind $kind without its library: nothing for the system voice" test -z "$(spoken)"
+  check "kind $kind without its library: the built-in voice spoke" grep -aq '^note synth AMOSTRA' "$work/som.wav.log"
+done
+unset LD_LIBRARY_PATH
+
 finish

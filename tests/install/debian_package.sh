@@ -44,6 +44,11 @@ for program in unzip xdg-utils; do
 done
 # ICU is opened with dlopen, so no program links it.
 check "dependency: ICU" grep -qx 'libicu[0-9]*' <<<"$depends"
+# So are ALSA, eSpeak NG and Speech Dispatcher, which no program may link: they would slow every start.
+check "dependency: ALSA" grep -qx 'libasound[0-9]*' <<<"$depends"
+check "dependency: eSpeak NG" grep -qx 'libespeak-ng[0-9]*' <<<"$depends"
+check "dependency: Speech Dispatcher" grep -qx 'libspeechd[0-9]*' <<<"$depends"
+check "sound and voice libraries not linked" bash -c '! grep -qE "^lib(asound|espeak-ng|speechd)\.so" <<<"$0"' "$needed"
 # BrlAPI is opened with dlopen too, and only a Braille user needs it.
 check "BRLTTY suggested" test "$(field Suggests)" = brltty
 build_only=$(grep -xE '.*-dev|cmake|make|g\+\+|gcc|pkg-config|zip|sox|tmux|espeak-ng|libgtest.*|dpkg-dev' \
