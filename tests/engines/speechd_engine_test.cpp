@@ -81,15 +81,17 @@ TEST_F(SpeechDispatcherVoices, OpenFailsWhenTheDaemonCannotBeReachedOrAFileIsAsk
 TEST_F(SpeechDispatcherVoices, TextIsSpokenAndTheNotificationsDriveBothBusyAnswers) {
   ASSERT_TRUE(engines::EngineOpen(1, 0, 0, "", 4));
   std::uintmax_t before = daemon_->AudioBytes();
+  // The daemon may begin the first text at once; the second cannot begin before the first ends.
   engines::EngineSpeak(kSentence);
-  EXPECT_TRUE(engines::EngineIsBusy(true)) << "not begun yet";
-  // Begun: only the audio keeps the engine busy.
+  engines::EngineSpeak(kSentence);
+  EXPECT_TRUE(engines::EngineIsBusy(true)) << "the second text has not begun";
+  // Both begun: only the audio keeps the engine busy.
   ASSERT_TRUE(PumpUntil([] { return !engines::EngineIsBusy(true); }));
   EXPECT_TRUE(engines::EngineIsBusy(false));
   // Ended.
   ASSERT_TRUE(PumpUntil([] { return !engines::EngineIsBusy(false); }));
-  EXPECT_GT(daemon_->AudioBytes() - before, 22050u) << "about a second of sound at least";
-  EXPECT_EQ(Logged("note engine "), std::vector<std::string>{"O livro foi convertido e salvo na pasta de documentos."});
+  EXPECT_GT(daemon_->AudioBytes() - before, 2 * 22050u) << "about a second of sound for each";
+  EXPECT_EQ(Logged("note engine "), std::vector<std::string>(2, "O livro foi convertido e salvo na pasta de documentos."));
 }
 
 TEST_F(SpeechDispatcherVoices, StopCancelsWhatIsSpokenAndWhatIsQueued) {
