@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 #include "platform/espeak_library.h"
 #include "platform/event_loop.h"
@@ -19,6 +20,8 @@ namespace {
 
 // Milliseconds of sound per call of Receive: small, so that the first sound comes soon.
 constexpr int kBufferMs = 40;
+// The longest a text waits for the library to drop the texts discarded before it.
+constexpr auto kDiscardedDrainWait = std::chrono::seconds(1);
 
 std::mutex g_mutex;
 // Guarded by g_mutex.
@@ -124,14 +127,26 @@ bool EspeakStreamSetRate(int words_per_minute) {
 bool EspeakStreamSay(const std::string& utf8_text) {
   if (!g_started) return false;
   std::uintptr_t generation;
+  bool only_discarded_queued;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     generation = g_generation;
+    only_discarded_queued = g_texts_open == 0;
     ++g_texts_open;
   }
   // Not under the lock: the library waits here for its thread, which may be in Receive.
-  espeak_ERROR result = EspeakLibrary().Synth(utf8_text.c_str(), utf8_text.size() + 1, 0, POS_CHARACTER, 0,
-                                             espeakCHARS_UTF8, nullptr, reinterpret_cast<void*>(generation));
+  auto synth = [&] {
+    return EspeakLibrary().Synth(utf8_text.c_str(), utf8_text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+                                 nullptr, reinterpret_cast<void*>(generation));
+  };
+  espeak_ERROR result = synth();
+  // A queue filled only by discarded texts empties soon, each being dropped at its first buffer;
+  // the text after a stop waits for that instead of being refused.
+  const auto deadline = Clock::now() + kDiscardedDrainWait;
+  while (result == EE_BUFFER_FULL && only_discarded_queued && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    result = synth();
+  }
   if (result == EE_OK) return true;
   std::lock_guard<std::mutex> lock(g_mutex);
   if (generation == g_generation && g_texts_open > 0) --g_texts_open;
