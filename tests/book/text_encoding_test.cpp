@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "book/lvTrataXml.h"
@@ -15,16 +14,12 @@
 #include "book/lvvars.h"
 #include "book/text_encoding.h"
 #include "console/settings.h"
+#include "platform/read_file.h"
 
 namespace book {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 class TextEncoding : public ::testing::Test {
  protected:
@@ -71,7 +66,9 @@ class TextEncoding : public ::testing::Test {
     EXPECT_TRUE(ReadPackage(run));
     FindTocHref(run);
     EXPECT_TRUE(WriteBookText(run).Written);
-    return ReadBytes(run.OutputFile);
+    std::string text;
+    EXPECT_TRUE(platform::ReadWholeFile(run.OutputFile, text));
+    return text;
   }
 
   fs::path Scratch;
