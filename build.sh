@@ -4,8 +4,9 @@
 #   ./build.sh test                        install what is missing, build with sanitizers, run every test
 #   ./build.sh bench                       install the peers too, build optimised, run the benchmarks
 #   ./build.sh package                     build optimised and make the Debian package build/livraud_*.deb
-#   ./build.sh fuzz [TARGET|all [SECONDS]] build the fuzz harnesses with clang and libFuzzer and run one
-#                                          or all of them, 60 s each by default (README, Fuzzing)
+#   ./build.sh fuzz [TARGET|all [SECONDS [FLAG...]]] build the fuzz harnesses with clang and libFuzzer
+#                                          and run one or all of them, 60 s each by default; any FLAGs
+#                                          go to libFuzzer (README, Fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-run}
@@ -56,6 +57,7 @@ case "$mode" in
     # tests/fuzz/crashes/<target>/, which the test suite replays once they are mended.
     only=${1:-all}
     seconds=${2:-60}
+    shift $(( $# < 2 ? $# : 2 ))
     targets=()
     for source in tests/fuzz/*_fuzz.cpp; do
       name=$(basename "$source" _fuzz.cpp)
@@ -76,7 +78,7 @@ case "$mode" in
       seeds=(build-fuzz/fuzz/seeds/"$name")
       [ -d tests/fuzz/seeds/"$name" ] && seeds+=(tests/fuzz/seeds/"$name")
       UBSAN_OPTIONS=print_stacktrace=1 build-fuzz/bin/fuzz_"$name" -max_total_time="$seconds" -timeout=10 \
-        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes"/ "$corpus" "${seeds[@]}" "$crashes" \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes"/ "$@" "$corpus" "${seeds[@]}" "$crashes" \
         || failed+=("$name")
     done
     if [ ${#failed[@]} -gt 0 ]; then
@@ -84,5 +86,5 @@ case "$mode" in
       exit 1
     fi
     ;;
-  *) echo "usage: $0 run [BOOK.epub [OUT.txt]] | test | bench | package | fuzz [TARGET [SECONDS]]" >&2; exit 2 ;;
+  *) echo "usage: $0 run [BOOK.epub [OUT.txt]] | test | bench | package | fuzz [TARGET [SECONDS [FLAG...]]]" >&2; exit 2 ;;
 esac
