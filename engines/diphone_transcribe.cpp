@@ -3,24 +3,31 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
+#include "platform/read_file.h"
 #include "platform/strings.h"
 #include "tts/exception_list.h"
-#include "tts/text_file.h"
 
 namespace engines {
 
 namespace {
 
+// The parts of a rule, as views into the loaded rules file.
 struct TDiphoneRule {
-  std::string left, centre, right, output;
+  std::string_view left, centre, right, output;
 };
 
 constexpr size_t kMaxWord = 257;
 
-// Rules by the first byte of their centre (32..95), in file order.
-std::array<std::vector<TDiphoneRule>, 64> rules;
+// The rules ordered by the first byte of their centre (32..95), in file order within each byte;
+// those of byte b are rules[first_rule[b - 32]] up to rules[first_rule[b - 31]].
+std::vector<TDiphoneRule> rules;
+std::array<size_t, 65> first_rule{};
+std::string rules_text;
+
+size_t RuleGroup(const TDiphoneRule& rule) { return static_cast<unsigned char>(rule.centre[0]) - 32; }
 tts::TExceptionList exceptions;
 
 bool IsVowel(char c) { return c && std::strchr("aeiouAEIOU", c); }
@@ -50,19 +57,18 @@ const char* HighByteReplacement(unsigned char c) {
 }
 
 // One rule line "left(centre)right=output|"; false for lines that are no rule.
-bool ParseRule(const std::string& line, TDiphoneRule& rule) {
+bool ParseRule(std::string_view line, TDiphoneRule& rule) {
   size_t open = line.find('(');
-  if (open == std::string::npos) return false;
+  if (open == std::string_view::npos) return false;
   size_t close = line.find(')', open + 1);
-  if (close == std::string::npos) return false;
+  if (close == std::string_view::npos) return false;
   size_t equal = line.find('=', close + 1);
-  if (equal == std::string::npos) return false;
+  if (equal == std::string_view::npos) return false;
   size_t bar = line.find('|', equal + 1);
   rule.left = line.substr(0, std::min<size_t>(open, 5));
   rule.centre = line.substr(open + 1, std::min<size_t>(close - open - 1, 5));
   rule.right = line.substr(close + 1, std::min<size_t>(equal - close - 1, 5));
-  std::string output = line.substr(equal + 1, bar == std::string::npos ? std::string::npos : bar - equal - 1);
-  rule.output = output.substr(0, 11);
+  rule.output = line.substr(equal + 1, bar == std::string_view::npos ? std::string_view::npos : bar - equal - 1).substr(0, 11);
   unsigned char first = rule.centre.empty() ? 0 : rule.centre[0];
   return first >= 32 && first <= 95;
 }
@@ -70,7 +76,7 @@ bool ParseRule(const std::string& line, TDiphoneRule& rule) {
 // Letter at 1-based position k of the word, 0 outside it.
 char At(const std::string& w, long k) { return k >= 1 && k <= long(w.size()) ? w[k - 1] : 0; }
 
-bool MatchLeft(const std::string& ctx, const std::string& w, long k) {
+bool MatchLeft(std::string_view ctx, const std::string& w, long k) {
   for (auto it = ctx.rbegin(); it != ctx.rend(); ++it) {
     char c = At(w, k);
     switch (*it) {
@@ -104,7 +110,7 @@ bool MatchLeft(const std::string& ctx, const std::string& w, long k) {
   return true;
 }
 
-bool MatchRight(const std::string& ctx, const std::string& w, long k) {
+bool MatchRight(std::string_view ctx, const std::string& w, long k) {
   for (char sym : ctx) {
     char c = At(w, k);
     switch (sym) {
@@ -140,7 +146,7 @@ bool MatchRight(const std::string& ctx, const std::string& w, long k) {
   return true;
 }
 
-bool MatchCentre(const std::string& centre, const std::string& w, long pos) {
+bool MatchCentre(std::string_view centre, const std::string& w, long pos) {
   for (size_t i = 0; i < centre.size(); ++i)
     if (platform::AsciiUpper(At(w, pos + long(i))) != centre[i] || !At(w, pos + long(i))) return false;
   return true;
@@ -149,10 +155,12 @@ bool MatchCentre(const std::string& centre, const std::string& w, long pos) {
 const TDiphoneRule* FindRule(const std::string& w, long pos) {
   unsigned char u = static_cast<unsigned char>(platform::AsciiUpper(At(w, pos)));
   if (u < 32 || u > 95) return nullptr;
-  for (const TDiphoneRule& r : rules[u - 32])
+  for (size_t i = first_rule[u - 32]; i < first_rule[u - 31]; ++i) {
+    const TDiphoneRule& r = rules[i];
     if (MatchCentre(r.centre, w, pos) && MatchLeft(r.left, w, pos - 1) &&
         MatchRight(r.right, w, pos + long(r.centre.size())))
       return &r;
+  }
   return nullptr;
 }
 
@@ -161,12 +169,23 @@ const TDiphoneRule* FindRule(const std::string& w, long pos) {
 bool LoadDiphoneRules(const std::string& path) {
   ReleaseDiphoneRules();
   exceptions.Clear();
-  std::vector<std::string> lines;
-  if (!tts::ReadTextLines(path, lines)) return false;
+  if (!platform::ReadWholeFile(path, rules_text)) return false;
+  std::string_view rest = rules_text;
+  rules.reserve(static_cast<size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1);
   TDiphoneRule rule;
-  for (const std::string& line : lines) {
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.empty() || line[0] == ';') continue;
-    if (ParseRule(line, rule)) rules[static_cast<unsigned char>(rule.centre[0]) - 32].push_back(rule);
+    if (ParseRule(line, rule)) rules.push_back(rule);
+  }
+  std::stable_sort(rules.begin(), rules.end(),
+                   [](const TDiphoneRule& a, const TDiphoneRule& b) { return RuleGroup(a) < RuleGroup(b); });
+  for (size_t group = 0, i = 0; group < first_rule.size(); ++group) {
+    while (i < rules.size() && RuleGroup(rules[i]) < group) ++i;
+    first_rule[group] = i;
   }
   return true;
 }
@@ -179,7 +198,9 @@ bool LoadDiphoneExceptions(const std::string& path) {
 }
 
 void ReleaseDiphoneRules() {
-  for (auto& list : rules) list.clear();
+  rules.clear();
+  first_rule.fill(0);
+  rules_text.clear();
 }
 
 std::string DiphonePreprocess(const std::string& text) {
@@ -315,7 +336,7 @@ void DiphoneApplyRules(const TDiphoneWord& word, std::string& out) {
   long pos = 1;
   while (pos <= n) {
     const TDiphoneRule* rule = FindRule(w, pos);
-    std::string unit = rule ? rule->output : std::string(" /_") + platform::AsciiUpper(At(w, pos));
+    std::string unit = rule ? std::string(rule->output) : std::string(" /_") + platform::AsciiUpper(At(w, pos));
     char letter = At(w, pos);
     if (letter >= 'A' && letter <= 'Z' && IsVowel(letter)) {
       for (char& c : unit)

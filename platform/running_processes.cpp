@@ -1,7 +1,7 @@
-// The processes are read from /proc: the link to each one's executable (readable only for the
-// user's own processes without privileges) and its name in "comm" (readable for all, and the
-// name of the script for a program started from a script file). Plain system calls: the scan
-// runs at every start of the console.
+// The processes are read from /proc: each one's name in "comm" (readable for all, and the name of
+// the script for a program started from a script file) and, where that cannot tell, the link to
+// its executable (readable only for the user's own processes without privileges). Plain system
+// calls: the scan runs at every start of the console.
 #include "platform/running_processes.h"
 
 #include <dirent.h>
@@ -39,21 +39,25 @@ std::string_view FileNamePart(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool ProcessMatches(int process_folder, std::string_view name) {
+// A program's "comm" is its file name cut to 15 bytes, so the link to the executable is read only
+// when the name asked for has a folder or the "comm" may have been cut.
+bool ProcessMatches(int proc, std::string_view pid, std::string_view name) {
+  constexpr size_t kCommLength = 15;
   char text[4096];
-  ssize_t size = readlinkat(process_folder, "exe", text, sizeof text);
-  if (size > 0) {
-    std::string_view executable(text, static_cast<size_t>(size));
-    if (NameMatches(FileNamePart(executable), name) || NameMatches(executable, name)) return true;
-  }
-  int comm = openat(process_folder, "comm", O_RDONLY | O_CLOEXEC);
+  const std::string folder(pid);
+  int comm = openat(proc, (folder + "/comm").c_str(), O_RDONLY | O_CLOEXEC);
   if (comm < 0) return false;
-  size = read(comm, text, sizeof text);
+  ssize_t size = read(comm, text, sizeof text);
   close(comm);
   if (size <= 0) return false;
   std::string_view process_name(text, static_cast<size_t>(size));
   if (process_name.back() == '\n') process_name.remove_suffix(1);
-  return NameMatches(process_name, name);
+  if (NameMatches(process_name, name)) return true;
+  if (name.find('/') == std::string_view::npos && process_name.size() < kCommLength) return false;
+  size = readlinkat(proc, (folder + "/exe").c_str(), text, sizeof text);
+  if (size <= 0) return false;
+  std::string_view executable(text, static_cast<size_t>(size));
+  return NameMatches(FileNamePart(executable), name) || NameMatches(executable, name);
 }
 
 }  // namespace
@@ -64,10 +68,7 @@ bool IsProcessRunning(std::string_view name) {
   bool found = false;
   while (dirent* entry = readdir(processes)) {
     if (!ParseWholeNumber<unsigned>(entry->d_name)) continue;
-    int process_folder = openat(dirfd(processes), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (process_folder < 0) continue;
-    found = ProcessMatches(process_folder, name);
-    close(process_folder);
+    found = ProcessMatches(dirfd(processes), entry->d_name, name);
     if (found) break;
   }
   closedir(processes);

@@ -10,6 +10,8 @@ namespace {
 TEST(RunningProcesses, FindsAProgramByNameOrPath) {
   auto folder = std::filesystem::temp_directory_path() / ("running_" + std::to_string(::getpid()));
   braille_test::ListeningServer server(folder, "celaserv");
+  // A name longer than the 15 bytes the kernel keeps as the process name.
+  braille_test::ListeningServer long_named(folder, "servidor-braille-local");
   struct Case {
     std::string name;
     bool running;
@@ -22,6 +24,8 @@ TEST(RunningProcesses, FindsAProgramByNameOrPath) {
       {"celaser", false},
       {"laserv.exe", false},
       {"celaserv.ex", false},
+      {"servidor-braille-local.exe", true},
+      {"servidor-braille-locale", false},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::IsProcessRunning(c.name), c.running) << c.name;
   std::filesystem::remove_all(folder);
