@@ -25,20 +25,20 @@ bool ConvertXhtmlFile(TBookRun& run, const std::string& path, TDocumentRole role
   // Room for the text grows in powers of two, so that documents of similar sizes share it.
   if (text.capacity() < *fileSize) text.reserve(std::bit_ceil(*fileSize));
   // The fast decoding marks a character the code page lacks with a byte no book text holds; a
-  // piece with such a mark is decoded again from its copy, folding those characters.
+  // piece with such a mark is decoded again from the bytes read, folding those characters.
   constexpr char Unmapped = '\x81';
-  std::string original, folded;
+  std::string decoded, folded;
   char lastFed = '\n';  // an empty document needs no final line end
-  // Decodes complete UTF-8 text in place into the text file's encoding and feeds it to the scanner.
+  // Decodes complete UTF-8 text into the text file's encoding and feeds it to the scanner.
   const auto feedUtf8 = [&](char* data, size_t size) {
     std::string_view piece(data, size);
     if (run.Encoding == TTextEncoding::Utf8) {
       platform::ReplaceMalformedUtf8(data, size);
     } else {
-      original.assign(data, size);
-      piece = std::string_view(data, platform::Utf8ToCp1252InPlace(data, size, Unmapped));
+      if (decoded.size() < size) decoded.resize(size);
+      piece = std::string_view(decoded.data(), platform::Utf8ToCp1252Into(data, size, decoded.data(), Unmapped));
       if (piece.find(Unmapped) != std::string_view::npos) {
-        folded = platform::FoldUtf8ToCp1252(original);
+        folded = platform::FoldUtf8ToCp1252(std::string_view(data, size));
         piece = folded;
       }
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "console/settings.h"
@@ -26,7 +27,6 @@ std::string DiphoneLettersFolder;
 namespace {
 
 struct TDiphoneIndexEntry {
-  std::string name;
   std::uint16_t length;
   std::uint32_t offset;
 };
@@ -35,7 +35,9 @@ constexpr int kHeader = platform::WaveHeaderSize;
 constexpr int kRecordSize = 15;
 
 std::string diphone_folder;
-std::vector<TDiphoneIndexEntry> index;
+// The index file, mapped when the engine starts: records of kRecordSize bytes in name order,
+// each a name length, the name in 8 bytes, a 16-bit sample count and a 32-bit offset.
+platform::TMappedFile index;
 // The sample file, mapped when the engine starts.
 platform::TMappedFile samples;
 std::vector<std::uint8_t> image;
@@ -111,14 +113,29 @@ void AppendNoise() {
   }
 }
 
-const TDiphoneIndexEntry* FindUnit(const std::string& name) {
-  auto it = std::lower_bound(index.begin(), index.end(), name,
-                             [](const TDiphoneIndexEntry& e, const std::string& k) { return e.name < k; });
-  return it != index.end() && it->name == name ? &*it : nullptr;
+std::size_t UnitCount() { return index.size() / kRecordSize; }
+
+std::string_view UnitName(std::size_t unit) {
+  const std::uint8_t* record = index.data() + unit * kRecordSize;
+  return {reinterpret_cast<const char*>(record + 1), std::min<std::size_t>(record[0], 8)};
+}
+
+std::optional<TDiphoneIndexEntry> FindUnit(std::string_view name) {
+  std::size_t low = 0, high = UnitCount();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (UnitName(middle) < name)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  if (low == UnitCount() || UnitName(low) != name) return std::nullopt;
+  const std::uint8_t* record = index.data() + low * kRecordSize;
+  return TDiphoneIndexEntry{platform::ReadLe16(record + 9), platform::ReadLe32(record + 11)};
 }
 
 bool PlayDiphone(const std::string& n, int mode, double f) {
-  const TDiphoneIndexEntry* entry = FindUnit(platform::AsciiUpper(n));
+  const std::optional<TDiphoneIndexEntry> entry = FindUnit(platform::AsciiUpper(n));
   if (!entry || !samples.is_open()) return false;
   long length = entry->length;
   if (mode < 2 && n.size() > 2) length = std::max(length - cut, std::min<long>(length, std::max(overlap, 0)));
@@ -288,20 +305,6 @@ std::string ParseUnit(const std::string& s, std::size_t& pos) {
   return u;
 }
 
-bool LoadIndex(const std::string& path) {
-  platform::TMappedFile raw;
-  if (!raw.Open(path)) return false;
-  index.clear();
-  index.reserve(raw.size() / kRecordSize);
-  for (std::size_t at = 0; at + kRecordSize <= raw.size(); at += kRecordSize) {
-    const std::uint8_t* r = raw.data() + at;
-    std::size_t len = std::min<std::size_t>(r[0], 8);
-    index.push_back({std::string(reinterpret_cast<const char*>(r + 1), len), platform::ReadLe16(r + 9),
-                     platform::ReadLe32(r + 11)});
-  }
-  return true;
-}
-
 }  // namespace
 
 int DiphoneStart() {
@@ -316,7 +319,7 @@ int DiphoneStart() {
   if (!IsFolder(difones)) return 1;
   diphone_folder = WithSlash(difones);
   samples.Close();
-  if (!LoadIndex(diphone_folder + DiphoneDatabaseName + ".IND")) return 1;
+  if (!index.Open(diphone_folder + DiphoneDatabaseName + ".IND")) return 1;
   if (!samples.Open(diphone_folder + DiphoneDatabaseName + ".DIF")) return 1;
   if (!LoadDiphoneRules(diphone_folder + "regras.rgr") || !LoadDiphoneExceptions(diphone_folder + "portug.exc")) return 2;
   image.assign(DiphoneImageSize, 128);
@@ -329,7 +332,7 @@ int DiphoneStop() {
   image.shrink_to_fit();
   ReleaseDiphoneRules();
   samples.Close();
-  index.clear();
+  index.Close();
   return 0;
 }
 
@@ -358,6 +361,6 @@ void SetDiphoneImageSink(TDiphoneImageSink sink, std::function<void()> wait) {
   wait_for_silence = std::move(wait);
 }
 void SetDiphoneMissingUnitHook(TDiphoneMissingUnit hook) { missing_hook = std::move(hook); }
-std::size_t DiphoneUnitCount() { return index.size(); }
+std::size_t DiphoneUnitCount() { return UnitCount(); }
 
 }  // namespace engines

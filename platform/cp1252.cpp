@@ -111,17 +111,19 @@ std::string Cp1252ToUtf8(std::string_view text, char unassigned) {
   return out;
 }
 
-std::size_t Utf8ToCp1252InPlace(char* text, std::size_t size, char replacement) {
+std::size_t Utf8ToCp1252Into(const char* utf8, std::size_t size, char* out, char replacement) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  auto* bytes = reinterpret_cast<unsigned char*>(text);
+  const auto* in = reinterpret_cast<const unsigned char*>(utf8);
+  auto* bytes = reinterpret_cast<unsigned char*>(out);
+  const bool inPlace = utf8 == out;
   std::size_t read = 0, write = 0;
   while (read < size) {
     // Plain ASCII moves eight bytes at a time. The whole word is stored even when only its
-    // start is ASCII, provided the store cannot reach bytes not yet read: either nothing has
-    // shrunk yet (the bytes are their own copy) or write lags read by a whole word.
-    if (read + 8 <= size && (read == write || read - write >= 8)) {
+    // start is ASCII; in place, only where the store cannot reach bytes not yet read: either
+    // nothing has shrunk yet or write lags read by a whole word.
+    if (read + 8 <= size && (!inPlace || read == write || read - write >= 8)) {
       std::uint64_t word;
-      std::memcpy(&word, bytes + read, 8);
+      std::memcpy(&word, in + read, 8);
       std::memcpy(bytes + write, &word, 8);
       const std::uint64_t high = word & kHighBits;
       const int ascii = (std::endian::native == std::endian::little ? std::countr_zero(high)
@@ -130,20 +132,20 @@ std::size_t Utf8ToCp1252InPlace(char* text, std::size_t size, char replacement) 
       write += ascii;
       if (ascii == 8) continue;
     }
-    const unsigned char c = bytes[read];
+    const unsigned char c = in[read];
     if (c < 0x80) {
       bytes[write++] = c;
       ++read;
       continue;
     }
     // Latin-1 letters, the common case in Portuguese text, map straight onto their byte.
-    if (c == 0xC3 && read + 1 < size && IsContinuation(bytes[read + 1])) {
-      bytes[write++] = static_cast<unsigned char>(0xC0 | (bytes[read + 1] & 0x3F));
+    if (c == 0xC3 && read + 1 < size && IsContinuation(in[read + 1])) {
+      bytes[write++] = static_cast<unsigned char>(0xC0 | (in[read + 1] & 0x3F));
       read += 2;
       continue;
     }
     char32_t codePoint = 0;
-    int length = DecodeSequence(bytes + read, size - read, codePoint);
+    int length = DecodeSequence(in + read, size - read, codePoint);
     if (length == 0) {
       bytes[write++] = static_cast<unsigned char>(replacement);
       ++read;
@@ -156,8 +158,8 @@ std::size_t Utf8ToCp1252InPlace(char* text, std::size_t size, char replacement) 
 }
 
 std::string Utf8ToCp1252(std::string_view utf8, char replacement) {
-  std::string text(utf8);
-  text.resize(Utf8ToCp1252InPlace(text.data(), text.size(), replacement));
+  std::string text(utf8.size(), '\0');
+  text.resize(Utf8ToCp1252Into(utf8.data(), utf8.size(), text.data(), replacement));
   return text;
 }
 

@@ -27,8 +27,9 @@ std::string Cp1252ToUtf8(std::string_view text, char unassigned);
 // (overlong forms, surrogates and cut-off sequences included) becomes `replacement`, and so does
 // each character the code page lacks.
 std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
-// The same in place; the text never grows. Returns the new size.
-std::size_t Utf8ToCp1252InPlace(char* bytes, std::size_t size, char replacement = '?');
+// The same into `out`, which has room for `size` bytes and may be `utf8` itself: the text never
+// grows. Returns the decoded size.
+std::size_t Utf8ToCp1252Into(const char* utf8, std::size_t size, char* out, char replacement = '?');
 // Keeps well-formed UTF-8 as it is and turns each byte that is not part of a well-formed sequence
 // into `replacement`, in place.
 void ReplaceMalformedUtf8(char* bytes, std::size_t size, char replacement = '?');

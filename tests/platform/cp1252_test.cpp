@@ -51,7 +51,7 @@ TEST(Cp1252, TextConversions) {
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
     std::string inPlace = c.utf8;
-    inPlace.resize(Utf8ToCp1252InPlace(inPlace.data(), inPlace.size()));
+    inPlace.resize(Utf8ToCp1252Into(inPlace.data(), inPlace.size(), inPlace.data()));
     EXPECT_EQ(inPlace, c.cp1252) << c.utf8;
     if (c.way == Both) {
       EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8) << c.utf8;
@@ -68,9 +68,11 @@ TEST(Cp1252, LongRunsWithALetterAtEveryOffset) {
     expected.insert(at, "\xE7\x80");
     // Four copies: the text shrinks by 3 bytes a copy, so later copies move while write lags
     // read by more than a word.
-    EXPECT_EQ(platform::Utf8ToCp1252(utf8 + utf8 + utf8 + utf8, '?'),
-              expected + expected + expected + expected)
-        << at;
+    const std::string text = utf8 + utf8 + utf8 + utf8;
+    EXPECT_EQ(platform::Utf8ToCp1252(text, '?'), expected + expected + expected + expected) << at;
+    std::string inPlace = text;
+    inPlace.resize(Utf8ToCp1252Into(inPlace.data(), inPlace.size(), inPlace.data()));
+    EXPECT_EQ(inPlace, expected + expected + expected + expected) << at;
   }
 }
 
