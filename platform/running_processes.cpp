@@ -39,8 +39,9 @@ std::string_view FileNamePart(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// A program's "comm" is its file name cut to 15 bytes, so the link to the executable is read only
-// when the name asked for has a folder or the "comm" may have been cut.
+// A program's "comm" is its file name cut to 15 bytes (a kernel thread's is longer, and it has no
+// executable), so the link to the executable is read only when the name asked for has a folder
+// or the "comm" may have been cut.
 bool ProcessMatches(int proc, std::string_view pid, std::string_view name) {
   constexpr size_t kCommLength = 15;
   char text[4096];
@@ -53,7 +54,7 @@ bool ProcessMatches(int proc, std::string_view pid, std::string_view name) {
   std::string_view process_name(text, static_cast<size_t>(size));
   if (process_name.back() == '\n') process_name.remove_suffix(1);
   if (NameMatches(process_name, name)) return true;
-  if (name.find('/') == std::string_view::npos && process_name.size() < kCommLength) return false;
+  if (name.find('/') == std::string_view::npos && process_name.size() != kCommLength) return false;
   size = readlinkat(proc, (folder + "/exe").c_str(), text, sizeof text);
   if (size <= 0) return false;
   std::string_view executable(text, static_cast<size_t>(size));
