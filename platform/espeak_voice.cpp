@@ -101,15 +101,4 @@ std::string EspeakPhonemesOf(const std::string& utf8_text) {
   return result;
 }
 
-std::vector<std::string> EspeakVoiceList() {
-  std::vector<std::string> list;
-  if (!opened) return list;
-  const espeak_VOICE** voices = EspeakLibrary().ListVoices(nullptr);
-  for (int i = 0; voices && voices[i]; ++i) {
-    const char* languages = voices[i]->languages;
-    list.push_back(std::string(voices[i]->name) + "\t" + (languages ? languages + 1 : ""));
-  }
-  return list;
-}
-
 }  // namespace platform

@@ -37,7 +37,5 @@ void EspeakSetPitchRange(int range);
 bool EspeakSynthesize(const std::string& utf8_text, bool phonemes, TVoiceOutput& out);
 // The phoneme mnemonics eSpeak would use for a text (as `espeak-ng -x`).
 std::string EspeakPhonemesOf(const std::string& utf8_text);
-// Installed voices as "name<TAB>language" lines, in the library's order.
-std::vector<std::string> EspeakVoiceList();
 
 }  // namespace platform

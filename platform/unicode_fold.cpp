@@ -5,7 +5,6 @@
 #include "platform/unicode_fold.h"
 
 #define U_SHOW_CPLUSPLUS_API 0
-#include <dlfcn.h>
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/utf8.h>
@@ -16,6 +15,7 @@
 #include <unordered_map>
 
 #include "platform/cp1252.h"
+#include "platform/shared_library.h"
 
 namespace platform {
 
@@ -39,29 +39,23 @@ struct TIcu {
   bool Loaded = false;
 };
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
 TIcu LoadIcu() {
   TIcu icu;
-  void* common = dlopen("libicuuc.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL);
-  void* i18n = common ? dlopen("libicui18n.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL) : nullptr;
+  void* common = LoadSharedLibrary("libicuuc.so." U_ICU_VERSION_SHORT);
+  void* i18n = common ? LoadSharedLibrary("libicui18n.so." U_ICU_VERSION_SHORT) : nullptr;
   if (!i18n) return icu;
   decltype(&unorm2_getNFKDInstance) nfkdInstance;
   decltype(&unorm2_getNFCInstance) nfcInstance;
   decltype(&utrans_openU) openTransliterator;
-  if (!Find(common, LIVRAUD_ICU_NAME(u_charType), icu.CharType) ||
-      !Find(common, LIVRAUD_ICU_NAME(u_hasBinaryProperty), icu.HasBinaryProperty) ||
-      !Find(common, LIVRAUD_ICU_NAME(u_isUWhiteSpace), icu.IsWhiteSpace) ||
-      !Find(common, LIVRAUD_ICU_NAME(unorm2_getDecomposition), icu.Decomposition) ||
-      !Find(common, LIVRAUD_ICU_NAME(unorm2_composePair), icu.ComposePair) ||
-      !Find(common, LIVRAUD_ICU_NAME(unorm2_getNFKDInstance), nfkdInstance) ||
-      !Find(common, LIVRAUD_ICU_NAME(unorm2_getNFCInstance), nfcInstance) ||
-      !Find(i18n, LIVRAUD_ICU_NAME(utrans_transUChars), icu.Transliterate) ||
-      !Find(i18n, LIVRAUD_ICU_NAME(utrans_openU), openTransliterator))
+  if (!FindLibraryFunction(common, LIVRAUD_ICU_NAME(u_charType), icu.CharType) ||
+      !FindLibraryFunction(common, LIVRAUD_ICU_NAME(u_hasBinaryProperty), icu.HasBinaryProperty) ||
+      !FindLibraryFunction(common, LIVRAUD_ICU_NAME(u_isUWhiteSpace), icu.IsWhiteSpace) ||
+      !FindLibraryFunction(common, LIVRAUD_ICU_NAME(unorm2_getDecomposition), icu.Decomposition) ||
+      !FindLibraryFunction(common, LIVRAUD_ICU_NAME(unorm2_composePair), icu.ComposePair) ||
+      !FindLibraryFunction(common, LIVRAUD_ICU_NAME(unorm2_getNFKDInstance), nfkdInstance) ||
+      !FindLibraryFunction(common, LIVRAUD_ICU_NAME(unorm2_getNFCInstance), nfcInstance) ||
+      !FindLibraryFunction(i18n, LIVRAUD_ICU_NAME(utrans_transUChars), icu.Transliterate) ||
+      !FindLibraryFunction(i18n, LIVRAUD_ICU_NAME(utrans_openU), openTransliterator))
     return icu;
   UErrorCode status = U_ZERO_ERROR;
   icu.Nfkd = nfkdInstance(&status);
