@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -19,16 +20,14 @@ struct TDiphoneRule {
   std::string_view left, centre, right, output;
 };
 
-constexpr size_t kMaxWord = 257;
-
-// The rules ordered by the first byte of their centre (32..95), in file order within each byte;
-// those of byte b are rules[first_rule[b - 32]] up to rules[first_rule[b - 31]].
+// The rules in file order, and for each first byte of a centre (32..95) the numbers of the
+// rules whose centre starts with it, in file order.
 std::vector<TDiphoneRule> rules;
-std::array<size_t, 65> first_rule{};
+std::array<std::vector<std::uint32_t>, 64> rules_by_first;
 std::string rules_text;
-
-size_t RuleGroup(const TDiphoneRule& rule) { return static_cast<unsigned char>(rule.centre[0]) - 32; }
 tts::TExceptionList exceptions;
+
+constexpr size_t kMaxWord = 257;
 
 bool IsVowel(char c) { return c && std::strchr("aeiouAEIOU", c); }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -155,7 +154,7 @@ bool MatchCentre(std::string_view centre, const std::string& w, long pos) {
 const TDiphoneRule* FindRule(const std::string& w, long pos) {
   unsigned char u = static_cast<unsigned char>(platform::AsciiUpper(At(w, pos)));
   if (u < 32 || u > 95) return nullptr;
-  for (size_t i = first_rule[u - 32]; i < first_rule[u - 31]; ++i) {
+  for (std::uint32_t i : rules_by_first[u - 32]) {
     const TDiphoneRule& r = rules[i];
     if (MatchCentre(r.centre, w, pos) && MatchLeft(r.left, w, pos - 1) &&
         MatchRight(r.right, w, pos + long(r.centre.size())))
@@ -179,13 +178,9 @@ bool LoadDiphoneRules(const std::string& path) {
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.empty() || line[0] == ';') continue;
-    if (ParseRule(line, rule)) rules.push_back(rule);
-  }
-  std::stable_sort(rules.begin(), rules.end(),
-                   [](const TDiphoneRule& a, const TDiphoneRule& b) { return RuleGroup(a) < RuleGroup(b); });
-  for (size_t group = 0, i = 0; group < first_rule.size(); ++group) {
-    while (i < rules.size() && RuleGroup(rules[i]) < group) ++i;
-    first_rule[group] = i;
+    if (!ParseRule(line, rule)) continue;
+    rules_by_first[static_cast<unsigned char>(rule.centre[0]) - 32].push_back(static_cast<std::uint32_t>(rules.size()));
+    rules.push_back(rule);
   }
   return true;
 }
@@ -199,7 +194,7 @@ bool LoadDiphoneExceptions(const std::string& path) {
 
 void ReleaseDiphoneRules() {
   rules.clear();
-  first_rule.fill(0);
+  for (auto& numbers : rules_by_first) numbers.clear();
   rules_text.clear();
 }
 
