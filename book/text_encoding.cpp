@@ -25,7 +25,7 @@ void AppendUtf8Text(TTextEncoding encoding, std::string_view utf8, std::string& 
   if (encoding == TTextEncoding::Utf8)
     out.append(utf8);
   else
-    out += platform::FoldUtf8ToCp1252(utf8);
+    platform::AppendFoldedUtf8(utf8, out);
 }
 
 void AppendCp1252Text(TTextEncoding encoding, std::string_view cp1252, std::string& out) {

@@ -38,7 +38,8 @@ bool ConvertXhtmlFile(TBookRun& run, const std::string& path, TDocumentRole role
       if (decoded.size() < size) decoded.resize(size);
       piece = std::string_view(decoded.data(), platform::Utf8ToCp1252Into(data, size, decoded.data(), Unmapped));
       if (piece.find(Unmapped) != std::string_view::npos) {
-        folded = platform::FoldUtf8ToCp1252(std::string_view(data, size));
+        folded.clear();
+        platform::AppendFoldedUtf8(std::string_view(data, size), folded);
         piece = folded;
       }
     }

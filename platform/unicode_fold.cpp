@@ -12,6 +12,8 @@
 #include <unicode/uvernum.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/cp1252.h"
@@ -182,15 +184,26 @@ void AppendFoldedCp1252(char32_t codePoint, std::string& out) {
   out += found->second;
 }
 
-std::string FoldUtf8ToCp1252(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+void AppendFoldedUtf8(std::string_view utf8, std::string& out) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  out.reserve(out.size() + utf8.size());
   const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
   const auto size = static_cast<int32_t>(utf8.size());
   int32_t i = 0;
   while (i < size) {
-    if (bytes[i] < 0x80) {
-      out += static_cast<char>(bytes[i++]);
+    // A run of ASCII is appended whole, found eight bytes at a time.
+    const int32_t plain = i;
+    for (std::uint64_t word; i + 8 <= size; i += 8) {
+      std::memcpy(&word, bytes + i, 8);
+      if (word & kHighBits) break;
+    }
+    while (i < size && bytes[i] < 0x80) ++i;
+    out.append(utf8.data() + plain, static_cast<std::size_t>(i - plain));
+    if (i == size) break;
+    // Latin-1 letters, the common case in Portuguese text, map straight onto their byte.
+    if (bytes[i] == 0xC3 && i + 1 < size && U8_IS_TRAIL(bytes[i + 1])) {
+      out += static_cast<char>(0xC0 | (bytes[i + 1] & 0x3F));
+      i += 2;
       continue;
     }
     const int32_t start = i;
@@ -203,7 +216,6 @@ std::string FoldUtf8ToCp1252(std::string_view utf8) {
       AppendFoldedCp1252(static_cast<char32_t>(c), out);
     }
   }
-  return out;
 }
 
 }  // namespace platform

@@ -15,8 +15,8 @@ namespace platform {
 // `out` when the two make a letter of the code page (e + U+0301 gives é); otherwise it vanishes.
 void AppendFoldedCp1252(char32_t codePoint, std::string& out);
 
-// UTF-8 text in Windows-1252, folded as above; each byte that is not part of a well-formed UTF-8
-// sequence becomes '?'.
-std::string FoldUtf8ToCp1252(std::string_view utf8);
+// Appends UTF-8 text in Windows-1252, folded as above; each byte that is not part of a
+// well-formed UTF-8 sequence becomes '?'.
+void AppendFoldedUtf8(std::string_view utf8, std::string& out);
 
 }  // namespace platform

@@ -55,8 +55,15 @@ TEST(UnicodeFold, Texts) {
       {"\xC3" "a\x80", "?a?"},
       {"\xF0\x9F\x98\x80!", "?!"},
       {"\xED\xA0\x80", "???"},
+      // Long runs of ASCII around the others.
+      {"Marina desceu do barco cedo, ﬁnalmente em casa.", "Marina desceu do barco cedo, finalmente em casa."},
+      {"no fim do texto \xC3", "no fim do texto ?"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FoldUtf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
+  for (const auto& c : cases) {
+    std::string folded = "x";
+    AppendFoldedUtf8(c.utf8, folded);
+    EXPECT_EQ(folded, "x" + c.cp1252) << c.utf8;
+  }
 }
 
 }  // namespace
