@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "console/settings.h"
 #include "platform/cp1252.h"
+#include "platform/link_or_copy.h"
 #include "platform/strings.h"
 #include "platform/temp_folder.h"
 #include "speech/speak.h"
@@ -84,9 +85,7 @@ bool ExtractBook(TBookRun& run) {
   const std::string temp = TempFolder();
   if (temp.empty()) SpeakMessage("LVERRTMP", 1);
   const std::string copy = temp + InternalName(run) + ".zip";
-  std::error_code error;
-  if (temp.empty() ||
-      !fs::copy_file(run.BookPath, copy, fs::copy_options::overwrite_existing, error)) {
+  if (temp.empty() || !platform::LinkOrCopyFile(run.BookPath, copy)) {
     SpeakMessage("LVERRORC", 2);
     return false;
   }
@@ -94,6 +93,7 @@ bool ExtractBook(TBookRun& run) {
   if (!summary.IsZip) return Refuse("LVERRNZP");
   if (summary.Unsafe) return Refuse("LVERRHOS");
   if (summary.ExpandedSize > ExtractionLimitBytes()) return Refuse("LVERRGRD");
+  std::error_code error;
   const fs::space_info space = fs::space(temp, error);
   if (!error && summary.ExpandedSize > space.available) return Refuse("LVERRESP");
   if (!RunUnzip(run, "\"" + copy + "\"")) {

@@ -24,9 +24,8 @@ bool ConvertXhtmlFile(TBookRun& run, const std::string& path, TDocumentRole role
   TXhtmlScanner scanner(run, role, text);
   // Room for the text grows in powers of two, so that documents of similar sizes share it.
   if (text.capacity() < *fileSize) text.reserve(std::bit_ceil(*fileSize));
-  // The fast decoding marks a character the code page lacks with a byte no book text holds; a
-  // piece with such a mark is decoded again from the bytes read, folding those characters.
-  constexpr char Unmapped = '\x81';
+  // A piece where the fast decoding meets a character the code page lacks is decoded again from
+  // the bytes read, folding those characters.
   std::string decoded, folded;
   char lastFed = '\n';  // an empty document needs no final line end
   // Decodes complete UTF-8 text into the text file's encoding and feeds it to the scanner.
@@ -36,8 +35,9 @@ bool ConvertXhtmlFile(TBookRun& run, const std::string& path, TDocumentRole role
       platform::ReplaceMalformedUtf8(data, size);
     } else {
       if (decoded.size() < size) decoded.resize(size);
-      piece = std::string_view(decoded.data(), platform::Utf8ToCp1252Into(data, size, decoded.data(), Unmapped));
-      if (piece.find(Unmapped) != std::string_view::npos) {
+      bool unmapped = false;
+      piece = std::string_view(decoded.data(), platform::Utf8ToCp1252Into(data, size, decoded.data(), '?', &unmapped));
+      if (unmapped) {
         folded.clear();
         platform::AppendFoldedUtf8(std::string_view(data, size), folded);
         piece = folded;

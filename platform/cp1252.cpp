@@ -111,16 +111,27 @@ std::string Cp1252ToUtf8(std::string_view text, char unassigned) {
   return out;
 }
 
-std::size_t Utf8ToCp1252Into(const char* utf8, std::size_t size, char* out, char replacement) {
+std::size_t Utf8ToCp1252Into(const char* utf8, std::size_t size, char* out, char replacement,
+                             bool* replaced) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   const auto* in = reinterpret_cast<const unsigned char*>(utf8);
   auto* bytes = reinterpret_cast<unsigned char*>(out);
   const bool inPlace = utf8 == out;
   std::size_t read = 0, write = 0;
   while (read < size) {
-    // Plain ASCII moves eight bytes at a time. The whole word is stored even when only its
-    // start is ASCII; in place, only where the store cannot reach bytes not yet read: either
-    // nothing has shrunk yet or write lags read by a whole word.
+    // Plain ASCII moves sixteen bytes at a time while it lasts, then eight. The word of eight is
+    // stored even when only its start is ASCII; in place, only where the store cannot reach bytes
+    // still to be decoded: either nothing has shrunk yet or write lags read by a whole word.
+    if (read + 16 <= size) {
+      std::uint64_t pair[2];
+      std::memcpy(pair, in + read, 16);
+      if (((pair[0] | pair[1]) & kHighBits) == 0) {
+        std::memcpy(bytes + write, pair, 16);
+        read += 16;
+        write += 16;
+        continue;
+      }
+    }
     if (read + 8 <= size && (!inPlace || read == write || read - write >= 8)) {
       std::uint64_t word;
       std::memcpy(&word, in + read, 8);
@@ -146,13 +157,10 @@ std::size_t Utf8ToCp1252Into(const char* utf8, std::size_t size, char* out, char
     }
     char32_t codePoint = 0;
     int length = DecodeSequence(in + read, size - read, codePoint);
-    if (length == 0) {
-      bytes[write++] = static_cast<unsigned char>(replacement);
-      ++read;
-      continue;
-    }
-    bytes[write++] = static_cast<unsigned char>(Cp1252Byte(codePoint, replacement));
-    read += static_cast<std::size_t>(length);
+    const char byte = length == 0 ? replacement : Cp1252Byte(codePoint, replacement);
+    if (byte == replacement && replaced) *replaced = true;
+    bytes[write++] = static_cast<unsigned char>(byte);
+    read += length == 0 ? 1 : static_cast<std::size_t>(length);
   }
   return write;
 }

@@ -28,8 +28,9 @@ std::string Cp1252ToUtf8(std::string_view text, char unassigned);
 // each character the code page lacks.
 std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
 // The same into `out`, which has room for `size` bytes and may be `utf8` itself: the text never
-// grows. Returns the decoded size.
-std::size_t Utf8ToCp1252Into(const char* utf8, std::size_t size, char* out, char replacement = '?');
+// grows. Returns the decoded size; `replaced`, when given, is set once `replacement` is written.
+std::size_t Utf8ToCp1252Into(const char* utf8, std::size_t size, char* out, char replacement = '?',
+                             bool* replaced = nullptr);
 // Keeps well-formed UTF-8 as it is and turns each byte that is not part of a well-formed sequence
 // into `replacement`, in place.
 void ReplaceMalformedUtf8(char* bytes, std::size_t size, char replacement = '?');

@@ -6,7 +6,7 @@
 #include "console/keyboard.h"
 #include "console/message_pump.h"
 #include "platform/audio.h"
-#include "platform/mapped_file.h"
+#include "platform/read_file.h"
 #include "platform/wave_header.h"
 #include "speech/wave.h"
 
@@ -40,9 +40,10 @@ int PlayWaveFile(const std::string& path) {
       return result;
     }
   }
-  platform::TMappedFile file;
-  if (!file.Open(path)) return -1;
-  std::optional<platform::TWaveData> wave = platform::FindWaveData({file.data(), file.size()});
+  // Recordings are small: reading one costs less than mapping it and unmapping it again.
+  std::vector<std::uint8_t> file;
+  if (!platform::ReadWholeFile(path, file)) return -1;
+  std::optional<platform::TWaveData> wave = platform::FindWaveData(file);
   if (!wave) return -1;
   platform::AudioNote("file " + path);
   int result = 0;
@@ -63,7 +64,6 @@ int PlayWaveFile(const std::string& path) {
     if (result != 0 || console::KeyWaiting()) break;
     remaining -= static_cast<long long>(got);
   }
-  file.Close();
   if (!WaveNoWait)
     while (WavePlaying()) console::WaitMessage();
   return result;

@@ -51,8 +51,10 @@ TEST(Cp1252, TextConversions) {
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
     std::string inPlace = c.utf8;
-    inPlace.resize(Utf8ToCp1252Into(inPlace.data(), inPlace.size(), inPlace.data()));
+    bool replaced = false;
+    inPlace.resize(Utf8ToCp1252Into(inPlace.data(), inPlace.size(), inPlace.data(), '?', &replaced));
     EXPECT_EQ(inPlace, c.cp1252) << c.utf8;
+    EXPECT_EQ(replaced, c.cp1252.find('?') != std::string::npos) << c.utf8;
     if (c.way == Both) {
       EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8) << c.utf8;
     }
@@ -66,13 +68,17 @@ TEST(Cp1252, LongRunsWithALetterAtEveryOffset) {
     std::string utf8 = ascii, expected = ascii;
     utf8.insert(at, "\xC3\xA7\xE2\x82\xAC");
     expected.insert(at, "\xE7\x80");
-    // Four copies: the text shrinks by 3 bytes a copy, so later copies move while write lags
-    // read by more than a word.
-    const std::string text = utf8 + utf8 + utf8 + utf8;
-    EXPECT_EQ(platform::Utf8ToCp1252(text, '?'), expected + expected + expected + expected) << at;
+    // Eight copies: the text shrinks by 3 bytes a copy, so later copies move while write lags
+    // read by less than a word, then by more.
+    std::string text, expectedText;
+    for (int copy = 0; copy < 8; ++copy) {
+      text += utf8;
+      expectedText += expected;
+    }
+    EXPECT_EQ(platform::Utf8ToCp1252(text, '?'), expectedText) << at;
     std::string inPlace = text;
     inPlace.resize(Utf8ToCp1252Into(inPlace.data(), inPlace.size(), inPlace.data()));
-    EXPECT_EQ(inPlace, expected + expected + expected + expected) << at;
+    EXPECT_EQ(inPlace, expectedText) << at;
   }
 }
 
