@@ -49,21 +49,22 @@ xhtml_mb=$(unzip -l "$work/grande.epub" | awk 'END {printf "%.1f", $1 / 1048576}
 echo "book: $(du -k "$work/grande.epub" | cut -f1) KB packed, $xhtml_mb MB unpacked"
 
 python3 - "$work" "$livraud" <<'PY'
-import os, resource, subprocess, sys, time, shutil
+import os, subprocess, sys, time
 work, livraud = sys.argv[1], sys.argv[2]
 book = os.path.join(work, "grande.epub")
 
-def measure(name, argv, cwd, runs=5, warmups=1):
-    best, peak = None, 0
+def best_times(argvs, cwd, runs, warmups):
+    # Best wall time of each program; the programs take turns, so that each sees the same machine.
+    best = {}
     for run in range(warmups + runs):
-        before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-        start = time.perf_counter()
-        subprocess.run(argv, cwd=cwd, check=True, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       env=dict(os.environ, TMPDIR=os.path.join(work, "tmp")))
-        elapsed = time.perf_counter() - start
-        if run >= warmups:  # the first run also writes the settings' defaults
-            best = elapsed if best is None else min(best, elapsed)
+        for name, argv in argvs.items():
+            start = time.perf_counter()
+            subprocess.run(argv, cwd=cwd, check=True, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           env=dict(os.environ, TMPDIR=os.path.join(work, "tmp")))
+            elapsed = time.perf_counter() - start
+            if run >= warmups:  # the first run also writes the settings' defaults
+                best[name] = min(best.get(name, elapsed), elapsed)
     return best
 
 def peak_kb(argv, cwd):
@@ -83,9 +84,8 @@ runs = {
     "unzip -o": ["unzip", "-o", "-q", book],
     "pandoc -t plain": ["pandoc", "-f", "epub", "-t", "plain", "-o", os.path.join(work, "pandoc.txt"), book],
 }
-times = {name: measure(name, argv, unzip_dir, runs=3 if name.startswith("pandoc") else 9,
-                       warmups=0 if name.startswith("pandoc") else 1)
-         for name, argv in runs.items()}
+times = best_times({name: runs[name] for name in ("livraud", "unzip -o")}, unzip_dir, runs=9, warmups=1)
+times.update(best_times({"pandoc -t plain": runs["pandoc -t plain"]}, unzip_dir, runs=3, warmups=0))
 peaks = {name: peak_kb(argv, unzip_dir) for name, argv in runs.items()}
 for name in runs:
     print(f"{name:16s} best {times[name] * 1000:8.1f} ms   peak {peaks[name] / 1024:7.1f} MB")
