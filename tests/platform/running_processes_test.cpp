@@ -10,8 +10,9 @@ namespace {
 TEST(RunningProcesses, FindsAProgramByNameOrPath) {
   auto folder = std::filesystem::temp_directory_path() / ("running_" + std::to_string(::getpid()));
   braille_test::ListeningServer server(folder, "celaserv");
-  // A name longer than the 15 bytes the kernel keeps as the process name.
-  braille_test::ListeningServer long_named(folder, "servidor-braille-local");
+  // A name longer than the 15 bytes the kernel keeps as the process name; in a folder of its own,
+  // so that it is waited for until it has started.
+  braille_test::ListeningServer long_named(folder / "longo", "servidor-braille-local");
   struct Case {
     std::string name;
     bool running;
