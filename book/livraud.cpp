@@ -150,7 +150,7 @@ void RunInteractive(TBookRun& run) {
     unsigned char key = console::GetKey();
     if (console::ReadExtendedCode(key)) continue;  // an extended key is no answer either
     key = static_cast<unsigned char>(platform::AsciiUpper(static_cast<char>(key)));
-    if (key == 13 || key == 'N') {
+    if (key == console::keys::Enter || key == 'N') {
       SpeakMessage("LVNAO", 0);
       run.ExtractImages = false;
       answered = true;
@@ -158,7 +158,7 @@ void RunInteractive(TBookRun& run) {
       SpeakMessage("LVSIM", 0);
       run.ExtractImages = true;
       answered = true;
-    } else if (key == 27) {
+    } else if (key == console::keys::Esc) {
       EmptyLine();
       EmptyLine();
       return;

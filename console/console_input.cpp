@@ -190,8 +190,8 @@ int ConsoleReadLine(char* buffer, int capacity) {
     last_key_from_exhausted_input = false;
     unsigned char key = GetKey();
     // No key can come any more: the line ends as with Enter.
-    if (key == 13 || last_key_from_exhausted_input) break;
-    if (key == 8) {
+    if (key == keys::Enter || last_key_from_exhausted_input) break;
+    if (key == keys::Backspace) {
       if (stored > 0) {
         --stored;
         ConsoleWriteChar(8);
@@ -222,7 +222,7 @@ unsigned char KeyInputExhausted() {
     std::fputs("end of input: no more keys to read\n", stderr);
     CloseConsole(1);
   }
-  return 27;
+  return keys::Esc;
 }
 
 void InjectKeyBytes(std::string_view bytes) {

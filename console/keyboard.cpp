@@ -152,8 +152,8 @@ void HandleCharacter(unsigned char character, TKeyModifiers modifiers) {
       (character == ' ' || (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z')))
     return;
   if (typed_count >= KeyQueueSize) return;
-  if (modifiers.Ctrl && character == 8) character = 127;
-  else if (modifiers.Ctrl && character == 13) character = 10;
+  if (modifiers.Ctrl && character == keys::Backspace) character = keys::CtrlBackspace;
+  else if (modifiers.Ctrl && character == keys::Enter) character = keys::CtrlEnter;
   Enqueue(character, modifiers);
 }
 
@@ -174,8 +174,8 @@ void HandleMouseButton(MouseButton button) {
     return;
   }
   switch (button) {
-    case MouseButton::kLeft: PushKey(13); break;
-    case MouseButton::kRight: PushKey(27); break;
+    case MouseButton::kLeft: PushKey(keys::Enter); break;
+    case MouseButton::kRight: PushKey(keys::Esc); break;
     case MouseButton::kMiddle:  // as F9
       PushKey(0);
       PushKey(ext::F9);

@@ -11,7 +11,7 @@ inline constexpr int KeyQueueSize = 64;
 
 bool KeyWaiting();
 // Blocks in the event loop until a code is queued, then takes it. When no key can ever come
-// (plain stream at end of input) it returns Esc (27) instead of waiting forever.
+// (plain stream at end of input) it returns keys::Esc instead of waiting forever.
 unsigned char GetKey();
 // Keys without a character come as 0 and then their code (ext:: below). Given a code GetKey
 // returned: when it is 0, takes the second code into key and returns true; otherwise leaves
@@ -45,6 +45,14 @@ inline constexpr unsigned char
 // The PC code of Alt+F1, which the line editor ends with (the keyboard gives Alt+F1 as F1).
 inline constexpr unsigned char AltF1 = 104;
 }  // namespace ext
+
+// Codes of keys that GetKey gives in one byte and that act rather than type a character.
+namespace keys {
+inline constexpr unsigned char CtrlB = 2, CtrlC = 3, CtrlD = 4, Backspace = 8, Tab = 9,
+                               CtrlEnter = 10, CtrlK = 11, CtrlL = 12, Enter = 13, CtrlS = 19,
+                               CtrlU = 21, CtrlV = 22, CtrlY = 25, Esc = 27, CtrlBackslash = 28,
+                               CtrlBackspace = 127;
+}  // namespace keys
 
 // ---- the window-procedure side: events in Windows' virtual-key terms -----------------------
 

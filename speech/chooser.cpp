@@ -19,6 +19,7 @@ namespace speech {
 
 namespace fs = std::filesystem;
 namespace ext = console::ext;
+namespace keys = console::keys;
 
 namespace {
 
@@ -186,8 +187,8 @@ bool ReadSearchText() {
   std::string text;
   for (;;) {
     unsigned char key = console::GetKey();
-    if (key == 13) break;
-    if (key == 27) {
+    if (key == keys::Enter) break;
+    if (key == keys::Esc) {
       text.clear();
       PlayWarningTone();
       PlayWarningTone();
@@ -195,7 +196,7 @@ bool ReadSearchText() {
     }
     if (console::ReadExtendedCode(key)) {
       PlayWarningTone();
-    } else if (key == 8) {
+    } else if (key == keys::Backspace) {
       if (text.empty()) {
         PlayWarningTone();
       } else {
@@ -319,8 +320,8 @@ unsigned char SelectEntry(TListArea& area, std::vector<TMySearchRec>& list, int&
       }
     }
     console::RepaintConsole();
-    if (key == 27 || index < 0 || index >= count) index = -1;
-    if (key == 13 || key == 27 || key == 9) return key;
+    if (key == keys::Esc || index < 0 || index >= count) index = -1;
+    if (key == keys::Enter || key == keys::Esc || key == keys::Tab) return key;
   }
 }
 
@@ -433,9 +434,9 @@ std::string ShowFileList(int left, int top, int right, int bottom, const std::st
   int index = 0;
   const unsigned char key = SelectEntry(area, list, index);
   std::string answer;
-  if (key == 9) {
+  if (key == keys::Tab) {
     answer = "@TAB@";
-  } else if (key != 27 && index >= 0) {
+  } else if (key != keys::Esc && index >= 0) {
     const std::string here = CanonicalFolder("");
     const std::string there = CanonicalFolder(folder);
     answer = there == here ? list[index].Name : there + "/" + list[index].Name;
@@ -458,8 +459,8 @@ void ChooseFile(int list_height, const std::string& mask, std::string& result) {
     std::string text;
     const int column = console::CursorColumn(), row = console::CursorRow();
     const unsigned char key = EditLine(text, column, row, 255);
-    if (key == 9) continue;
-    if (key == 27) {
+    if (key == keys::Tab) continue;
+    if (key == keys::Esc) {
       console::RepaintConsole();
       result.clear();
       return;

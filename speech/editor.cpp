@@ -24,6 +24,7 @@ namespace speech {
 namespace {
 
 namespace ext = console::ext;
+namespace keys = console::keys;
 
 constexpr int kLongestField = 2048;
 constexpr unsigned char kSelectionBackground = 8;
@@ -283,7 +284,7 @@ struct TField {
     PlayPrompt("_VELOC");
     unsigned char key = ReadKeySpoken();
     while (console::KeyWaiting()) key = ReadKeySpoken();
-    if (key == 27 || key == 13) return;
+    if (key == keys::Esc || key == keys::Enter) return;
     const std::string folder = PromptFolder;
     SpeechStop();
     SpeechStart(int(key) - 48, folder);
@@ -303,16 +304,16 @@ void ApplyFirstKeyRule(TField& field, unsigned char key) {
 
 Outcome HandleOrdinaryKey(TField& field, unsigned char key) {
   switch (key) {
-    case 2: case 9: case 10: case 13: case 27:
+    case keys::CtrlB: case keys::Tab: case keys::CtrlEnter: case keys::Enter: case keys::Esc:
       return Outcome::kEnd;
-    case 3:
+    case keys::CtrlC:
       field.Copy();
       break;
-    case 4:
+    case keys::CtrlD:
       std::fill(field.text.begin() + (field.cursor - 1), field.text.end(), ' ');
       PlayPrompt("_APFCPO");
       break;
-    case 8:
+    case keys::Backspace:
       if (field.cursor == 1) {
         PlayWarningTone();
       } else {
@@ -320,10 +321,10 @@ Outcome HandleOrdinaryKey(TField& field, unsigned char key) {
         field.DeleteAtCursor(true, true);
       }
       break;
-    case 11:
+    case keys::CtrlK:
       SpeakText(std::to_string(field.cursor));
       break;
-    case 19: {
+    case keys::CtrlS: {
       std::string rest = field.text.substr(field.cursor - 1);
       rest.resize(field.max_length, ' ');
       field.text = rest;
@@ -331,23 +332,23 @@ Outcome HandleOrdinaryKey(TField& field, unsigned char key) {
       PlayPrompt("_APICPO");
       break;
     }
-    case 21:
+    case keys::CtrlU:
       field.text = field.initial;
       field.cursor = 1;
       for (int i = 0; i < 3; ++i) PlayWarningTone();
       break;
-    case 22:
+    case keys::CtrlV:
       field.Paste();
       break;
-    case 25:
+    case keys::CtrlY:
       std::fill(field.text.begin(), field.text.end(), ' ');
       field.cursor = 1;
       PlayPrompt("_CPOAPA");
       break;
-    case 28:
+    case keys::CtrlBackslash:
       PlayDialTones(field.text);
       break;
-    case 127:
+    case keys::CtrlBackspace:
       field.DeleteWord();
       break;
     default:
@@ -478,7 +479,7 @@ unsigned char EditField(std::string& text, int column, int row, int max_length, 
 
     Outcome outcome;
     if (!extended) {
-      if (key != 3 && key != 22) field.ClearSelection();
+      if (key != keys::CtrlC && key != keys::CtrlV) field.ClearSelection();
       result = key;
       outcome = HandleOrdinaryKey(field, key);
     } else {
@@ -516,7 +517,7 @@ unsigned char EditLine(std::string& text, int column, int row, int max_length) {
 void ReadLineSpoken(std::string& text) {
   text.clear();
   const int column = console::CursorColumn(), row = console::CursorRow();
-  if (EditLine(text, column, row, 255) == 27) {
+  if (EditLine(text, column, row, 255) == keys::Esc) {
     console::MoveCursor(column, row);
     console::ConsoleWrite(std::string(text.size(), ' '));
     console::MoveCursor(column, row);

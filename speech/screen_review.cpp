@@ -21,6 +21,7 @@ namespace speech {
 namespace {
 
 namespace ext = console::ext;
+namespace keys = console::keys;
 
 constexpr int kLastColumn = console::ScreenColumns;
 constexpr int kLastRow = console::ScreenRows;
@@ -293,10 +294,10 @@ struct TReview {
     search_text.clear();
     for (;;) {
       unsigned char key = console::GetKey();
-      if (key == 27) return;
-      if (key == 13) break;
+      if (key == keys::Esc) return;
+      if (key == keys::Enter) break;
       if (console::ReadExtendedCode(key)) continue;  // a key without a character adds nothing
-      if (key == 8) {
+      if (key == keys::Backspace) {
         if (!search_text.empty()) {
           PlayPrompt("_DEL");
           SpeakChar(static_cast<unsigned char>(search_text.back()));
@@ -361,22 +362,22 @@ struct TReview {
 
   void OrdinaryKey(unsigned char key, bool shift) {
     switch (key) {
-      case 3:
+      case keys::CtrlC:
         CopyScreen();
         break;
-      case 8:
+      case keys::Backspace:
         ExtendedKey(ext::Left);
         break;
-      case 9:
+      case keys::Tab:
         if (shift)
           PreviousField();
         else
           NextField();
         break;
-      case 11: case 12:
+      case keys::CtrlK: case keys::CtrlL:
         SpeakPosition();
         break;
-      case 13:
+      case keys::Enter:
         ++row;
         column = 1;
         PlayClick();
@@ -499,7 +500,7 @@ void ScreenReview() {
     const bool shift = console::ShiftDown();
     if (console::ReadExtendedCode(key))
       review.ExtendedKey(key);
-    else if (key == 27)
+    else if (key == keys::Esc)
       break;
     else
       review.OrdinaryKey(key, shift);
