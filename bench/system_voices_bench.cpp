@@ -16,6 +16,7 @@
 #include "engines/dispatcher.h"
 #include "platform/event_loop.h"
 #include "speech/speak.h"
+#include "speech/speak_control.h"
 #include "speech/startup.h"
 #include "speech/state.h"
 #include "speech/wave.h"

@@ -17,6 +17,7 @@
 #include "speech/chooser.h"
 #include "speech/editor.h"
 #include "speech/speak.h"
+#include "speech/speak_control.h"
 #include "speech/startup.h"
 
 namespace book {

@@ -19,6 +19,7 @@
 #include "platform/strings.h"
 #include "platform/temp_folder.h"
 #include "speech/speak.h"
+#include "speech/speak_sounds.h"
 
 namespace book {
 

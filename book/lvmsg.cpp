@@ -5,6 +5,8 @@
 
 #include "console/console.h"
 #include "speech/speak.h"
+#include "speech/speak_control.h"
+#include "speech/speak_sounds.h"
 
 namespace book {
 

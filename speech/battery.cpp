@@ -4,6 +4,7 @@
 
 #include "platform/power_supply.h"
 #include "speech/speak.h"
+#include "speech/speak_sounds.h"
 
 namespace speech {
 

@@ -13,6 +13,8 @@
 #include "platform/strings.h"
 #include "speech/editor.h"
 #include "speech/speak.h"
+#include "speech/speak_control.h"
+#include "speech/speak_sounds.h"
 #include "speech/state.h"
 
 namespace speech {

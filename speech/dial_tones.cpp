@@ -5,8 +5,9 @@
 
 #include "console/message_pump.h"
 #include "engines/diphone.h"
-#include "speech/speak.h"
+#include "speech/speak_control.h"
 #include "speech/wave.h"
+#include "speech/wave_file.h"
 
 namespace speech {
 

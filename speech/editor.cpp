@@ -15,6 +15,8 @@
 #include "speech/recorded_numbers.h"
 #include "speech/screen_review.h"
 #include "speech/speak.h"
+#include "speech/speak_control.h"
+#include "speech/speak_sounds.h"
 #include "speech/startup.h"
 #include "speech/state.h"
 #include "speech/wave.h"

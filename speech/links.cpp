@@ -11,6 +11,7 @@
 #include "platform/event_loop.h"
 #include "platform/process.h"
 #include "speech/speak.h"
+#include "speech/speak_control.h"
 
 namespace speech {
 

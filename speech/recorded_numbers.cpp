@@ -7,9 +7,8 @@
 #include "engines/diphone.h"
 #include "platform/read_file.h"
 #include "platform/wave_header.h"
-#include "speech/speak.h"
+#include "speech/speak_sounds.h"
 #include "speech/state.h"
-#include "speech/wave.h"
 #include "tts/numbers.h"
 
 namespace speech {

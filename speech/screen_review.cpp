@@ -14,6 +14,8 @@
 #include "console/magnifier.h"
 #include "platform/strings.h"
 #include "speech/speak.h"
+#include "speech/speak_control.h"
+#include "speech/speak_sounds.h"
 #include "speech/state.h"
 
 namespace speech {

@@ -14,6 +14,8 @@
 #include "platform/audio.h"
 #include "platform/strings.h"
 #include "speech/recorded_numbers.h"
+#include "speech/speak_control.h"
+#include "speech/speak_sounds.h"
 #include "speech/state.h"
 
 namespace speech {

@@ -1,9 +1,10 @@
-// Whether anything sounds, waiting for silence, and silencing everything.
+#include "speech/speak_control.h"
+
 #include "console/keyboard.h"
 #include "console/message_pump.h"
 #include "engines/dispatcher.h"
 #include "platform/event_loop.h"
-#include "speech/speak.h"
+#include "speech/speak_sounds.h"
 #include "speech/state.h"
 #include "speech/wave.h"
 

@@ -1,4 +1,5 @@
-// Recorded prompts and characters, the click, the warning tone and in-memory sounds.
+#include "speech/speak_sounds.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -6,9 +7,10 @@
 #include "engines/diphone.h"
 #include "platform/audio.h"
 #include "platform/wave_header.h"
-#include "speech/speak.h"
+#include "speech/speak_control.h"
 #include "speech/state.h"
 #include "speech/wave.h"
+#include "speech/wave_file.h"
 
 namespace speech {
 namespace {

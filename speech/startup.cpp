@@ -9,11 +9,13 @@
 #include "engines/dispatcher.h"
 #include "engines/own_tts_adapter.h"
 #include "platform/strings.h"
-#include "speech/speak.h"
+#include "speech/speak_control.h"
+#include "speech/speak_sounds.h"
 #include "speech/state.h"
 #include "speech/system_voices.h"
 #include "speech/tones.h"
 #include "speech/wave.h"
+#include "speech/wave_file.h"
 
 namespace speech {
 

@@ -12,6 +12,7 @@
 #include "console/message_pump.h"
 #include "console/settings.h"
 #include "platform/audio.h"
+#include "speech/wave_compress.h"
 
 namespace speech {
 

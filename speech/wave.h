@@ -5,8 +5,6 @@
 // past it (WaveDone). A key press stops playback at once and the key stays queued.
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string>
 
 namespace speech {
 
@@ -31,12 +29,6 @@ void WaveModuleStart();
 // Module end: closes the device.
 void WaveModuleEnd();
 
-// 0 when played, -1 when the file cannot be opened or is not a usable wave file, else the
-// device's error number. Waits for the end unless WaveNoWait.
-int PlayWaveFile(const std::string& path);
-// Plays an in-memory wave image (44-byte RIFF/WAVE header and samples); returns as soon as
-// the data is queued. An image that is not RIFF/WAVE plays nothing.
-void PlayWaveImage(std::span<const std::uint8_t> image);
 // Queues raw samples; 0 or a device error number. The data is not modified.
 int PlayPcm(const std::uint8_t* data, std::size_t length, int rate, int channels, int bits);
 // Lets events flow, then tells whether blocks are still queued; stops the output when a key
@@ -46,9 +38,5 @@ bool WavePlaying();
 void StopWave();
 // One block finished playing (called from the event loop by the audio output).
 void WaveDone(int block_number);
-
-// Shortens 8-bit (or 16-bit, turned into 8-bit) mono speech in place by dropping every other
-// pitch period; returns the new length. length is at most 8192.
-int CompressPeriods(std::uint8_t* buffer, int length, int bits, int rate);
 
 }  // namespace speech

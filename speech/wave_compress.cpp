@@ -1,8 +1,7 @@
-// Faster speech at an unchanged pitch: every other pitch period of 8-bit mono speech is dropped.
+#include "speech/wave_compress.h"
+
 #include <cstdlib>
 #include <cstring>
-
-#include "speech/wave.h"
 
 namespace speech {
 namespace {

@@ -1,5 +1,7 @@
 // Wave files and images played through the wave output: the block sizes of a file and its
 // fast version.
+#include "speech/wave_file.h"
+
 #include <algorithm>
 #include <filesystem>
 

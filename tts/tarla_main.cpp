@@ -16,6 +16,7 @@
 #include "platform/cp1252.h"
 #include "platform/strings.h"
 #include "speech/wave.h"
+#include "speech/wave_file.h"
 #include "tts/front_end.h"
 #include "tts/language_files.h"
 #include "tts/mbrola_driver.h"

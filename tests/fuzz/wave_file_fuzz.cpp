@@ -7,6 +7,7 @@
 
 #include "console/back_end.h"
 #include "speech/wave.h"
+#include "speech/wave_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "engines/dispatcher.h"
 #include "platform/event_loop.h"
+#include "speech/speak_control.h"
+#include "speech/speak_sounds.h"
 #include "speech_fixture.h"
 
 namespace speech_test {

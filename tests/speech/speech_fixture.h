@@ -7,6 +7,8 @@
 #include "capture_fixture.h"
 #include "engines/diphone.h"
 #include "speech/speak.h"
+#include "speech/speak_control.h"
+#include "speech/speak_sounds.h"
 #include "speech/startup.h"
 #include "speech/state.h"
 

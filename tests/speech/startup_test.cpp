@@ -1,5 +1,6 @@
 #include "console/braille_keyboard.h"
 #include "platform/wave_header.h"
+#include "speech/speak_sounds.h"
 #include "speech_fixture.h"
 
 namespace speech_test {

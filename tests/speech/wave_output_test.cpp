@@ -4,6 +4,8 @@
 #include "capture_fixture.h"
 #include "console/message_pump.h"
 #include "platform/event_loop.h"
+#include "speech/wave_compress.h"
+#include "speech/wave_file.h"
 
 namespace speech_test {
 namespace {
