@@ -51,13 +51,13 @@ std::string Shown(const std::string& path) { return platform::Utf8ToCp1252(path)
 }  // namespace
 
 std::string ExtensionOf(const std::string& path) {
-  const std::string name = FileNamePart(path);
+  const std::string name(platform::FileNamePart(path));
   const auto dot = name.rfind('.');
   return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
 std::string BaseNameOf(const std::string& path) {
-  const std::string name = FileNamePart(path);
+  const std::string name(platform::FileNamePart(path));
   return UpperCase(Shown(name.substr(0, name.size() - ExtensionOf(path).size())));
 }
 

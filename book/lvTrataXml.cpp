@@ -6,6 +6,7 @@
 #include "book/bookfiles.h"
 #include "book/lvvars.h"
 #include "book/path_parts.h"
+#include "platform/paths.h"
 #include "xml/LibXmlParser.h"
 
 namespace book {
@@ -144,7 +145,7 @@ int CopyImages(const TBookRun& run, const std::string& imageFolder) {
   int failed = 0;
   for (const TItem& item : run.Items) {
     if (Trim(AsciiUpperCase(item.MediaType)).find("IMAGE") == std::string::npos) continue;
-    const std::string name = PercentDecode(FileNamePart(item.Href));
+    const std::string name = PercentDecode(platform::FileNamePart(item.Href));
     std::optional<std::string> source = FindManifestFile(run, item.Href);
     std::error_code error;
     if (!source || name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||

@@ -6,8 +6,6 @@ namespace book {
 
 // Folder part of a path, up to and including its last '/'; empty without one.
 std::string FolderOf(const std::string& path);
-// The file-name part of a path: what follows its last '/' (all of it without one).
-std::string FileNamePart(const std::string& path);
 // Turns the separators of paths inside a book ('\' in books made on Windows) into '/'.
 std::string ToForwardSlashes(std::string path);
 

@@ -13,6 +13,7 @@
 #include "book/path_parts.h"
 #include "book/text_encoding.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/strings.h"
 
 namespace book {
@@ -472,7 +473,7 @@ void TXhtmlScanner::AppendImage() {
   }
   // The copy is named by the image's file name as written, percent-decoded (see CopyImages).
   const std::string source = ToForwardSlashes(QuotedValueAfter(Attributes, "SRC=\"", std::string_view(TagRaw).substr(std::min(TagRaw.size(), TagText.size() + 1))));
-  std::string name(FileNamePart(source));
+  std::string name(platform::FileNamePart(source));
   if (Run.Encoding == TTextEncoding::Windows1252) name = platform::Cp1252ToUtf8(name);
   std::string path;
   AppendUtf8Text(Run.Encoding, ImageFolder(Run) + "/" + PercentDecode(name), path);

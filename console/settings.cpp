@@ -1,7 +1,6 @@
 #include "console/settings.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/ini.h"
 #include "platform/paths.h"
@@ -32,11 +31,6 @@ std::string UserSettingsFolder() {
   if (std::string config = FromEnvironment("XDG_CONFIG_HOME"); !config.empty() && config[0] == '/')
     return WithoutTrailingSlash(config) + "/audira";
   return WithoutTrailingSlash(FromEnvironment("HOME")) + "/.config/audira";
-}
-
-bool FileExists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
 }
 
 std::string SettingsFilePath() { return FindSettingsFolder() + "/" + SettingsFileName; }
@@ -94,8 +88,8 @@ std::string SystemSettingsFolder() {
 std::string FindSettingsFolder() {
   std::string folder = UserSettingsFolder();
   std::string system_folder = SystemSettingsFolder();
-  if (!FileExists(folder + "/" + SettingsFileName) &&
-      FileExists(system_folder + "/" + SettingsFileName))
+  if (!platform::FileExists(folder + "/" + SettingsFileName) &&
+      platform::FileExists(system_folder + "/" + SettingsFileName))
     return system_folder;
   return folder;
 }
@@ -115,7 +109,7 @@ std::string ReadSuiteSettingDefault(std::string_view section, std::string_view k
 
 void WriteSuiteSetting(std::string_view section, std::string_view key, std::string_view value) {
   WriteIniValue(section, key, value, SettingsFilePath());
-  if (LegacySettings && FileExists(SystemSettingsFolder() + "/" + SettingsFileName))
+  if (LegacySettings && platform::FileExists(SystemSettingsFolder() + "/" + SettingsFileName))
     WriteIniValue(section, key, value, SettingsFileName);
 }
 

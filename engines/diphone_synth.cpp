@@ -61,11 +61,6 @@ bool IsFolder(const std::string& path) {
   return !path.empty() && std::filesystem::is_directory(path, ec);
 }
 
-std::string WithSlash(std::string path) {
-  if (!path.empty() && path.back() != '/') path += '/';
-  return path;
-}
-
 void ReportMissing(const std::string& name) {
   if (missing_hook) missing_hook(name);
 }
@@ -313,11 +308,11 @@ int DiphoneStart() {
   std::string letters = console::ReadSuiteSetting("TRADUTOR", "DIRLETRAS");
   if (letters.empty()) letters = data + "/som/letras";
   if (!IsFolder(letters)) return 1;
-  DiphoneLettersFolder = WithSlash(letters);
+  DiphoneLettersFolder = platform::WithSlash(letters);
   std::string difones = console::ReadDirectSetting("TRADUTOR", "DIRDIFONES").substr(0, 80);
   if (difones.empty()) difones = data + "/som/difones";
   if (!IsFolder(difones)) return 1;
-  diphone_folder = WithSlash(difones);
+  diphone_folder = platform::WithSlash(difones);
   samples.Close();
   if (!index.Open(diphone_folder + DiphoneDatabaseName + ".IND")) return 1;
   if (!samples.Open(diphone_folder + DiphoneDatabaseName + ".DIF")) return 1;

@@ -1,5 +1,6 @@
 #pragma once
-// Where the program and its data live, and relative paths that could leave their folder.
+// Where the program and its data live, and the small operations on paths that several folders
+// share.
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,12 @@ std::string SuiteDataFolder();
 // True when a step of the relative path, between slashes or backslashes, is "..": the path
 // could climb out of the folder it is taken in.
 bool HasParentStep(std::string_view path);
+
+// What follows the last '/' of the path (all of it without one).
+std::string_view FileNamePart(std::string_view path);
+// The folder with a '/' at its end; an empty folder stays empty.
+std::string WithSlash(std::string folder);
+// A regular file, or a link to one, is at the path.
+bool FileExists(const std::string& path);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "platform/paths.h"
 #include "platform/strings.h"
 
 namespace platform {
@@ -32,11 +33,6 @@ std::string_view WithoutExeEnding(std::string_view name) {
 
 bool NameMatches(std::string_view candidate, std::string_view name) {
   return SameIgnoringCase(candidate, name) || SameIgnoringCase(candidate, WithoutExeEnding(name));
-}
-
-std::string_view FileNamePart(std::string_view path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 // A program's "comm" is its file name cut to 15 bytes (a kernel thread's is longer, and it has no

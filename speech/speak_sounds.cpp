@@ -1,11 +1,11 @@
 #include "speech/speak_sounds.h"
 
-#include <filesystem>
 #include <vector>
 
 #include "console/keyboard.h"
 #include "engines/diphone.h"
 #include "platform/audio.h"
+#include "platform/paths.h"
 #include "platform/wave_header.h"
 #include "speech/speak_control.h"
 #include "speech/state.h"
@@ -22,26 +22,21 @@ std::string PromptPath(std::string_view key) {
   return (letters ? engines::DiphoneLettersFolder : PromptFolder) + std::string(key) + ".wav";
 }
 
-bool FileExists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
-}
-
 }  // namespace
 
 void PlayPrompt(std::string_view key) {
   WaitEngineText();
   std::string path = PromptPath(key);
-  if (FileExists(path)) PlayWaveFile(path);
+  if (platform::FileExists(path)) PlayWaveFile(path);
 }
 
-bool PromptExists(std::string_view key) { return FileExists(PromptPath(key)); }
+bool PromptExists(std::string_view key) { return platform::FileExists(PromptPath(key)); }
 
 void SpeakChar(unsigned char code) {
   WaitEngineText();
   if ((code >= 1 && code <= 11) || (code >= 13 && code <= 31)) return;
   std::string path = engines::DiphoneLettersFolder + "_" + std::to_string(code) + ".wav";
-  if (!FileExists(path)) path = engines::DiphoneLettersFolder + "_unknown.wav";
+  if (!platform::FileExists(path)) path = engines::DiphoneLettersFolder + "_unknown.wav";
   PlayWaveFile(path);
 }
 

@@ -8,6 +8,7 @@
 #include "engines/diphone.h"
 #include "engines/dispatcher.h"
 #include "engines/own_tts_adapter.h"
+#include "platform/paths.h"
 #include "platform/strings.h"
 #include "speech/speak_control.h"
 #include "speech/speak_sounds.h"
@@ -35,11 +36,6 @@ int NumberOr(const std::string& value, int fallback) {
 
 bool Switch(const std::string& value) {
   return !value.empty() && value[0] != 'N' && value[0] != 'n';
-}
-
-std::string WithSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
 }
 
 // A short noise burst: the first quarter pseudo-random values from 128 to 187, then silence.
@@ -93,7 +89,7 @@ void SpeechStart(int level, const std::string& prompt_folder) {
   LoadSynthesizerTuning(level);
   int code = engines::DiphoneStart();
   if (code != 0) FailStart(code);
-  PromptFolder = WithSlash(prompt_folder);
+  PromptFolder = platform::WithSlash(prompt_folder);
   LoadSynthesizerTuning(level);
   EngineActive = false;
   std::string engine = console::ReadSuiteSetting("TRADUTOR", "SAPI");

@@ -22,13 +22,6 @@ constexpr char kNoText[2] = {0, 0};
 
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
-bool StartsWith(const char* pos, const char* literal) {
-  return std::strncmp(pos, literal, std::strlen(literal)) == 0;
-}
-
-// The last character before the terminating zero of the text that `pos` stands in.
-const char* LastCharacter(const char* pos) { return pos + std::strlen(pos) - 1; }
-
 // Position of the terminating '>' of `closing` searched from `from`, or the last character.
 const char* EndOfDelimited(const char* from, const char* closing) {
   const char* found = std::strstr(from, closing);

@@ -14,13 +14,7 @@ namespace xml {
 
 namespace {
 
-bool StartsWith(const char* pos, const char* literal) {
-  return std::strncmp(pos, literal, std::strlen(literal)) == 0;
-}
-
 bool IsQuote(char c) { return c == '"' || c == '\''; }
-
-const char* LastCharacter(const char* pos) { return pos + std::strlen(pos) - 1; }
 
 // The end of a declaration whose walk stopped at `stop` (a '>' or the end of the text).
 const char* DeclarationEnd(const char* stop) {

@@ -2,6 +2,7 @@
 // Character classes and small text operations of the XML reader.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,13 @@ inline bool IsNameStart(char c) {
   return b == ':' || b == '_' || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
          (b >= 192 && b != 215 && b != 247);
 }
+
+// The zero-terminated text at `pos` begins with `literal`.
+inline bool StartsWith(const char* pos, const char* literal) {
+  return std::strncmp(pos, literal, std::strlen(literal)) == 0;
+}
+// The last character before the terminating zero of the text that `pos` stands in.
+inline const char* LastCharacter(const char* pos) { return pos + std::strlen(pos) - 1; }
 
 // Removes white space from both ends.
 void TrimWhite(std::string& text);
