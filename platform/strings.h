@@ -1,6 +1,6 @@
 #pragma once
 // Small text helpers every folder shares: trimming, whole numbers read from settings and data
-// files, and ASCII letter case.
+// files, ASCII digits and letter case.
 #include <charconv>
 #include <concepts>
 #include <optional>
@@ -34,6 +34,9 @@ std::optional<Number> ParseWholeNumber(std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
+
+// 0-9.
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // a-z become A-Z (and A-Z become a-z); every other byte, accented letters included, stays as it is.
 inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }

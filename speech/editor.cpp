@@ -31,7 +31,6 @@ namespace keys = console::keys;
 constexpr int kLongestField = 2048;
 constexpr unsigned char kSelectionBackground = 8;
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 128; }
 
 // One editing call: the field is kept at exactly max_length characters, indices are 1-based and
@@ -104,8 +103,8 @@ struct TField {
     const std::string scan = text + " @";
     auto at = [&](int i) { return static_cast<unsigned char>(scan[i - 1]); };
     int i = cursor;
-    if (IsDigit(at(i))) {
-      while (IsDigit(at(i))) ++i;
+    if (platform::IsAsciiDigit(at(i))) {
+      while (platform::IsAsciiDigit(at(i))) ++i;
     } else if (at(i) != ' ') {
       ++i;
       while (IsLetter(at(i))) ++i;
@@ -125,8 +124,8 @@ struct TField {
     auto at = [&](int i) { return static_cast<unsigned char>(scan[i - 1]); };
     int i = cursor + 1;  // the character before the cursor
     while (i > 1 && at(i) == ' ') --i;
-    if (IsDigit(at(i))) {
-      while (IsDigit(at(i))) --i;
+    if (platform::IsAsciiDigit(at(i))) {
+      while (platform::IsAsciiDigit(at(i))) --i;
     } else {
       --i;
       while (i >= 1 && IsLetter(at(i))) --i;
@@ -163,8 +162,8 @@ struct TField {
     }
     const unsigned char c = platform::AsciiUpper(static_cast<char>(at(i)));
     int end = i + 1;
-    if (IsDigit(c) || c == '-') {
-      while (end <= length && IsDigit(at(end))) ++end;
+    if (platform::IsAsciiDigit(c) || c == '-') {
+      while (end <= length && platform::IsAsciiDigit(at(end))) ++end;
       SpeakText(scan.substr(i - 1, end - i));
     } else if ((c >= 'A' && c <= 'Z') || c >= 128) {
       while (end <= length && IsLetter(at(end))) ++end;

@@ -32,8 +32,6 @@ bool IsWordChar(unsigned char ch) {
 
 bool IsLetter(unsigned char ch) { return ch != ' ' && IsWordChar(ch); }
 
-bool IsDigit(unsigned char ch) { return ch >= '0' && ch <= '9'; }
-
 // Runs longer than the synthesizer takes are spoken in pieces cut at a space where possible.
 void Synthesize(std::string_view run) {
   while (!run.empty() && !StopRequested) {
@@ -135,7 +133,7 @@ void SpeakText(std::string_view original) {
     unsigned char ch = rest[0];
     if (ch >= '1' && ch <= '9') {
       std::size_t end = 0;
-      while (end < rest.size() && (IsDigit(rest[end]) || rest[end] == '-')) ++end;
+      while (end < rest.size() && (platform::IsAsciiDigit(rest[end]) || rest[end] == '-')) ++end;
       SpeakDigits(rest.substr(0, end));
       rest.remove_prefix(end);
     } else if (IsWordChar(ch)) {
@@ -158,7 +156,7 @@ void SpeakText(std::string_view original) {
       if (ch == '-') {
         unsigned char next = rest.size() > 2 ? rest[1] : ' ';
         if (next == ' ' || next == '-') SpeakPunctuation(rest);
-        else if (IsDigit(next)) PlayPrompt("_MENOS");
+        else if (platform::IsAsciiDigit(next)) PlayPrompt("_MENOS");
         else SpeakChar('-');
       } else if (ch == ':' && rest.substr(0, 3) == "://") {
         SpellText(rest.substr(0, 1));

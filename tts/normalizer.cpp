@@ -69,7 +69,6 @@ const ByteClass kKeptPunctuation = MakeClass(" !(),.:;?");
 const std::string kComma = platform::Utf8ToCp1252("vírgula ");
 
 bool InClass(const ByteClass& members, char c) { return members[static_cast<unsigned char>(c)]; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -132,12 +131,12 @@ std::string NormalizeText(const std::string& input) {
     if (c == '-' && pos > 1 && at(pos - 1) == ' ' && at(pos + 1) == ' ') {
       out += ',';
       ++pos;
-    } else if (c == '-' && pos < n && IsDigit(at(pos + 1))) {
+    } else if (c == '-' && pos < n && platform::IsAsciiDigit(at(pos + 1))) {
       out += "menos ";
       ++pos;
-    } else if (IsDigit(c)) {
+    } else if (platform::IsAsciiDigit(c)) {
       out += ' ' + ReadNumberAt(s, pos) + ' ';
-      while (pos < n && (at(pos) == ',' || at(pos) == '.') && IsDigit(at(pos + 1))) {
+      while (pos < n && (at(pos) == ',' || at(pos) == '.') && platform::IsAsciiDigit(at(pos + 1))) {
         out += at(pos) == ',' ? kComma : std::string("ponto ");
         ++pos;
         out += ReadNumberAt(s, pos) + ' ';

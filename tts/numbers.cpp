@@ -43,8 +43,6 @@ constexpr char kMasculineOrdinal = '\xBA';
 constexpr char kFeminineOrdinal = '\xAA';
 constexpr uint64_t kFifteenDigits = 100000000000000ULL;  // 10^14: v holds 15 digits
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Words of three digit characters; innerConnector is set when they contain " e ".
 std::string GroupWords(const char* g, bool& innerConnector) {
   innerConnector = false;
@@ -134,7 +132,7 @@ std::string ReadNumberAt(const std::string& text, size_t& pos) {
 
   size_t end = i;
   bool hyphen = false;
-  while (end < n && (IsDigit(text[end]) || text[end] == '-')) {
+  while (end < n && (platform::IsAsciiDigit(text[end]) || text[end] == '-')) {
     hyphen = hyphen || text[end] == '-';
     ++end;
   }
@@ -149,7 +147,7 @@ std::string ReadNumberAt(const std::string& text, size_t& pos) {
   }
 
   std::string zeros;
-  while (i < n && text[i] == '0' && i + 1 < n && IsDigit(text[i + 1])) {
+  while (i < n && text[i] == '0' && i + 1 < n && platform::IsAsciiDigit(text[i + 1])) {
     zeros += "zero ";
     ++i;
   }
@@ -157,13 +155,13 @@ std::string ReadNumberAt(const std::string& text, size_t& pos) {
   uint64_t value = 0;
   for (size_t k = i; k < n;) {
     char c = text[k];
-    if (IsDigit(c)) {
+    if (platform::IsAsciiDigit(c)) {
       if (value >= kFifteenDigits) break;
       value = 10 * value + static_cast<uint64_t>(c - '0');
       i = ++k;
-    } else if (c == '.' && k + 3 < n && IsDigit(text[k + 1]) &&
-               IsDigit(text[k + 2]) && IsDigit(text[k + 3]) &&
-               (k + 4 >= n || !IsDigit(text[k + 4]))) {
+    } else if (c == '.' && k + 3 < n && platform::IsAsciiDigit(text[k + 1]) &&
+               platform::IsAsciiDigit(text[k + 2]) && platform::IsAsciiDigit(text[k + 3]) &&
+               (k + 4 >= n || !platform::IsAsciiDigit(text[k + 4]))) {
       ++k;
     } else {
       break;
