@@ -149,7 +149,7 @@ std::vector<TSpokenStep> DateSteps(std::uint16_t day, std::uint16_t month, std::
     steps.push_back({Kind::Words, RecordedNumberWords(day)});
   steps.push_back({Kind::Prompt, "_de"});
   if (month >= 1 && month <= 12)
-    steps.push_back({Kind::Prompt, ("_" + std::string(Months[month - 1])).substr(0, 8)});
+    steps.push_back({Kind::Prompt, (std::string("_") + Months[month - 1]).substr(0, 8)});
   steps.push_back({Kind::Prompt, "_de"});
   steps.push_back({Kind::Words, RecordedNumberWords(year)});
   return steps;
