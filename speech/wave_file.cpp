@@ -3,11 +3,11 @@
 #include "speech/wave_file.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "console/keyboard.h"
 #include "console/message_pump.h"
 #include "platform/audio.h"
+#include "platform/paths.h"
 #include "platform/read_file.h"
 #include "platform/wave_header.h"
 #include "speech/wave.h"
@@ -34,8 +34,7 @@ int PlayWaveFile(const std::string& path) {
   }
   if (CompressPlayback) {
     std::string fast = FastVersionOf(path);
-    std::error_code error;
-    if (std::filesystem::is_regular_file(fast, error)) {
+    if (platform::FileExists(fast)) {
       CompressPlayback = false;
       int result = PlayWaveFile(fast);
       CompressPlayback = true;

@@ -1,7 +1,9 @@
 #include "tts/language_files.h"
 
 #include <filesystem>
+#include <utility>
 
+#include "platform/paths.h"
 #include "tts/letter_rules.h"
 #include "tts/mbrola_driver.h"
 #include "tts/normalizer.h"
@@ -14,7 +16,7 @@ namespace tts {
 TLanguageFiles FindLanguageFiles(std::string folder, std::string base) {
   if (folder.empty()) folder = TtsFolder() + "/";
   if (base.empty()) base = "portug";
-  if (folder.back() != '/') folder += '/';
+  folder = platform::WithSlash(std::move(folder));
   if (!std::filesystem::exists(folder + base + ".nrl")) folder += "tarlatts/";
   const std::string path = folder + base;
   return {path + ".nrl", path + ".exc", path + ".abr", path + ".pro", path + ".dfn"};
