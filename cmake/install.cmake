@@ -48,7 +48,9 @@ endforeach()
 list(REMOVE_DUPLICATES LIVRAUD_PROGRAM_FOLDERS)
 list(REMOVE_DUPLICATES LIVRAUD_LIBRARY_FOLDERS)
 
-# An installed program that links an installed library finds it from its own folder.
+# An installed program that links an installed library finds it from its own folder. The build
+# tree has the same layout, so the program is built with that search path too: a build path padded
+# for the install would hold empty entries, which the loader reads as the current folder.
 foreach(target ${installed_programs})
   livraud_output_folder(${target} RUNTIME program_folder)
   set(search_path)
@@ -56,7 +58,7 @@ foreach(target ${installed_programs})
     file(RELATIVE_PATH relative /${program_folder} /${folder})
     list(APPEND search_path "$ORIGIN/${relative}")
   endforeach()
-  set_target_properties(${target} PROPERTIES INSTALL_RPATH "${search_path}")
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "${search_path}" BUILD_WITH_INSTALL_RPATH ON)
 endforeach()
 
 # The suite data. Of the sample book's folder only the book: a run on it writes its text beside it.

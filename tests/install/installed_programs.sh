@@ -35,6 +35,12 @@ check "build-only programs not installed" \
 check "build stamps not installed" test -z "$(find "$prefix" -name '.gerarvoz')"
 check "only the book of the sample folder" test "$(ls -A "$prefix/share/audira/livraud")" = amostra.epub
 check "nothing outside the prefix" test "$(ls -A "$work/root")" = usr
+# A library search path with an empty entry would load libraries from the current folder.
+for program in "$BUILD/bin/livraud" "$BUILD/bin/tarla" "$livraud" "$tarla"; do
+  runpath=$(readelf -d "$program" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
+  check "$program: no library search in the current folder" \
+    bash -c '[ -z "$0" ] || [[ ! ":$0:" =~ :: ]]' "$runpath"
+done
 
 # Manual pages render without warnings and carry the version.
 for page in livraud tarla; do
