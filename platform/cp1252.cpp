@@ -44,6 +44,11 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+// The index of the first byte with its high bit set in a word of bytes whose other bits are clear.
+int FirstHighByte(std::uint64_t high) {
+  return (std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high)) / 8;
+}
+
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Length of the well-formed UTF-8 sequence at p (at most `left` bytes) and its code point;
@@ -119,26 +124,25 @@ std::size_t Utf8ToCp1252Into(const char* utf8, std::size_t size, char* out, char
   const bool inPlace = utf8 == out;
   std::size_t read = 0, write = 0;
   while (read < size) {
-    // Plain ASCII moves sixteen bytes at a time while it lasts, then eight. The word of eight is
-    // stored even when only its start is ASCII; in place, only where the store cannot reach bytes
-    // still to be decoded: either nothing has shrunk yet or write lags read by a whole word.
-    if (read + 16 <= size) {
+    // Plain ASCII moves sixteen bytes at a time, or eight near the end: the block is stored whole
+    // and the position moves past its ASCII start. In place, a block is stored only where the
+    // store cannot reach bytes still to be decoded: either nothing has shrunk yet or write lags
+    // read by a whole block.
+    if (read + 16 <= size && (!inPlace || read == write || read - write >= 16)) {
       std::uint64_t pair[2];
       std::memcpy(pair, in + read, 16);
-      if (((pair[0] | pair[1]) & kHighBits) == 0) {
-        std::memcpy(bytes + write, pair, 16);
-        read += 16;
-        write += 16;
-        continue;
-      }
-    }
-    if (read + 8 <= size && (!inPlace || read == write || read - write >= 8)) {
+      std::memcpy(bytes + write, pair, 16);
+      const std::uint64_t high0 = pair[0] & kHighBits, high1 = pair[1] & kHighBits;
+      const int ascii = high0 ? FirstHighByte(high0) : high1 ? 8 + FirstHighByte(high1) : 16;
+      read += ascii;
+      write += ascii;
+      if (ascii == 16) continue;
+    } else if (read + 8 <= size && (!inPlace || read == write || read - write >= 8)) {
       std::uint64_t word;
       std::memcpy(&word, in + read, 8);
       std::memcpy(bytes + write, &word, 8);
       const std::uint64_t high = word & kHighBits;
-      const int ascii = (std::endian::native == std::endian::little ? std::countr_zero(high)
-                                                                     : std::countl_zero(high)) / 8;
+      const int ascii = high ? FirstHighByte(high) : 8;
       read += ascii;
       write += ascii;
       if (ascii == 8) continue;

@@ -69,7 +69,7 @@ TEST(Cp1252, LongRunsWithALetterAtEveryOffset) {
     utf8.insert(at, "\xC3\xA7\xE2\x82\xAC");
     expected.insert(at, "\xE7\x80");
     // Eight copies: the text shrinks by 3 bytes a copy, so later copies move while write lags
-    // read by less than a word, then by more.
+    // read by less than eight bytes, then by less than sixteen, then by more.
     std::string text, expectedText;
     for (int copy = 0; copy < 8; ++copy) {
       text += utf8;
