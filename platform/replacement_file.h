@@ -1,10 +1,13 @@
 #pragma once
 // A file that replaces another only once it is complete: it is written under a fresh name beside
 // the file it replaces and then moved into its place, so an interrupted writer never leaves a
-// half-written file.
+// half-written file. The bytes are written on a second thread, while the writer goes on.
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
+
+#include "platform/bounded_queue.h"
 
 namespace platform {
 
@@ -24,10 +27,16 @@ class TReplacementFile {
   bool Commit();
 
  private:
+  // Hands the gathered bytes to the thread that writes them, which ends with the last of them.
+  void FinishWriting();
+
   const std::string Path;
   std::string Temporary;  // set while the file under the fresh name is ours
   std::FILE* File = nullptr;
-  bool Failed = false;
+  std::string Gathered;   // bytes not yet handed to the writing thread
+  TBoundedQueue<std::string> Blocks{4};
+  std::thread WritingThread;
+  bool Failed = false;    // set by the writing thread; read once it has ended
 };
 
 }  // namespace platform

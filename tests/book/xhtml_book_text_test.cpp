@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "book/lvtrataHTML.h"
@@ -97,6 +98,41 @@ TEST_F(BookText, ReportsAnOutputThatCannotBeWritten) {
   Run.OutputFile = (Output / "nao-existe" / "livro.txt").string();
   EXPECT_FALSE(WriteBookText(Run).Written);
   EXPECT_FALSE(fs::exists(Run.OutputFile));
+}
+
+TEST_F(BookText, LongDocumentsAroundAMissingOneComeWholeAndInOrder) {
+  // Documents of most of a megabyte each: read in many pieces while the text of the one before is
+  // still being converted and written.
+  Run.WorkFolder = (Output / "livro").string();
+  Run.OpfPath = Run.WorkFolder + "/content.opf";
+  Run.TocHref = "";
+  Run.References.clear();
+  fs::create_directories(Run.WorkFolder);
+  std::vector<std::string> expected;
+  for (const std::string name : {"um", "dois"}) {
+    std::ofstream document(Run.WorkFolder + "/" + name + ".xhtml", std::ios::binary);
+    document << "<html><body>";
+    for (int i = 0; i < 60000; ++i) {
+      expected.push_back(name + " " + std::to_string(i));
+      document << "<p>" << expected.back() << "</p>\n";
+    }
+    document << "</body></html>";
+  }
+  Run.Items = {{"um.xhtml", "um", "application/xhtml+xml", ""},
+               {"falta.xhtml", "falta", "application/xhtml+xml", ""},
+               {"dois.xhtml", "dois", "application/xhtml+xml", ""}};
+  Run.ItemRefs = {{"0", "um"}, {"1", "falta"}, {"2", "dois"}};
+
+  const TBookTextReport report = WriteBookText(Run);
+  EXPECT_TRUE(report.Written);
+  EXPECT_EQ(report.UnreadDocuments, std::vector<std::string>{"falta.xhtml"});
+  std::vector<std::string> lines;
+  std::istringstream text(ReadBytes(Run.OutputFile));
+  for (std::string line; std::getline(text, line);) {
+    const size_t start = line.find_first_not_of(" \r"), end = line.find_last_not_of(" \r");
+    if (start != std::string::npos) lines.push_back(line.substr(start, end - start + 1));
+  }
+  EXPECT_EQ(lines, expected);
 }
 
 TEST_F(BookText, ABookWithoutTextLeavesAnExistingOutputUntouched) {
