@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 #include "book/book_lines.h"
 #include "book/bookfiles.h"
-#include "book/document_read_ahead.h"
 #include "book/lvvars.h"
 #include "book/xhtml_file.h"
 #include "platform/replacement_file.h"
@@ -46,31 +44,28 @@ TDocumentRole RoleOf(const TBookRun& run, const std::string& href) {
 
 TBookTextReport WriteBookText(TBookRun& run) {
   TBookTextReport report;
-  const std::vector<const TItem*> spine = SpineItems(run);
-  // A navigation document outside the spine still gives the contents and targets, first.
-  std::vector<std::pair<std::string, TDocumentRole>> documents;
-  if (!run.NavHref.empty() &&
-      std::none_of(spine.begin(), spine.end(), [&](const TItem* item) { return item->Href == run.NavHref; }))
-    documents.emplace_back(run.NavHref, TDocumentRole::NavigationOnly);
-  for (const TItem* item : spine) documents.emplace_back(item->Href, RoleOf(run, item->Href));
-  std::vector<std::string> paths;
-  for (const auto& [href, role] : documents) paths.push_back(FindManifestFile(run, href).value_or(""));
-
   platform::TReplacementFile output(run.OutputFile);
   TBookLines lines([&output](std::string_view bytes) { output.Write(bytes); });
-  TDocumentReadAhead readAhead(std::move(paths), run.Encoding);
   std::string text;  // one document's text; its storage serves every document
-  bool anyDocument = false, anyText = false;
-  for (const auto& [href, role] : documents) {
-    TXhtmlConversion conversion(run, role, text);
-    if (!readAhead.NextDocument([&](std::string&& piece) { conversion.Feed(piece); })) {
-      if (role != TDocumentRole::NavigationOnly) report.UnreadDocuments.push_back(href);
-      continue;
-    }
-    conversion.Finish();
+  bool anyText = false;
+  const auto convert = [&](const std::string& href, TDocumentRole role) {
+    std::optional<std::string> path = FindManifestFile(run, href);
+    if (!path || !ConvertXhtmlFile(run, *path, role, text)) return false;
     lines.AddText(text);
-    anyDocument = anyDocument || role != TDocumentRole::NavigationOnly;
     anyText = anyText || text.find_first_not_of(" \r\n\t") != std::string::npos;
+    return true;
+  };
+  const std::vector<const TItem*> spine = SpineItems(run);
+  // A navigation document outside the spine still gives the contents and targets, first.
+  if (!run.NavHref.empty() &&
+      std::none_of(spine.begin(), spine.end(), [&](const TItem* item) { return item->Href == run.NavHref; }))
+    convert(run.NavHref, TDocumentRole::NavigationOnly);
+  bool anyDocument = false;
+  for (const TItem* item : spine) {
+    if (convert(item->Href, RoleOf(run, item->Href)))
+      anyDocument = true;
+    else
+      report.UnreadDocuments.push_back(item->Href);
   }
   if (!anyDocument) {
     report.NoDocument = true;

@@ -1,7 +1,12 @@
 #include "book/xhtml_file.h"
 
+#include <bit>
+#include <optional>
 #include <cstring>
+#include <string_view>
 
+#include "book/lvvars.h"
+#include "book/xhtml_scanner.h"
 #include "platform/cp1252.h"
 #include "platform/read_file.h"
 #include "platform/unicode_fold.h"
@@ -9,34 +14,42 @@
 
 namespace book {
 
-bool ReadXhtmlText(const std::string& path, TTextEncoding encoding, const std::function<void(std::string&&)>& take) {
+bool ConvertXhtmlFile(TBookRun& run, const std::string& path, TDocumentRole role, std::string& text) {
   constexpr size_t PieceSize = size_t{1} << 16;
   constexpr size_t MaxCarried = 3;  // bytes of a character that the next piece completes
   platform::TReadOnlyFile file(path);
-  if (!file.IsOpen()) return false;
+  const std::optional<size_t> fileSize = file.Size();
+  if (!fileSize) return false;
 
-  std::string decoded;
-  // Decodes complete UTF-8 text into the text file's encoding and hands it on. A piece where the
-  // fast decoding meets a character the code page lacks is decoded again, folding those characters.
-  const auto takeUtf8 = [&](const char* data, size_t size) {
-    if (size == 0) return;
-    if (encoding == TTextEncoding::Utf8) {
-      decoded.assign(data, size);
-      platform::ReplaceMalformedUtf8(decoded.data(), size);
+  TXhtmlScanner scanner(run, role, text);
+  // Room for the text grows in powers of two, so that documents of similar sizes share it.
+  if (text.capacity() < *fileSize) text.reserve(std::bit_ceil(*fileSize));
+  // A piece where the fast decoding meets a character the code page lacks is decoded again from
+  // the bytes read, folding those characters.
+  std::string decoded, folded;
+  char lastFed = '\n';  // an empty document needs no final line end
+  // Decodes complete UTF-8 text into the text file's encoding and feeds it to the scanner.
+  const auto feedUtf8 = [&](char* data, size_t size) {
+    std::string_view piece(data, size);
+    if (run.Encoding == TTextEncoding::Utf8) {
+      platform::ReplaceMalformedUtf8(data, size);
     } else {
-      decoded.resize(size);
+      if (decoded.size() < size) decoded.resize(size);
       bool unmapped = false;
-      decoded.resize(platform::Utf8ToCp1252Into(data, size, decoded.data(), '?', &unmapped));
+      piece = std::string_view(decoded.data(), platform::Utf8ToCp1252Into(data, size, decoded.data(), '?', &unmapped));
       if (unmapped) {
-        decoded.clear();
-        platform::AppendFoldedUtf8(std::string_view(data, size), decoded);
+        folded.clear();
+        platform::AppendFoldedUtf8(std::string_view(data, size), folded);
+        piece = folded;
       }
     }
-    take(std::move(decoded));
+    if (piece.empty()) return;
+    scanner.Feed(piece);
+    lastFed = piece.back();
   };
 
-  char buffer[PieceSize + MaxCarried];
-  std::string utf8;  // a UTF-16 piece written as UTF-8
+  char buffer[PieceSize + MaxCarried];  // on the stack: its memory is already in use
+  std::string utf8;                      // a UTF-16 piece written as UTF-8
   xml::TUtf16Order order = xml::TUtf16Order::None;
   size_t carried = 0;
   bool atStart = true;
@@ -56,33 +69,18 @@ bool ReadXhtmlText(const std::string& path, TTextEncoding encoding, const std::f
     size_t keep = 0;
     if (order == xml::TUtf16Order::None) {
       keep = atEnd ? 0 : platform::IncompleteUtf8Tail(raw);
-      takeUtf8(raw.data(), raw.size() - keep);
+      feedUtf8(buffer + start, raw.size() - keep);
     } else {
       utf8.clear();
       keep = raw.size() - xml::AppendUtf16AsUtf8(raw, order, utf8);
-      takeUtf8(utf8.data(), utf8.size());
+      feedUtf8(utf8.data(), utf8.size());
     }
-    if (atEnd) return true;
+    if (atEnd) break;
     std::memmove(buffer, buffer + size - keep, keep);
     carried = keep;
   }
-}
-
-void TXhtmlConversion::Feed(std::string_view piece) {
-  if (piece.empty()) return;
-  Scanner.Feed(piece);
-  LastFed = piece.back();
-}
-
-void TXhtmlConversion::Finish() {
-  if (LastFed != '\n' && LastFed != '\r') Scanner.Feed("\r\n");
-  Scanner.Finish();
-}
-
-bool ConvertXhtmlFile(TBookRun& run, const std::string& path, TDocumentRole role, std::string& text) {
-  TXhtmlConversion conversion(run, role, text);
-  if (!ReadXhtmlText(path, run.Encoding, [&](std::string&& piece) { conversion.Feed(piece); })) return false;
-  conversion.Finish();
+  if (lastFed != '\n' && lastFed != '\r') scanner.Feed("\r\n");
+  scanner.Finish();
   return true;
 }
 

@@ -1,13 +1,10 @@
 #pragma once
 // A file that replaces another only once it is complete: it is written under a fresh name beside
 // the file it replaces and then moved into its place, so an interrupted writer never leaves a
-// half-written file. The bytes are written on a second thread, while the writer goes on.
+// half-written file.
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <thread>
-
-#include "platform/bounded_queue.h"
 
 namespace platform {
 
@@ -27,16 +24,10 @@ class TReplacementFile {
   bool Commit();
 
  private:
-  // Hands the gathered bytes to the thread that writes them, which ends with the last of them.
-  void FinishWriting();
-
   const std::string Path;
   std::string Temporary;  // set while the file under the fresh name is ours
   std::FILE* File = nullptr;
-  std::string Gathered;   // bytes not yet handed to the writing thread
-  TBoundedQueue<std::string> Blocks{4};
-  std::thread WritingThread;
-  bool Failed = false;    // set by the writing thread; read once it has ended
+  bool Failed = false;
 };
 
 }  // namespace platform

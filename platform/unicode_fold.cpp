@@ -74,8 +74,8 @@ const TIcu& Icu() {
   return icu;
 }
 
-// Folded spellings already worked out, by code point, one store per thread; emptied when it grows
-// past this bound, so that a text using a great many characters cannot make it grow without end.
+// Folded spellings already worked out, by code point; emptied when it grows past this bound, so
+// that a text using a great many characters cannot make it grow without end.
 constexpr std::size_t kCacheBound = 65536;
 
 bool AppendCp1252Byte(UChar32 c, std::string& out) {
@@ -175,7 +175,7 @@ void AppendFoldedCp1252(char32_t codePoint, std::string& out) {
     ComposeWithLast(icu, c, out);
     return;
   }
-  thread_local std::unordered_map<char32_t, std::string> cache;
+  static std::unordered_map<char32_t, std::string> cache;
   auto found = cache.find(codePoint);
   if (found == cache.end()) {
     if (cache.size() >= kCacheBound) cache.clear();

@@ -101,8 +101,7 @@ TEST_F(BookText, ReportsAnOutputThatCannotBeWritten) {
 }
 
 TEST_F(BookText, LongDocumentsAroundAMissingOneComeWholeAndInOrder) {
-  // Documents of most of a megabyte each: read in many pieces while the text of the one before is
-  // still being converted and written.
+  // Documents of most of a megabyte each, read in many pieces and written in many blocks.
   Run.WorkFolder = (Output / "livro").string();
   Run.OpfPath = Run.WorkFolder + "/content.opf";
   Run.TocHref = "";
