@@ -38,6 +38,12 @@ std::optional<Number> ParseWholeNumber(std::string_view text) {
 // 0-9.
 inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A letter of Windows-1252 text as speech and editing take words: A-Z, a-z or any byte from 128 on.
+inline bool IsLetterOrHighByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 128;
+}
+
 // a-z become A-Z (and A-Z become a-z); every other byte, accented letters included, stays as it is.
 inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 std::string AsciiUpper(std::string_view text);

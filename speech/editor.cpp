@@ -31,8 +31,6 @@ namespace keys = console::keys;
 constexpr int kLongestField = 2048;
 constexpr unsigned char kSelectionBackground = 8;
 
-bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 128; }
-
 // One editing call: the field is kept at exactly max_length characters, indices are 1-based and
 // the cursor runs from 1 to max_length + 1.
 struct TField {
@@ -107,7 +105,7 @@ struct TField {
       while (platform::IsAsciiDigit(at(i))) ++i;
     } else if (at(i) != ' ') {
       ++i;
-      while (IsLetter(at(i))) ++i;
+      while (platform::IsLetterOrHighByte(at(i))) ++i;
     }
     while (at(i) == ' ') ++i;
     if (i > max_length + 1) {
@@ -128,7 +126,7 @@ struct TField {
       while (platform::IsAsciiDigit(at(i))) --i;
     } else {
       --i;
-      while (i >= 1 && IsLetter(at(i))) --i;
+      while (i >= 1 && platform::IsLetterOrHighByte(at(i))) --i;
     }
     const int index = i + 1 - 2;
     if (index < 1) {
@@ -166,7 +164,7 @@ struct TField {
       while (end <= length && platform::IsAsciiDigit(at(end))) ++end;
       SpeakText(scan.substr(i - 1, end - i));
     } else if ((c >= 'A' && c <= 'Z') || c >= 128) {
-      while (end <= length && IsLetter(at(end))) ++end;
+      while (end <= length && platform::IsLetterOrHighByte(at(end))) ++end;
       const std::string word = scan.substr(i - 1, end - i);
       const bool consonants_only = std::all_of(word.begin(), word.end(), [](char ch) {
         return std::strchr("BCDFGHJKLMNPQRSTVXZ", platform::AsciiUpper(ch)) &&

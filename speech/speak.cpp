@@ -26,11 +26,7 @@ constexpr std::size_t kSynthPiece = 999;
 // A run of digits this long (or with a '-') is spelled instead of spoken as a number.
 constexpr std::size_t kSpelledDigits = 7;
 
-bool IsWordChar(unsigned char ch) {
-  return ch == ' ' || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch >= 128;
-}
-
-bool IsLetter(unsigned char ch) { return ch != ' ' && IsWordChar(ch); }
+bool IsWordChar(char ch) { return ch == ' ' || platform::IsLetterOrHighByte(ch); }
 
 // Runs longer than the synthesizer takes are spoken in pieces cut at a space where possible.
 void Synthesize(std::string_view run) {
@@ -142,7 +138,7 @@ void SpeakText(std::string_view original) {
       SpeakWordRun(rest.substr(0, end));
       rest.remove_prefix(end);
       // A hyphen between letters is not spoken.
-      if (rest.size() > 1 && rest[0] == '-' && IsLetter(rest[1])) rest.remove_prefix(1);
+      if (rest.size() > 1 && rest[0] == '-' && platform::IsLetterOrHighByte(rest[1])) rest.remove_prefix(1);
     } else {
       if (ch == last_symbol) {
         if (++repeats > 3) {
