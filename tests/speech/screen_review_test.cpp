@@ -277,6 +277,8 @@ TEST_F(ScreenReviewTest, AWaitingKeyStopsTheReading) {
 }
 
 // The magnifier band shows the review row without its leading blanks, and goes at the end.
+// The watcher is due at every turn of the event loop and runs before the typist, registered
+// after it, so it sees every row the review waits on before the next key comes.
 TEST_F(ScreenReviewTest, MagnifierFollowsTheReviewRow) {
   console::StartMagnifier(1, 1);
   std::vector<std::string> bands;
@@ -287,7 +289,7 @@ TEST_F(ScreenReviewTest, MagnifierFollowsTheReviewRow) {
       band = band.substr(0, band.find_last_not_of(' ') + 1);
       if (bands.empty() || bands.back() != band) bands.push_back(band);
     }
-    timer.set_deadline(platform::Clock::now() + std::chrono::milliseconds(1));
+    timer.set_deadline(platform::Clock::now());
   });
   Review(2, 1, {key::Down, key::Down, key::Down});
   console::StartMagnifier(1, 0);
