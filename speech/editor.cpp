@@ -163,7 +163,7 @@ struct TField {
     if (platform::IsAsciiDigit(c) || c == '-') {
       while (end <= length && platform::IsAsciiDigit(at(end))) ++end;
       SpeakText(scan.substr(i - 1, end - i));
-    } else if ((c >= 'A' && c <= 'Z') || c >= 128) {
+    } else if (platform::IsLetterOrHighByte(c)) {
       while (end <= length && platform::IsLetterOrHighByte(at(end))) ++end;
       const std::string word = scan.substr(i - 1, end - i);
       const bool consonants_only = std::all_of(word.begin(), word.end(), [](char ch) {

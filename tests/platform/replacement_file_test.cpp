@@ -8,7 +8,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "platform/read_file.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ class ReplacementFile : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string Content() const {
-    std::ostringstream content;
-    content << std::ifstream(path_, std::ios::binary).rdbuf();
-    return content.str();
+    std::string content;
+    platform::ReadWholeFile(path_, content);
+    return content;
   }
   std::size_t FilesInFolder() const {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
