@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "book/lvConverte.h"
@@ -169,20 +170,25 @@ void RunInteractive(TBookRun& run) {
   EmptyLine();
   AskOutputName(run, answer);
   run.BookPath = answer;
-  if (!ConvertBook(run)) exit_status = ExitConversionFailed;
+  if (!ConvertBook(run, StartExtraction(run))) exit_status = ExitConversionFailed;
 }
 
 void ProgramEntry(const std::vector<std::string>& parameters) {
   parameter_count = parameters.size();
-  StartProgram();
   TBookRun run;
+  std::optional<TExtraction> early;
+  if (!parameters.empty()) {
+    run.BookPath = parameters[0];
+    run.OutputFile = parameters.size() > 1 ? parameters[1] : "";
+    SetBookNames(run, run.BookPath);
+    // With nothing left to ask, unzip extracts while the speech starts and the banner shows.
+    if (!run.OutputFile.empty()) early = StartExtraction(run);
+  }
+  StartProgram();
   if (parameters.empty()) {
     RunInteractive(run);
   } else {
     ClearFromRow(kDialogueRow);
-    run.BookPath = parameters[0];
-    run.OutputFile = parameters.size() > 1 ? parameters[1] : "";
-    SetBookNames(run, run.BookPath);
     if (run.OutputFile.empty())
       AskOutputName(run, run.BookPath);
     else
@@ -191,7 +197,7 @@ void ProgramEntry(const std::vector<std::string>& parameters) {
     SpeakMessage("LVNLIVRO", 0);
     speech::WriteLineSpoken(run.BookName);
     EmptyLine();
-    if (!ConvertBook(run)) exit_status = ExitConversionFailed;
+    if (!ConvertBook(run, early ? *early : StartExtraction(run))) exit_status = ExitConversionFailed;
   }
   speech::FlushKeyboard();
   FinishProgram();

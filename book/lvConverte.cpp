@@ -29,13 +29,6 @@ namespace {
 
 constexpr std::uint64_t kDefaultLimitMegabytes = 1024;
 
-// Reports a refusal of the archive: the reason, then the general extraction failure.
-bool Refuse(const char* reason_key) {
-  SpeakMessage(reason_key, 1);
-  SpeakMessage("LVERRORZ", 2);
-  return false;
-}
-
 // A name for the copy and the work folder: the book's name without the double quote, which
 // would break the quoting of the unzip arguments.
 std::string InternalName(const TBookRun& run) {
@@ -59,56 +52,72 @@ std::uint64_t ExtractionLimitBytes() {
 
 std::string TempFolder() { return platform::PrivateTempFolder("livraud"); }
 
-bool RunUnzip(TBookRun& run, const std::string& quoted_archive_path) {
+namespace {
+
+// Sets the run's WorkFolder and starts the unzip program on the archive inside it; false when it
+// could not be started.
+bool StartUnzip(TBookRun& run, const std::string& archive_path) {
   const std::string folder = console::ReadSuiteSetting("AUDIRA", "PGMAUDIRA");
   const std::string program = folder.empty() ? "unzip" : folder + "/unzip";
   const std::string command = "\"" + program + "\" -o";
   run.WorkFolder = TempFolder() + InternalName(run);
   std::error_code error;
   fs::create_directories(run.WorkFolder, error);
-  speech::PlayClick();
-  if (RunProgram(command, run.WorkFolder, quoted_archive_path, SW_SHOWMINIMIZED) <= 32) {
-    SpeakMessage("LVERRODC", 1);
-    return false;
-  }
+  return RunProgram(command, run.WorkFolder, "\"" + archive_path + "\"", SW_SHOWMINIMIZED) > 32;
+}
+
+// The message of the reason the archive is refused, or nullptr when it may be extracted.
+const char* RefusalOf(const TArchiveSummary& summary, const std::string& temp) {
+  if (!summary.IsZip) return "LVERRNZP";
+  if (summary.Unsafe) return "LVERRHOS";
+  if (summary.ExpandedSize > ExtractionLimitBytes()) return "LVERRGRD";
+  std::error_code error;
+  const fs::space_info space = fs::space(temp, error);
+  if (!error && summary.ExpandedSize > space.available) return "LVERRESP";
+  return nullptr;
+}
+
+}  // namespace
+
+TExtraction StartExtraction(TBookRun& run) {
+  TExtraction extraction;
+  const auto failed = [&extraction](std::initializer_list<TExtraction::TMessage> messages) {
+    extraction.Failure = messages;
+    return extraction;
+  };
+  if (UpperCase(run.BookExtension) != ".EPUB") return failed({{"LVERRORE", 2}});
+  const std::string temp = TempFolder();
+  if (temp.empty()) return failed({{"LVERRTMP", 1}, {"LVERRORC", 2}});
+  extraction.Copy = temp + InternalName(run) + ".zip";
+  if (!platform::LinkOrCopyFile(run.BookPath, extraction.Copy)) return failed({{"LVERRORC", 2}});
+  if (const char* refusal = RefusalOf(SummarizeArchive(extraction.Copy), temp))
+    return failed({{refusal, 1}, {"LVERRORZ", 2}});
+  extraction.ReachedUnzip = true;
+  if (!StartUnzip(run, extraction.Copy)) return failed({{"LVERRODC", 1}, {"LVERRORZ", 2}});
+  return extraction;
+}
+
+bool FinishExtraction(const TExtraction& extraction) {
+  if (extraction.ReachedUnzip) speech::PlayClick();
+  for (const auto& [key, line_ends] : extraction.Failure) SpeakMessage(key, line_ends);
+  if (!extraction.Failure.empty()) return false;
   WaitWhileForeground();
   WaitForReturn();
   // Exit status 1 is a warning only: every entry was still extracted.
   const int status = LastProgramExitStatus();
-  return status == 0 || status == 1;
-}
-
-bool ExtractBook(TBookRun& run) {
-  if (UpperCase(run.BookExtension) != ".EPUB") {
-    SpeakMessage("LVERRORE", 2);
-    return false;
-  }
-  const std::string temp = TempFolder();
-  if (temp.empty()) SpeakMessage("LVERRTMP", 1);
-  const std::string copy = temp + InternalName(run) + ".zip";
-  if (temp.empty() || !platform::LinkOrCopyFile(run.BookPath, copy)) {
-    SpeakMessage("LVERRORC", 2);
-    return false;
-  }
-  const TArchiveSummary summary = SummarizeArchive(copy);
-  if (!summary.IsZip) return Refuse("LVERRNZP");
-  if (summary.Unsafe) return Refuse("LVERRHOS");
-  if (summary.ExpandedSize > ExtractionLimitBytes()) return Refuse("LVERRGRD");
-  std::error_code error;
-  const fs::space_info space = fs::space(temp, error);
-  if (!error && summary.ExpandedSize > space.available) return Refuse("LVERRESP");
-  if (!RunUnzip(run, "\"" + copy + "\"")) {
+  if (status != 0 && status != 1) {
     SpeakMessage("LVERRORZ", 2);
     return false;
   }
-  fs::remove(copy, error);
+  std::error_code error;
+  fs::remove(extraction.Copy, error);
   return true;
 }
 
-bool ConvertBook(TBookRun& run) {
+bool ConvertBook(TBookRun& run, const TExtraction& extraction) {
   SpeakMessage("LVPROCES", 2);
   run.Encoding = TextEncodingSetting();
-  if (!ExtractBook(run)) return false;
+  if (!FinishExtraction(extraction)) return false;
   bool complete = ReadContainer(run) == TContainerResult::Read;
   if (!complete) SpeakMessage("LVERRCNT", 2);
   if (!ReadPackage(run)) {

@@ -4,23 +4,34 @@
 // written.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace book {
 
 struct TBookRun;
 
-// The whole conversion of the run's book (BookPath) into its OutputFile; speaks its progress and
-// every failure. False when the book could not be converted (the text may still hold what could
-// be read).
-bool ConvertBook(TBookRun& run);
+// An extraction under way. It is started ahead of the conversion's spoken progress, so that the
+// unzip program works while the program speaks; what went wrong is spoken when it is finished.
+struct TExtraction {
+  using TMessage = std::pair<const char*, int>;  // a message key and its line ends
+  std::vector<TMessage> Failure;                  // spoken in order; empty while all went well
+  bool ReachedUnzip = false;                      // the archive passed its checks
+  std::string Copy;                               // the book's copy in the temporary folder
+};
 
-// Extension test, copy to the temporary folder, archive check, extraction into the run's
-// WorkFolder.
-bool ExtractBook(TBookRun& run);
+// Extension test, copy to the temporary folder, archive check, and the unzip program started in
+// the run's WorkFolder (which it sets); speaks nothing.
+TExtraction StartExtraction(TBookRun& run);
 
-// Sets the run's WorkFolder, runs the unzip program on the archive (its path in double quotes)
-// inside it and waits for it; false when it could not be started or reported an error.
-bool RunUnzip(TBookRun& run, const std::string& quoted_archive_path);
+// Plays the click of work started, then speaks the failure, or waits for the unzip program and
+// removes the copy; false when the book was not extracted.
+bool FinishExtraction(const TExtraction& extraction);
+
+// The whole conversion of the run's book (BookPath) into its OutputFile, from its extraction
+// started with StartExtraction; speaks its progress and every failure. False when the book could
+// not be converted (the text may still hold what could be read).
+bool ConvertBook(TBookRun& run, const TExtraction& extraction);
 
 // The user's private temporary folder "livraud-<uid>", with a trailing '/'; empty when it cannot
 // be made.

@@ -99,14 +99,18 @@ class ExtractionTest : public speech_test::CaptureTest {
     }
     return text;
   }
-  // Extracts the book at `path` as a run of its own, named LIVRO.
+  // Extracts the book at `path` as a run of its own, named LIVRO. Starting the extraction shows
+  // nothing: every message waits for its finish.
   bool Extract(const std::string& path) {
     run_ = {};
     run_.BookPath = path;
     run_.BookName = "LIVRO";
     run_.BookExtension = fs::path(path).extension().string();
     for (char& c : run_.BookExtension) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return book::ExtractBook(run_);
+    const std::string before = Screen();
+    const book::TExtraction extraction = book::StartExtraction(run_);
+    EXPECT_EQ(Screen(), before) << path;
+    return book::FinishExtraction(extraction);
   }
   book::TBookRun run_;
 };
