@@ -24,8 +24,8 @@ struct TExtraction {
 // the run's WorkFolder (which it sets); speaks nothing.
 TExtraction StartExtraction(TBookRun& run);
 
-// Plays the click of work started, then speaks the failure, or waits for the unzip program and
-// removes the copy; false when the book was not extracted.
+// Plays the click of work started when the archive passed its checks, then speaks the failure, or
+// waits for the unzip program and removes the copy; false when the book was not extracted.
 bool FinishExtraction(const TExtraction& extraction);
 
 // The whole conversion of the run's book (BookPath) into its OutputFile, from its extraction
