@@ -197,7 +197,8 @@ void ProgramEntry(const std::vector<std::string>& parameters) {
     SpeakMessage("LVNLIVRO", 0);
     speech::WriteLineSpoken(run.BookName);
     EmptyLine();
-    if (!ConvertBook(run, early ? *early : StartExtraction(run))) exit_status = ExitConversionFailed;
+    const TExtraction extraction = early ? *early : StartExtraction(run);
+    if (!ConvertBook(run, extraction)) exit_status = ExitConversionFailed;
   }
   speech::FlushKeyboard();
   FinishProgram();

@@ -47,20 +47,21 @@ std::uint64_t ExtractionLimitBytes() {
   if (megabytes == 0) megabytes = kDefaultLimitMegabytes;
   constexpr std::uint64_t kMegabyte = 1024 * 1024;
   // A limit too large to count in bytes is no limit at all.
-  return megabytes > std::numeric_limits<std::uint64_t>::max() / kMegabyte ? std::numeric_limits<std::uint64_t>::max() : megabytes * kMegabyte;
+  constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+  return megabytes > kLargest / kMegabyte ? kLargest : megabytes * kMegabyte;
 }
 
 std::string TempFolder() { return platform::PrivateTempFolder("livraud"); }
 
 namespace {
 
-// Sets the run's WorkFolder and starts the unzip program on the archive inside it; false when it
-// could not be started.
-bool StartUnzip(TBookRun& run, const std::string& archive_path) {
+// Sets the run's WorkFolder inside the temporary folder and starts the unzip program on the
+// archive there; false when it could not be started.
+bool StartUnzip(TBookRun& run, const std::string& temp, const std::string& archive_path) {
   const std::string folder = console::ReadSuiteSetting("AUDIRA", "PGMAUDIRA");
   const std::string program = folder.empty() ? "unzip" : folder + "/unzip";
   const std::string command = "\"" + program + "\" -o";
-  run.WorkFolder = TempFolder() + InternalName(run);
+  run.WorkFolder = temp + InternalName(run);
   std::error_code error;
   fs::create_directories(run.WorkFolder, error);
   return RunProgram(command, run.WorkFolder, "\"" + archive_path + "\"", SW_SHOWMINIMIZED) > 32;
@@ -93,7 +94,7 @@ TExtraction StartExtraction(TBookRun& run) {
   if (const char* refusal = RefusalOf(SummarizeArchive(extraction.Copy), temp))
     return failed({{refusal, 1}, {"LVERRORZ", 2}});
   extraction.ReachedUnzip = true;
-  if (!StartUnzip(run, extraction.Copy)) return failed({{"LVERRODC", 1}, {"LVERRORZ", 2}});
+  if (!StartUnzip(run, temp, extraction.Copy)) return failed({{"LVERRODC", 1}, {"LVERRORZ", 2}});
   return extraction;
 }
 

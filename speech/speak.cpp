@@ -138,7 +138,8 @@ void SpeakText(std::string_view original) {
       SpeakWordRun(rest.substr(0, end));
       rest.remove_prefix(end);
       // A hyphen between letters is not spoken.
-      if (rest.size() > 1 && rest[0] == '-' && platform::IsLetterOrHighByte(rest[1])) rest.remove_prefix(1);
+      if (rest.size() > 1 && rest[0] == '-' && platform::IsLetterOrHighByte(rest[1]))
+        rest.remove_prefix(1);
     } else {
       if (ch == last_symbol) {
         if (++repeats > 3) {
