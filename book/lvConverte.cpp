@@ -55,13 +55,13 @@ std::string TempFolder() { return platform::PrivateTempFolder("livraud"); }
 
 namespace {
 
-// Sets the run's WorkFolder inside the temporary folder and starts the unzip program on the
-// archive there; false when it could not be started.
-bool StartUnzip(TBookRun& run, const std::string& temp, const std::string& archive_path) {
+// Makes work_folder the run's WorkFolder and starts the unzip program on the archive there; false
+// when it could not be started.
+bool StartUnzip(TBookRun& run, const std::string& work_folder, const std::string& archive_path) {
   const std::string folder = console::ReadSuiteSetting("AUDIRA", "PGMAUDIRA");
   const std::string program = folder.empty() ? "unzip" : folder + "/unzip";
   const std::string command = "\"" + program + "\" -o";
-  run.WorkFolder = temp + InternalName(run);
+  run.WorkFolder = work_folder;
   std::error_code error;
   fs::create_directories(run.WorkFolder, error);
   return RunProgram(command, run.WorkFolder, "\"" + archive_path + "\"", SW_SHOWMINIMIZED) > 32;
@@ -89,12 +89,13 @@ TExtraction StartExtraction(TBookRun& run) {
   if (UpperCase(run.BookExtension) != ".EPUB") return failed({{"LVERRORE", 2}});
   const std::string temp = TempFolder();
   if (temp.empty()) return failed({{"LVERRTMP", 1}, {"LVERRORC", 2}});
-  extraction.Copy = temp + InternalName(run) + ".zip";
+  const std::string work_folder = temp + InternalName(run);
+  extraction.Copy = work_folder + ".zip";
   if (!platform::LinkOrCopyFile(run.BookPath, extraction.Copy)) return failed({{"LVERRORC", 2}});
   if (const char* refusal = RefusalOf(SummarizeArchive(extraction.Copy), temp))
     return failed({{refusal, 1}, {"LVERRORZ", 2}});
   extraction.ReachedUnzip = true;
-  if (!StartUnzip(run, temp, extraction.Copy)) return failed({{"LVERRODC", 1}, {"LVERRORZ", 2}});
+  if (!StartUnzip(run, work_folder, extraction.Copy)) return failed({{"LVERRODC", 1}, {"LVERRORZ", 2}});
   return extraction;
 }
 
