@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../speech/capture_fixture.h"
+#include "tests/sound/capture_fixture.h"
 #include "book/lvConverte.h"
 #include "book/lvvars.h"
 #include "book/zip_directory.h"
