@@ -97,10 +97,10 @@ bool IsSkippable(TPhraseKind kind) {
 }
 
 TStructureReader::TStructureReader(std::vector<TContentsEntry> contents,
-                                   const TAbbreviations& abbreviations, std::string book_language,
+                                   TAbbreviations abbreviations, std::string book_language,
                                    std::string book_title)
     : contents_(std::move(contents)),
-      abbreviations_(abbreviations),
+      abbreviations_(std::move(abbreviations)),
       book_language_(platform::AsciiLower(book_language)),
       book_title_(std::move(book_title)) {}
 

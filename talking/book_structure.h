@@ -51,7 +51,7 @@ bool IsSkippable(TPhraseKind kind);
 // Reads the spine documents one after the other into sections.
 class TStructureReader {
  public:
-  TStructureReader(std::vector<TContentsEntry> contents, const TAbbreviations& abbreviations,
+  TStructureReader(std::vector<TContentsEntry> contents, TAbbreviations abbreviations,
                    std::string book_language, std::string book_title);
   // The document's XHTML, as it is in the book; `name` as the contents entries name it.
   void ReadDocument(const std::string& name, std::string_view xhtml);
@@ -66,7 +66,7 @@ class TStructureReader {
   void StartTarget(const std::string& name, const std::string& id);
 
   std::vector<TContentsEntry> contents_;
-  const TAbbreviations& abbreviations_;
+  TAbbreviations abbreviations_;
   std::string book_language_, book_title_;
   TBookStructure book_;
 

@@ -7,13 +7,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "platform/process.h"
+#include "tests/support/decoded_audio.h"
 
 namespace platform {
 namespace {
@@ -31,22 +31,6 @@ std::vector<std::int16_t> Bursts(const std::vector<Burst>& bursts, std::size_t t
     for (std::size_t i = 0; i < burst.length; ++i)
       samples[burst.begin + i] =
           static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440.0 * i / rate));
-  return samples;
-}
-
-// The mono 16-bit samples FFmpeg decodes from the file.
-std::vector<std::int16_t> Decode(const fs::path& mp3, const fs::path& raw) {
-  TProcessStart start = StartProcess(
-      "ffmpeg", {"-v", "error", "-y", "-i", mp3.string(), "-f", "s16le", "-ac", "1", raw.string()},
-      "");
-  EXPECT_GT(start.pid, 0);
-  int status = 0;
-  ::waitpid(start.pid, &status, 0);
-  EXPECT_EQ(ExitStatusOf(status), 0);
-  std::ifstream in(raw, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   return samples;
 }
 
@@ -90,7 +74,7 @@ TEST_P(Mp3File, DecodesToTheSamplesWrittenAtTheirPlace) {
   EXPECT_EQ(writer.Samples(), total);
   ASSERT_TRUE(writer.Close());
 
-  std::vector<std::int16_t> decoded = Decode(folder_ / "a.mp3", folder_ / "a.raw");
+  std::vector<std::int16_t> decoded = test_support::DecodedSamples((folder_ / "a.mp3").string());
   EXPECT_EQ(decoded.size(), total);
   const std::size_t tolerance = rate / 50;  // 20 ms
   for (const Burst& burst : bursts) {
