@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "book/book_archive.h"
 #include "book/book_lines.h"
 #include "book/bookfiles.h"
 #include "book/lvvars.h"
@@ -54,11 +55,11 @@ TBookTextReport WriteBookText(TBookRun& run) {
   TBookTextReport report;
   platform::TReplacementFile output(run.OutputFile);
   TBookLines lines([&output](std::string_view bytes) { output.Write(bytes); });
-  std::string text;  // one document's text; its storage serves every document
+  std::string document, text;  // one document's bytes and text; their storage serves every document
   bool anyText = false;
   const auto convert = [&](const std::string& href, TDocumentRole role) {
-    std::optional<std::string> path = FindManifestFile(run, href);
-    if (!path || !ConvertXhtmlFile(run, *path, role, text)) return false;
+    if (!ReadManifestFile(run, href, document)) return false;
+    ConvertXhtmlDocument(run, document, role, text);
     lines.AddText(text);
     anyText = anyText || text.find_first_not_of(" \r\n\t") != std::string::npos;
     return true;
@@ -72,9 +73,13 @@ TBookTextReport WriteBookText(TBookRun& run) {
   for (const TItem* item : spine) {
     if (convert(item->Href, RoleOf(run, item->Href)))
       anyDocument = true;
+    else if (run.Archive && run.Archive->Fault() != TArchiveFault::None)
+      break;
     else
       report.UnreadDocuments.push_back(item->Href);
   }
+  // A damaged archive gives no text, not part of one.
+  if (run.Archive && run.Archive->Fault() != TArchiveFault::None) return report;
   if (!anyDocument) {
     report.NoDocument = true;
     return report;

@@ -238,21 +238,14 @@ TEST_F(XhtmlScanner, TargetMarksNameEveryTargetOfTheId) {
   EXPECT_EQ(FindLocal(Run, "ID=\"X\""), 0);
 }
 
-// Documents read from files: decoded from UTF-8, with a line end after the last line.
+// Whole documents, as read from the archive: decoded from UTF-8, with a line end after the last line.
 class XhtmlFile : public XhtmlScanner {
  protected:
-  void SetUp() override {
-    Path = std::filesystem::temp_directory_path() /
-           ("livraud-xhtml-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
-  void TearDown() override { std::filesystem::remove(Path); }
   std::string Convert(const std::string& bytes) {
-    std::ofstream(Path, std::ios::binary) << bytes;
     std::string text = "the text of an earlier document, whose storage is reused";
-    EXPECT_TRUE(ConvertXhtmlFile(Run, Path.string(), TDocumentRole::Plain, text));
+    ConvertXhtmlDocument(Run, bytes, TDocumentRole::Plain, text);
     return text;
   }
-  std::filesystem::path Path;
 };
 
 TEST_F(XhtmlFile, DecodesUtf8IntoTheCodePage) {
@@ -274,8 +267,6 @@ TEST_F(XhtmlFile, DecodesUtf8IntoTheCodePage) {
        "magni\xEF\xAC\x81que \xC5\x91\xC5\x82 \xEF\xBC\xA1\xEF\xBC\x91\n", "magnifique ol A1 "},
   };
   for (const TScanCase& c : cases) EXPECT_EQ(Convert(c.Input), c.Expected) << c.What;
-  std::string text;
-  EXPECT_FALSE(ConvertXhtmlFile(Run, (Path.string() + ".missing"), TDocumentRole::Plain, text));
 }
 
 TEST_F(XhtmlFile, InUtf8KeepsWellFormedTextAndMarksEveryOtherByte) {
