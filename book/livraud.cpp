@@ -181,7 +181,7 @@ void ProgramEntry(const std::vector<std::string>& parameters) {
     run.BookPath = parameters[0];
     run.OutputFile = parameters.size() > 1 ? parameters[1] : "";
     SetBookNames(run, run.BookPath);
-    // With nothing left to ask, unzip extracts while the speech starts and the banner shows.
+    // With nothing left to ask, the archive is opened and checked before the speech starts.
     if (!run.OutputFile.empty()) early = StartExtraction(run);
   }
   StartProgram();

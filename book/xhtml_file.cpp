@@ -1,51 +1,30 @@
 #include "book/xhtml_file.h"
 
+#include <algorithm>
 #include <bit>
-#include <optional>
 #include <cstring>
 #include <string_view>
 
 #include "book/lvvars.h"
 #include "book/xhtml_scanner.h"
 #include "platform/cp1252.h"
-#include "platform/read_file.h"
-#include "platform/unicode_fold.h"
 #include "xml/codepage.h"
 
 namespace book {
 
-bool ConvertXhtmlFile(TBookRun& run, const std::string& path, TDocumentRole role, std::string& text) {
+void ConvertXhtmlDocument(TBookRun& run, std::string_view document, TDocumentRole role, std::string& text) {
   constexpr size_t PieceSize = size_t{1} << 16;
   constexpr size_t MaxCarried = 3;  // bytes of a character that the next piece completes
-  platform::TReadOnlyFile file(path);
-  const std::optional<size_t> fileSize = file.Size();
-  if (!fileSize) return false;
 
-  TXhtmlScanner scanner(run, role, text);
+  // The scanner reads the markup in UTF-8 and writes its text in the run's encoding.
+  TXhtmlScanner scanner(run, role, text, TTextEncoding::Utf8);
   // Room for the text grows in powers of two, so that documents of similar sizes share it.
-  if (text.capacity() < *fileSize) text.reserve(std::bit_ceil(*fileSize));
-  // A piece where the fast decoding meets a character the code page lacks is decoded again from
-  // the bytes read, folding those characters.
-  std::string decoded, folded;
+  if (text.capacity() < document.size()) text.reserve(std::bit_ceil(document.size()));
   char lastFed = '\n';  // an empty document needs no final line end
-  // Decodes complete UTF-8 text into the text file's encoding and feeds it to the scanner.
-  const auto feedUtf8 = [&](char* data, size_t size) {
-    std::string_view piece(data, size);
-    if (run.Encoding == TTextEncoding::Utf8) {
-      platform::ReplaceMalformedUtf8(data, size);
-    } else {
-      if (decoded.size() < size) decoded.resize(size);
-      bool unmapped = false;
-      piece = std::string_view(decoded.data(), platform::Utf8ToCp1252Into(data, size, decoded.data(), '?', &unmapped));
-      if (unmapped) {
-        folded.clear();
-        platform::AppendFoldedUtf8(std::string_view(data, size), folded);
-        piece = folded;
-      }
-    }
-    if (piece.empty()) return;
-    scanner.Feed(piece);
-    lastFed = piece.back();
+  const auto feedUtf8 = [&](const char* data, size_t size) {
+    if (size == 0) return;
+    scanner.Feed(std::string_view(data, size));
+    lastFed = data[size - 1];
   };
 
   char buffer[PieceSize + MaxCarried];  // on the stack: its memory is already in use
@@ -53,11 +32,12 @@ bool ConvertXhtmlFile(TBookRun& run, const std::string& path, TDocumentRole role
   xml::TUtf16Order order = xml::TUtf16Order::None;
   size_t carried = 0;
   bool atStart = true;
-  for (;;) {
-    const std::ptrdiff_t got = file.Read(buffer + carried, PieceSize);
-    if (got < 0) return false;
-    const size_t size = carried + static_cast<size_t>(got);
-    const bool atEnd = static_cast<size_t>(got) < PieceSize;
+  for (size_t at = 0;;) {
+    const size_t got = std::min(PieceSize, document.size() - at);
+    std::memcpy(buffer + carried, document.data() + at, got);
+    at += got;
+    const size_t size = carried + got;
+    const bool atEnd = got < PieceSize;
     size_t start = 0;
     if (atStart) {
       order = xml::DetectUtf16(std::string_view(buffer, size), start);
@@ -81,7 +61,6 @@ bool ConvertXhtmlFile(TBookRun& run, const std::string& path, TDocumentRole role
   }
   if (lastFed != '\n' && lastFed != '\r') scanner.Feed("\r\n");
   scanner.Finish();
-  return true;
 }
 
 }  // namespace book
