@@ -86,6 +86,7 @@ TEST_F(Normalizer, AbbreviationPhrasesGendersAndAcronyms) {
       {"o PT", "o  pê tê"},
       {"o DNA", "o   dê êne á"},
       {"O FIM DA ONU", "O FIM DA ONU"},
+      {"um grito: ATENÇÃO, CUIDADO", "um grito: atenção, cuidado"},
   };
   for (const auto& c : cases) EXPECT_EQ(tts::NormalizeText(W(c.text)), W(c.normalized)) << c.text;
   EXPECT_EQ(tts::LookupAbbreviation("ONU"), "");
