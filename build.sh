@@ -23,16 +23,32 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo=; [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  # Packages are installed as root: directly, or through sudo, which may ask for the password on
+  # the terminal. Without either, say in one line what to run instead.
+  as_root=()
+  install_line="apt-get install --no-install-recommends ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "build.sh: installing packages needs root and there is no sudo; as root run: apt-get update && $install_line" >&2
+      exit 1
+    fi
+    if ! sudo -n true 2>/dev/null && ! { : </dev/tty; } 2>/dev/null; then
+      echo "build.sh: sudo asks for a password and there is no terminal; run: sudo apt-get update && sudo $install_line" >&2
+      exit 1
+    fi
+    as_root=(sudo)
+  fi
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 jobs=$(nproc)
 case "$mode" in
   run)
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build -j "$jobs"
+    # livraud with the data it reads: the recorded voice, the sample book, and the own speech
+    # engine's language files, voice and synthesizer library.
+    cmake --build build -j "$jobs" --target livraud voice_data amostra_book tts_data mbrola
     # With no book given, convert the sample book shipped with the program.
     [ $# -eq 0 ] && set -- build/share/audira/livraud/amostra.epub
     exec build/bin/livraud "$@"

@@ -68,7 +68,7 @@ check "kind 4: the built-in voice kept silent" no_builtin_voice
 # The voices' libraries unusable (empty libraries found first under their names), the daemon still
 # running: the built-in voice speaks instead.
 mkdir -p "$work/sem_vozes"
-for soname in $(ldconfig -p | awk '$1 ~ /^lib(espeak-ng|speechd)\.so\.[0-9]+$/ {print $1}' | sort -u); do
+for soname in $(/sbin/ldconfig -p | awk '$1 ~ /^lib(espeak-ng|speechd)\.so\.[0-9]+$/ {print $1}' | sort -u); do
   cc -shared -o "$work/sem_vozes/$soname" -x c /dev/null
 done
 export LD_LIBRARY_PATH="$work/sem_vozes"
