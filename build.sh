@@ -14,7 +14,7 @@ mode=${1:-run}
 
 packages=(g++ cmake make pkg-config libgtest-dev libasound2-dev libespeak-ng-dev espeak-ng espeak-ng-data
           libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng unzip zip tmux libexpat1-dev
-          libxml2-dev libicu-dev python3 wbrazilian sox dpkg-dev file man-db libbrlapi-dev brltty)
+          libxml2-dev libicu-dev python3 wbrazilian sox dpkg-dev file man-db libbrlapi-dev brltty lintian)
 [ "$mode" = fuzz ] && packages+=(clang llvm)
 [ "$mode" = bench ] && packages+=(pandoc hyperfine libbenchmark-dev time python3-numpy python3-scipy)
 
@@ -43,9 +43,19 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
+# The optimised build, which the package is made from, carries Debian's hardening flags.
+release() {
+  local -x DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  local cppflags ldflags
+  cppflags=$(dpkg-buildflags --get CPPFLAGS) ldflags=$(dpkg-buildflags --get LDFLAGS)
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags" \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >/dev/null
+}
 case "$mode" in
   run)
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+    release
     # livraud with the data it reads: the recorded voice, the sample book, and the own speech
     # engine's language files, voice and synthesizer library.
     cmake --build build -j "$jobs" --target livraud voice_data amostra_book tts_data mbrola
@@ -59,12 +69,12 @@ case "$mode" in
     ctest --test-dir build-test --output-on-failure -j "$jobs"
     ;;
   bench)
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+    release
     cmake --build build -j "$jobs"
     for b in bench/*.sh; do bash "$b" build; done
     ;;
   package)
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+    release
     cmake --build build -j "$jobs"
     (cd build && cpack -G DEB)
     ;;

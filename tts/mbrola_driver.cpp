@@ -119,13 +119,19 @@ std::string TtsFolder() {
   std::string folder = platform::ProgramFolder();
   if (HasLibrary(folder)) return folder;
   std::string data = platform::SuiteDataFolder() + "/tarlatts";
-  if (HasLibrary(data)) return data;
+  if (std::filesystem::is_directory(data)) return data;
   return kInstalledFolder;
+}
+
+std::string MbrolaLibraryPath() {
+  std::string folder = TtsFolder();
+  if (!HasLibrary(folder)) folder = platform::ProgramFolder() + "/../" LIVRAUD_LIBRARY_FOLDER;
+  return folder + "/" + kMbrolaLibraryName;
 }
 
 bool BindMbrola() {
   if (g_library) return true;
-  void* library = platform::LoadSharedLibrary(TtsFolder() + "/" + kMbrolaLibraryName);
+  void* library = platform::LoadSharedLibrary(MbrolaLibraryPath());
   if (!library) return false;
   for (std::size_t i = 0; i < kEntryNames.size(); ++i) {
     g_entries[i] = platform::FindLibrarySymbol(library, kEntryNames[i]);

@@ -27,10 +27,14 @@ inline constexpr std::size_t kShortestPlayBytes = 256;
 
 inline constexpr const char* kMbrolaLibraryName = "libmbrola.so";
 
-// The folder of the synthesizer library, without a trailing '/': the program's folder, else
-// the suite data folder's "tarlatts", else the installed data folder's "tarlatts".
+// The folder of the engine's voice and language files, without a trailing '/': the program's
+// folder when it holds the synthesizer library, else the suite data folder's "tarlatts", else
+// the installed data folder's "tarlatts".
 std::string TtsFolder();
-// Loads the library from TtsFolder and resolves its 23 entry points; one missing name
+// The synthesizer library: in TtsFolder when it is there, else in the private library folder
+// of the installed layout, which the build tree shares (lib/<triplet>/livraud beside bin).
+std::string MbrolaLibraryPath();
+// Loads the library from MbrolaLibraryPath and resolves its 23 entry points; one missing name
 // releases it again and fails.
 bool BindMbrola();
 void UnbindMbrola();

@@ -219,7 +219,7 @@ int Speak(const Options& options) {
                      files.Diphones)) {
     std::string why = tts::TtsLastError();
     if (why.empty())
-      why = "cannot start the engine (" + tts::TtsFolder() + "/" + tts::kMbrolaLibraryName +
+      why = "cannot start the engine (" + tts::MbrolaLibraryPath() +
             ", voice " + voice + (options.wave_file.empty() ? "" : ", file " + options.wave_file) + ")";
     std::fprintf(stderr, "tarla: %s\n", platform::Cp1252ToUtf8(why).c_str());
     tts::TtsClose();
