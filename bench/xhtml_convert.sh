@@ -33,3 +33,18 @@ awk -v size="$size" -v ours="$ours" -v peer="$peer" -v peak="$peak_kb" 'BEGIN {
   printf "  time ratio ours/iconv: %.2f (target <= 1.5)\n", ours / peer
   printf "  peak memory %.1f MB = %.2f x input (target <= 3)\n", peak / 1024, peak * 1024 / size
 }'
+
+# Folding costs only what it changes: a Latin book with one character outside the code page
+# against the same book without it (target: the same within noise), and a book wholly in
+# another script against a Latin book of the same size (target <= 1.5).
+for kind in latin one devanagari; do
+  "$bench" generate "$work/$kind.xhtml" 8 "$kind"
+done
+latin=$(best_of "$bench" convert "$work/latin.xhtml")
+one=$(best_of "$bench" convert "$work/one.xhtml")
+devanagari=$(best_of "$bench" convert "$work/devanagari.xhtml")
+awk -v latin="$latin" -v one="$one" -v devanagari="$devanagari" 'BEGIN {
+  printf "  8 MB books: latin %.1f ms, one back arrow %.1f ms, devanagari %.1f ms\n", latin / 1e3, one / 1e3, devanagari / 1e3
+  printf "  one character outside the code page / none: %.2f (target: about 1)\n", one / latin
+  printf "  devanagari / latin: %.2f (target <= 1.5)\n", devanagari / latin
+}'

@@ -1,5 +1,9 @@
 // Converting one large XHTML document to text, the work done per spine document.
-//   xhtml_convert_bench generate FILE MEGABYTES   writes a deterministic, book-like XHTML file
+//   xhtml_convert_bench generate FILE MEGABYTES [KIND]   writes a deterministic, book-like XHTML
+//                                                 file; KIND: mixed (the default, some words
+//                                                 outside Windows-1252), latin (none), one (a
+//                                                 single one, a footnote's back arrow), devanagari
+//                                                 (a book wholly in that script)
 //   xhtml_convert_bench convert FILE              reads, decodes and converts it, text to stdout;
 //                                                 prints the peak resident memory in kB to stderr
 #include <cstdint>
@@ -7,6 +11,8 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "book/lvvars.h"
 #include "book/xhtml_file.h"
@@ -34,17 +40,41 @@ struct TRandom {
   }
 };
 
-void AppendSentence(std::string& out, TRandom& random) {
+// Words of Hindi text, none of them in Windows-1252.
+const char* const DevanagariWords[] = {
+    "\xE0\xA4\x95\xE0\xA4\xBF",
+    "\xE0\xA4\xB9\xE0\xA5\x88",
+    "\xE0\xA4\xA8\xE0\xA4\xB9\xE0\xA5\x80\xE0\xA4\x82",
+    "\xE0\xA4\x98\xE0\xA4\xB0",
+    "\xE0\xA4\xAA\xE0\xA4\xBE\xE0\xA4\xA8\xE0\xA5\x80",
+    "\xE0\xA4\xB0\xE0\xA4\xBE\xE0\xA4\xA4",
+    "\xE0\xA4\xB8\xE0\xA4\xAE\xE0\xA5\x81\xE0\xA4\xA6\xE0\xA5\x8D\xE0\xA4\xB0",
+    "\xE0\xA4\x95\xE0\xA4\xBF\xE0\xA4\xA4\xE0\xA4\xBE\xE0\xA4\xAC",
+    "\xE0\xA4\xB6\xE0\xA4\xB9\xE0\xA4\xB0",
+    "\xE0\xA4\xAE\xE0\xA5\x88\xE0\xA4\x82",
+};
+constexpr int DevanagariWordCount = sizeof DevanagariWords / sizeof DevanagariWords[0];
+
+enum class TKind { Mixed, Latin, One, Devanagari };
+
+// The next word of running text of the kind; only the mixed kind keeps the arrow of Words.
+const char* NextWord(TKind kind, TRandom& random) {
+  if (kind == TKind::Devanagari) return DevanagariWords[random.Next(DevanagariWordCount)];
+  const char* const word = Words[random.Next(WordCount)];
+  return kind != TKind::Mixed && std::string_view(word) == "\xE2\x86\x92" ? "casa" : word;
+}
+
+void AppendSentence(std::string& out, TKind kind, TRandom& random) {
   int words = 6 + random.Next(14);
   for (int w = 0; w < words; ++w) {
     if (w) out += ' ';
     switch (random.Next(40)) {
-      case 0: out += "<i>"; out += Words[random.Next(WordCount)]; out += "</i>"; break;
-      case 1: out += "<b>"; out += Words[random.Next(WordCount)]; out += "</b>"; break;
+      case 0: out += "<i>"; out += NextWord(kind, random); out += "</i>"; break;
+      case 1: out += "<b>"; out += NextWord(kind, random); out += "</b>"; break;
       case 2: out += "&nbsp;&mdash;"; break;
-      case 3: out += "<span class=\"enfase\">"; out += Words[random.Next(WordCount)]; out += "</span>"; break;
+      case 3: out += "<span class=\"enfase\">"; out += NextWord(kind, random); out += "</span>"; break;
       case 4: out += "&#8212;"; break;
-      default: out += Words[random.Next(WordCount)];
+      default: out += NextWord(kind, random);
     }
   }
   out += ". ";
@@ -58,7 +88,7 @@ const char* const DocumentStart =
     "  <style type=\"text/css\">\n    p.texto { text-indent: 1em; }\n  </style>\n</head>\n<body>\n";
 const char* const DocumentEnd = "</body>\n</html>\n";
 
-std::string Section(int number, TRandom& random) {
+std::string Section(int number, TKind kind, TRandom& random) {
   std::string out = "  <h2 class=\"capitulo\"><a id=\"cap" + std::to_string(number) +
                     "\"></a>Cap\xC3\xADtulo " + std::to_string(number) + "</h2>\n";
   int paragraphs = 30 + random.Next(30);
@@ -66,7 +96,7 @@ std::string Section(int number, TRandom& random) {
     out += "  <p class=\"texto\">";
     int sentences = 2 + random.Next(5);
     for (int s = 0; s < sentences; ++s) {
-      AppendSentence(out, random);
+      AppendSentence(out, kind, random);
       if (random.Next(4) == 0) out += "\n    ";
     }
     out += "</p>\n";
@@ -78,14 +108,15 @@ std::string Section(int number, TRandom& random) {
   return out;
 }
 
-int Generate(const char* path, long megabytes) {
+int Generate(const char* path, long megabytes, TKind kind) {
   std::ofstream file(path, std::ios::binary);
   TRandom random;
   const std::uint64_t target = static_cast<std::uint64_t>(megabytes) << 20;
   std::uint64_t written = 0;
   file << DocumentStart;
+  if (kind == TKind::One) file << "  <p>Nota.<a href=\"#n1\">\xE2\x86\xA9\xEF\xB8\x8E</a></p>\n";
   for (int number = 1; written < target; ++number) {
-    std::string section = Section(number, random);
+    std::string section = Section(number, kind, random);
     file << section;
     written += section.size();
   }
@@ -121,8 +152,14 @@ int Convert(const char* path) {
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "generate" && argc == 4) return Generate(argv[2], std::stol(argv[3]));
+  if (mode == "generate" && (argc == 4 || argc == 5)) {
+    const std::string kind = argc == 5 ? argv[4] : "mixed";
+    const std::pair<const char*, TKind> kinds[] = {
+        {"mixed", TKind::Mixed}, {"latin", TKind::Latin}, {"one", TKind::One}, {"devanagari", TKind::Devanagari}};
+    for (const auto& [name, value] : kinds)
+      if (kind == name) return Generate(argv[2], std::stol(argv[3]), value);
+  }
   if (mode == "convert" && argc == 3) return Convert(argv[2]);
-  std::cerr << "usage: xhtml_convert_bench generate FILE MEGABYTES | convert FILE\n";
+  std::cerr << "usage: xhtml_convert_bench generate FILE MEGABYTES [mixed|latin|one|devanagari] | convert FILE\n";
   return 2;
 }

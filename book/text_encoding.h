@@ -13,7 +13,8 @@ namespace book {
 // Windows-1252.
 TTextEncoding TextEncodingSetting();
 
-// Appends one character, given by its code point, in the encoding.
+// Appends one character, given by its code point, in the encoding. In both encodings the
+// characters a browser never draws vanish and the zero-width space is a blank.
 void AppendCodePoint(TTextEncoding encoding, char32_t codePoint, std::string& out);
 // Appends UTF-8 text, or Windows-1252 text, in the encoding.
 void AppendUtf8Text(TTextEncoding encoding, std::string_view utf8, std::string& out);

@@ -9,7 +9,6 @@
 #include "book/xhtml_scanner.h"
 #include "platform/cp1252.h"
 #include "platform/read_file.h"
-#include "platform/unicode_fold.h"
 #include "xml/codepage.h"
 
 namespace book {
@@ -21,31 +20,15 @@ bool ConvertXhtmlFile(TBookRun& run, const std::string& path, TDocumentRole role
   const std::optional<size_t> fileSize = file.Size();
   if (!fileSize) return false;
 
-  TXhtmlScanner scanner(run, role, text);
+  // The scanner reads the markup in UTF-8 and writes its text in the run's encoding.
+  TXhtmlScanner scanner(run, role, text, TTextEncoding::Utf8);
   // Room for the text grows in powers of two, so that documents of similar sizes share it.
   if (text.capacity() < *fileSize) text.reserve(std::bit_ceil(*fileSize));
-  // A piece where the fast decoding meets a character the code page lacks is decoded again from
-  // the bytes read, folding those characters.
-  std::string decoded, folded;
   char lastFed = '\n';  // an empty document needs no final line end
-  // Decodes complete UTF-8 text into the text file's encoding and feeds it to the scanner.
-  const auto feedUtf8 = [&](char* data, size_t size) {
-    std::string_view piece(data, size);
-    if (run.Encoding == TTextEncoding::Utf8) {
-      platform::ReplaceMalformedUtf8(data, size);
-    } else {
-      if (decoded.size() < size) decoded.resize(size);
-      bool unmapped = false;
-      piece = std::string_view(decoded.data(), platform::Utf8ToCp1252Into(data, size, decoded.data(), '?', &unmapped));
-      if (unmapped) {
-        folded.clear();
-        platform::AppendFoldedUtf8(std::string_view(data, size), folded);
-        piece = folded;
-      }
-    }
-    if (piece.empty()) return;
-    scanner.Feed(piece);
-    lastFed = piece.back();
+  const auto feedUtf8 = [&](const char* data, size_t size) {
+    if (size == 0) return;
+    scanner.Feed(std::string_view(data, size));
+    lastFed = data[size - 1];
   };
 
   char buffer[PieceSize + MaxCarried];  // on the stack: its memory is already in use

@@ -130,8 +130,8 @@ bool IsLineBreakingTag(std::string_view name) {
 
 }  // namespace
 
-TXhtmlScanner::TXhtmlScanner(TBookRun& run, TDocumentRole role, std::string& output)
-    : Run(run), Role(role), Output(output) {
+TXhtmlScanner::TXhtmlScanner(TBookRun& run, TDocumentRole role, std::string& output, TTextEncoding input)
+    : Run(run), Role(role), Input(input), Output(output) {
   Output.clear();
 }
 
@@ -218,8 +218,15 @@ void TXhtmlScanner::AppendPlain(std::string_view text) {
     TagRaw.append(text.substr(0, MaxTagRaw - std::min(TagRaw.size(), MaxTagRaw)));
   } else if (!Hidden()) {
     if (PendingSeparator && !IsBlankOrLineEnd(text.front())) SeparateFromPreviousText();
-    Output.append(text);
+    AppendSourceText(text);
   }
+}
+
+void TXhtmlScanner::AppendSourceText(std::string_view text) {
+  if (Input == TTextEncoding::Utf8)
+    AppendUtf8Text(Run.Encoding, text, Output);
+  else
+    AppendCp1252Text(Run.Encoding, text, Output);
 }
 
 // Where a block ended or a cell or image mark came before, text that would run on into the
@@ -266,7 +273,7 @@ void TXhtmlScanner::EndEntity(bool closed) {
   if (PendingSeparator) SeparateFromPreviousText();
   if (closed && AppendReference(EntityName, 0)) return;
   Output += '&';
-  Output += EntityName;
+  AppendSourceText(EntityName);
   if (closed) Output += ';';
 }
 
@@ -314,7 +321,7 @@ void TXhtmlScanner::AppendEntityValue(std::string_view value, int depth) {
   size_t i = 0;
   while (i < value.size()) {
     const size_t amp = value.find('&', i);
-    Output.append(value.substr(i, amp == std::string_view::npos ? std::string_view::npos : amp - i));
+    AppendSourceText(value.substr(i, amp == std::string_view::npos ? std::string_view::npos : amp - i));
     if (amp == std::string_view::npos) return;
     const size_t semicolon = value.find(';', amp + 1);
     if (semicolon == std::string_view::npos ||
@@ -467,14 +474,15 @@ void TXhtmlScanner::AppendTargetMarks(int index) {
 
 void TXhtmlScanner::AppendImage() {
   if (!Run.ExtractImages) {
-    Output += "\r\n ~ Imagem " + QuotedValueAfter(Attributes, "ALT=\"");
+    Output += "\r\n ~ Imagem ";
+    AppendSourceText(QuotedValueAfter(Attributes, "ALT=\""));
     PendingSeparator = ' ';
     return;
   }
   // The copy is named by the image's file name as written, percent-decoded (see CopyImages).
   const std::string source = ToForwardSlashes(QuotedValueAfter(Attributes, "SRC=\"", std::string_view(TagRaw).substr(std::min(TagRaw.size(), TagText.size() + 1))));
   std::string name(platform::FileNamePart(source));
-  if (Run.Encoding == TTextEncoding::Windows1252) name = platform::Cp1252ToUtf8(name);
+  if (Input == TTextEncoding::Windows1252) name = platform::Cp1252ToUtf8(name);
   std::string path;
   AppendUtf8Text(Run.Encoding, ImageFolder(Run) + "/" + PercentDecode(name), path);
   TImagem image{"~ Imagem " + std::to_string(Run.ImageCount) + " ", std::move(path)};
@@ -488,7 +496,7 @@ void TXhtmlScanner::AppendImage() {
 std::string ConvertXhtml(TBookRun& run, std::string_view text, TDocumentRole role) {
   std::string output;
   output.reserve(text.size());
-  TXhtmlScanner scanner(run, role, output);
+  TXhtmlScanner scanner(run, role, output, run.Encoding);
   scanner.Feed(text);
   scanner.Finish();
   return output;

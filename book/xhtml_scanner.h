@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "book/lvvars.h"
+
 namespace book {
 
 struct TBookRun;
@@ -28,9 +30,11 @@ enum class TDocumentRole {
 // arrive in pieces: every rule that looks past the current character (a CR LF pair, the blanks
 // after a line end, a reference up to its ';') keeps its progress here, so the result does not
 // depend on where the pieces break. Line ends may be CR LF, LF or CR; each counts as CR LF.
+// The text arrives in `input` (a file's UTF-8, or text already in the run's encoding); its text,
+// once the markup is read, is written in the run's encoding, so that folding never makes markup.
 class TXhtmlScanner {
  public:
-  TXhtmlScanner(TBookRun& run, TDocumentRole role, std::string& output);
+  TXhtmlScanner(TBookRun& run, TDocumentRole role, std::string& output, TTextEncoding input);
 
   void Feed(std::string_view text);
   // Completes the output; a reference still open at the end of the text is kept as written.
@@ -40,6 +44,7 @@ class TXhtmlScanner {
  private:
   bool Hidden() const { return InStyle || InConditional || InInternalSubset; }
   void AppendPlain(std::string_view text);
+  void AppendSourceText(std::string_view text);
   void SeparateFromPreviousText();
   void ActOnLineEnd();
   void StartEntity();
@@ -58,6 +63,7 @@ class TXhtmlScanner {
 
   TBookRun& Run;
   const TDocumentRole Role;
+  const TTextEncoding Input;
   bool InTocNav = false;          // inside the navigation document's <nav epub:type="toc">
   std::optional<size_t> TocNavStart;  // where the toc nav's text starts and ends in the output
   size_t TocNavEnd = 0;
@@ -79,7 +85,7 @@ class TXhtmlScanner {
   size_t TitleMarkFreeUpTo = 0;  // the output before this holds no title mark
 };
 
-// One whole document as text.
+// One whole document, already in the run's encoding, as text.
 std::string ConvertXhtml(TBookRun& run, std::string_view text, TDocumentRole role);
 
 // Index of the last entry of the run's Locals whose Id occurs in the attribute text, or -1.

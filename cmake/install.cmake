@@ -3,7 +3,7 @@
 # - every program and shared library the project builds, each into the folder it is built in,
 #   except the test programs, the benchmarks and the tools that only serve the build;
 # - the suite data, the manual pages and a commented example settings file.
-set(LIVRAUD_BUILD_ONLY_PROGRAMS gerarvoz)
+set(LIVRAUD_BUILD_ONLY_PROGRAMS gerarvoz gerarexcecoes)
 set(LIVRAUD_UNINSTALLED_FOLDERS tests bench)
 
 # Every target defined in FOLDER and the source folders below it, the uninstalled ones left out.

@@ -4,3 +4,5 @@ set_property(SOURCE ${PROJECT_SOURCE_DIR}/book/command_line.cpp TARGET_DIRECTORY
   APPEND PROPERTY COMPILE_DEFINITIONS ${version_definition})
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/tts/tarla_main.cpp TARGET_DIRECTORY tarla
   APPEND PROPERTY COMPILE_DEFINITIONS ${version_definition})
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/talking/daisy_book.cpp TARGET_DIRECTORY lv_talking
+  APPEND PROPERTY COMPILE_DEFINITIONS ${version_definition})

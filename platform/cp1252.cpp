@@ -116,8 +116,13 @@ std::string Cp1252ToUtf8(std::string_view text, char unassigned) {
   return out;
 }
 
-std::size_t Utf8ToCp1252Into(const char* utf8, std::size_t size, char* out, char replacement,
-                             bool* replaced) {
+namespace {
+
+// Decodes UTF-8 into Windows-1252 as Utf8ToCp1252Into does; with `stopAt` given, it stops before
+// the first sequence that is malformed, names a character the code page lacks or the soft
+// hyphen, and sets *stopAt to where it stopped.
+std::size_t DecodeCp1252(const char* utf8, std::size_t size, char* out, char replacement, bool* replaced,
+                         std::size_t* stopAt) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   const auto* in = reinterpret_cast<const unsigned char*>(utf8);
   auto* bytes = reinterpret_cast<unsigned char*>(out);
@@ -162,11 +167,27 @@ std::size_t Utf8ToCp1252Into(const char* utf8, std::size_t size, char* out, char
     char32_t codePoint = 0;
     int length = DecodeSequence(in + read, size - read, codePoint);
     const char byte = length == 0 ? replacement : Cp1252Byte(codePoint, replacement);
+    if (stopAt && (length == 0 || byte == replacement || codePoint == 0xAD)) {
+      *stopAt = read;
+      return write;
+    }
     if (byte == replacement && replaced) *replaced = true;
     bytes[write++] = static_cast<unsigned char>(byte);
     read += length == 0 ? 1 : static_cast<std::size_t>(length);
   }
+  if (stopAt) *stopAt = size;
   return write;
+}
+
+}  // namespace
+
+std::size_t Utf8ToCp1252Into(const char* utf8, std::size_t size, char* out, char replacement,
+                             bool* replaced) {
+  return DecodeCp1252(utf8, size, out, replacement, replaced, nullptr);
+}
+
+std::size_t Utf8ToCp1252Prefix(const char* utf8, std::size_t size, char* out, std::size_t& read) {
+  return DecodeCp1252(utf8, size, out, '\0', nullptr, &read);
 }
 
 std::string Utf8ToCp1252(std::string_view utf8, char replacement) {

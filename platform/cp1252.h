@@ -31,6 +31,10 @@ std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
 // grows. Returns the decoded size; `replaced`, when given, is set once `replacement` is written.
 std::size_t Utf8ToCp1252Into(const char* utf8, std::size_t size, char* out, char replacement = '?',
                              bool* replaced = nullptr);
+// Decodes the start of `utf8` into `out` (room for `size` bytes, not `utf8` itself) up to the
+// first sequence that is malformed, names a character the code page lacks or the soft hyphen;
+// returns the decoded size and sets `read` to where decoding stopped.
+std::size_t Utf8ToCp1252Prefix(const char* utf8, std::size_t size, char* out, std::size_t& read);
 // Keeps well-formed UTF-8 as it is and turns each byte that is not part of a well-formed sequence
 // into `replacement`, in place.
 void ReplaceMalformedUtf8(char* bytes, std::size_t size, char replacement = '?');

@@ -14,9 +14,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/cp1252.h"
+#include "platform/known_spellings.h"
 #include "platform/shared_library.h"
 
 namespace platform {
@@ -37,7 +40,7 @@ struct TIcu {
   decltype(&utrans_transUChars) Transliterate = nullptr;
   const UNormalizer2* Nfkd = nullptr;
   const UNormalizer2* Nfc = nullptr;
-  UTransliterator* LatinToAscii = nullptr;  // none when ICU's data lacks it
+  decltype(&utrans_openU) OpenTransliterator = nullptr;
   bool Loaded = false;
 };
 
@@ -48,7 +51,6 @@ TIcu LoadIcu() {
   if (!i18n) return icu;
   decltype(&unorm2_getNFKDInstance) nfkdInstance;
   decltype(&unorm2_getNFCInstance) nfcInstance;
-  decltype(&utrans_openU) openTransliterator;
   if (!FindLibraryFunction(common, LIVRAUD_ICU_NAME(u_charType), icu.CharType) ||
       !FindLibraryFunction(common, LIVRAUD_ICU_NAME(u_hasBinaryProperty), icu.HasBinaryProperty) ||
       !FindLibraryFunction(common, LIVRAUD_ICU_NAME(u_isUWhiteSpace), icu.IsWhiteSpace) ||
@@ -57,14 +59,12 @@ TIcu LoadIcu() {
       !FindLibraryFunction(common, LIVRAUD_ICU_NAME(unorm2_getNFKDInstance), nfkdInstance) ||
       !FindLibraryFunction(common, LIVRAUD_ICU_NAME(unorm2_getNFCInstance), nfcInstance) ||
       !FindLibraryFunction(i18n, LIVRAUD_ICU_NAME(utrans_transUChars), icu.Transliterate) ||
-      !FindLibraryFunction(i18n, LIVRAUD_ICU_NAME(utrans_openU), openTransliterator))
+      !FindLibraryFunction(i18n, LIVRAUD_ICU_NAME(utrans_openU), icu.OpenTransliterator))
     return icu;
   UErrorCode status = U_ZERO_ERROR;
   icu.Nfkd = nfkdInstance(&status);
   icu.Nfc = nfcInstance(&status);
   if (U_FAILURE(status)) return icu;
-  icu.LatinToAscii = openTransliterator(u"Latin-ASCII", -1, UTRANS_FORWARD, nullptr, 0, nullptr, &status);
-  if (U_FAILURE(status)) icu.LatinToAscii = nullptr;
   icu.Loaded = true;
   return icu;
 }
@@ -73,6 +73,28 @@ const TIcu& Icu() {
   static const TIcu icu = LoadIcu();
   return icu;
 }
+
+// ICU's Latin-ASCII transliterator, opened on the first letter that needs it (it costs several
+// milliseconds and megabytes); none when ICU's data lacks it.
+UTransliterator* LatinToAscii(const TIcu& icu) {
+  static UTransliterator* const transliterator = [&icu]() -> UTransliterator* {
+    UErrorCode status = U_ZERO_ERROR;
+    UTransliterator* opened = icu.OpenTransliterator(u"Latin-ASCII", -1, UTRANS_FORWARD, nullptr, 0, nullptr, &status);
+    return U_FAILURE(status) ? nullptr : opened;
+  }();
+  return transliterator;
+}
+
+// The blocks whose characters Latin-ASCII can spell: Latin letters and modifiers, general
+// punctuation and letter-like symbols. Symbols elsewhere keep no faithful Latin spelling.
+bool CanTransliterate(UChar32 c) {
+  return (c >= 0x0100 && c <= 0x02FF) || (c >= 0x1E00 && c <= 0x1EFF) || (c >= 0x2000 && c <= 0x214F) ||
+         (c >= 0x2C60 && c <= 0x2C7F) || (c >= 0xA720 && c <= 0xA7FF) || (c >= 0xAB30 && c <= 0xAB6F);
+}
+
+// Marks drawn over a character that turn it into another sign (= with a stroke is "not equal"):
+// without them the character would say something else.
+bool IsOverlay(UChar32 c) { return (c >= 0x0334 && c <= 0x0338) || (c >= 0x20D2 && c <= 0x20D6) || c == 0x20E5 || c == 0x20E6; }
 
 // Folded spellings already worked out, by code point; emptied when it grows past this bound, so
 // that a text using a great many characters cannot make it grow without end.
@@ -95,25 +117,26 @@ bool IsInvisible(const TIcu& icu, UChar32 c) {
 }
 
 // A combining mark joins the last byte of `out` when the two make a letter of the code page;
-// otherwise the mark is dropped.
+// otherwise an accent is dropped, and an overlay leaves '?' for the sign it changed.
 void ComposeWithLast(const TIcu& icu, UChar32 mark, std::string& out) {
   if (out.empty()) return;
   const auto base = static_cast<UChar32>(Cp1252CodePoint(static_cast<unsigned char>(out.back())));
   const UChar32 composed = icu.ComposePair(icu.Nfc, base, mark);
-  if (composed < 0) return;
-  const char byte = Cp1252Byte(static_cast<char32_t>(composed), '\0');
+  const char byte = composed < 0 ? '\0' : Cp1252Byte(static_cast<char32_t>(composed), '\0');
   if (byte != '\0') out.back() = byte;
+  else if (IsOverlay(mark) && out.back() != ' ') out.back() = '?';
 }
 
 bool AppendTransliteration(const TIcu& icu, UChar32 c, std::string& out) {
-  if (!icu.LatinToAscii) return false;
+  UTransliterator* const latinToAscii = CanTransliterate(c) ? LatinToAscii(icu) : nullptr;
+  if (!latinToAscii) return false;
   UChar original[2], text[32];
   int32_t originalLength = 0;
   U16_APPEND_UNSAFE(original, originalLength, c);
   std::copy_n(original, originalLength, text);
   int32_t length = originalLength, limit = originalLength;
   UErrorCode status = U_ZERO_ERROR;
-  icu.Transliterate(icu.LatinToAscii, text, &length, 32, 0, &limit, &status);
+  icu.Transliterate(latinToAscii, text, &length, 32, 0, &limit, &status);
   if (U_FAILURE(status) || std::equal(text, text + length, original, original + originalLength)) return false;
   std::string spelling;
   for (int32_t i = 0; i < length;) {
@@ -132,7 +155,7 @@ bool AppendPlainSpelling(const TIcu& icu, UChar32 c, std::string& out) {
     ComposeWithLast(icu, c, out);
     return true;
   }
-  if (icu.IsWhiteSpace(c) || c == 0x200B) {  // a zero-width space still parts two words
+  if (icu.IsWhiteSpace(c)) {
     out += ' ';
     return true;
   }
@@ -150,7 +173,7 @@ std::string FoldedSpelling(const TIcu& icu, UChar32 c) {
     for (int32_t i = 0; i < length;) {
       UChar32 d;
       U16_NEXT(decomposition, i, length, d);
-      if (!AppendPlainSpelling(icu, d, spelling)) return "?";
+      if (IsOverlay(d) || !AppendPlainSpelling(icu, d, spelling)) return "?";
     }
     return spelling;
   }
@@ -160,14 +183,28 @@ std::string FoldedSpelling(const TIcu& icu, UChar32 c) {
 }  // namespace
 
 void AppendFoldedCp1252(char32_t codePoint, std::string& out) {
-  const char byte = Cp1252Byte(codePoint, '\0');
-  if (byte != '\0' || codePoint == 0) {
+  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF && codePoint != 0xAD)) {
+    out += static_cast<char>(codePoint);
+    return;
+  }
+  // Beyond Latin-1 the code page holds a few letters from Œ to ˜ and punctuation from – to ™.
+  const bool mayBeInCodePage =
+      codePoint < 0xA0 || (codePoint >= 0x152 && codePoint <= 0x2DC) || (codePoint >= 0x2013 && codePoint <= 0x2122);
+  if (const char byte = mayBeInCodePage ? Cp1252Byte(codePoint, '\0') : '\0'; byte != '\0') {
     out += byte;
     return;
   }
+  if (const std::optional<std::string_view> known = KnownSpelling(codePoint)) {
+    out += *known;
+    return;
+  }
   const auto c = static_cast<UChar32>(codePoint);
+  if (codePoint > 0x10FFFF || U_IS_SURROGATE(c)) {
+    out += '?';
+    return;
+  }
   const TIcu& icu = Icu();
-  if (!icu.Loaded || codePoint > 0x10FFFF || U_IS_SURROGATE(c)) {
+  if (!icu.Loaded) {
     out += '?';
     return;
   }
@@ -184,36 +221,79 @@ void AppendFoldedCp1252(char32_t codePoint, std::string& out) {
   out += found->second;
 }
 
-void AppendFoldedUtf8(std::string_view utf8, std::string& out) {
+namespace {
+
+// The length of the ASCII run at the start of `bytes`, found eight bytes at a time.
+std::size_t AsciiRun(const std::uint8_t* bytes, std::size_t size) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  out.reserve(out.size() + utf8.size());
+  std::size_t i = 0;
+  for (std::uint64_t word; i + 8 <= size; i += 8) {
+    std::memcpy(&word, bytes + i, 8);
+    if (word & kHighBits) break;
+  }
+  while (i < size && bytes[i] < 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
+void AppendFoldedUtf8(std::string_view utf8, std::string& out) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
   const auto size = static_cast<int32_t>(utf8.size());
   int32_t i = 0;
   while (i < size) {
-    // A run of ASCII is appended whole, found eight bytes at a time.
+    // What the code page holds is decoded straight into `out`, many bytes at a time.
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(size - i));
+    std::size_t read = 0;
+    out.resize(at + Utf8ToCp1252Prefix(utf8.data() + i, static_cast<std::size_t>(size - i), out.data() + at, read));
+    i += static_cast<int32_t>(read);
+    // Characters outside ASCII that follow the one it stopped at, and single blanks between them,
+    // are folded one by one, since text in another script has little else.
+    while (i < size && bytes[i] >= 0x80) {
+      const int32_t start = i;
+      UChar32 c;
+      U8_NEXT(bytes, i, size, c);
+      if (c < 0) {
+        out += '?';
+        i = start + 1;
+      } else {
+        AppendFoldedCp1252(static_cast<char32_t>(c), out);
+      }
+      if (i + 1 < size && bytes[i] == ' ' && bytes[i + 1] >= 0x80) out += bytes[i++];
+    }
+  }
+}
+
+void AppendVisibleUtf8(std::string_view utf8, std::string& out) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  const auto size = static_cast<int32_t>(utf8.size());
+  int32_t i = 0;
+  while (i < size) {
     const int32_t plain = i;
-    for (std::uint64_t word; i + 8 <= size; i += 8) {
-      std::memcpy(&word, bytes + i, 8);
-      if (word & kHighBits) break;
+    i += static_cast<int32_t>(AsciiRun(bytes + i, static_cast<std::size_t>(size - i)));
+    // Well-formed characters that show are copied with the ASCII before them.
+    int32_t end = i;
+    UChar32 c = 0;
+    while (end < size) {
+      const int32_t start = end;
+      if (bytes[end] < 0x80) break;
+      U8_NEXT(bytes, end, size, c);
+      if (c < 0 || IsInvisibleFormat(static_cast<char32_t>(c)) || IsZeroWidthSpace(static_cast<char32_t>(c))) {
+        end = start;
+        break;
+      }
     }
-    while (i < size && bytes[i] < 0x80) ++i;
-    out.append(utf8.data() + plain, static_cast<std::size_t>(i - plain));
-    if (i == size) break;
-    // Latin-1 letters, the common case in Portuguese text, map straight onto their byte.
-    if (bytes[i] == 0xC3 && i + 1 < size && U8_IS_TRAIL(bytes[i + 1])) {
-      out += static_cast<char>(0xC0 | (bytes[i + 1] & 0x3F));
-      i += 2;
-      continue;
-    }
+    out.append(utf8.data() + plain, static_cast<std::size_t>(end - plain));
+    i = end;
+    if (i == size || bytes[i] < 0x80) continue;
     const int32_t start = i;
-    UChar32 c;
     U8_NEXT(bytes, i, size, c);
     if (c < 0) {
       out += '?';
       i = start + 1;
-    } else {
-      AppendFoldedCp1252(static_cast<char32_t>(c), out);
+    } else if (IsZeroWidthSpace(static_cast<char32_t>(c))) {
+      out += ' ';
     }
   }
 }

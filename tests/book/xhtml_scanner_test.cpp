@@ -236,10 +236,15 @@ TEST_F(XhtmlFile, DecodesUtf8IntoTheCodePage) {
       {"an empty file", "", ""},
       {"Latin-1 and Windows-1252 letters", "\xC3\xA7\xC3\xA3o \xE2\x82\xAC \xE2\x80\x94\n",
        "\xE7\xE3o \x80 \x97 "},
-      {"characters outside the code page", "\xE2\x86\x92 \xF0\x9F\x98\x80\r\n", "- ? "},
+      {"characters outside the code page", "\xE2\x86\x92 \xF0\x9F\x98\x80\r\n", "-> ? "},
       {"malformed bytes", "a\xFF\xC3(\xE2\x82\r\n", "a?" "?(?? "},
       {"overlong and surrogate forms", "\xC0\xAF\xED\xA0\x80\r\n", "????? "},
       {"an unfinished entity name at the end is kept", "x&AMP", "x&AMP "},
+      {"folded after the markup is read: arrows stay text",
+       "a \xE2\x86\x90 b volta. Dois: x \xE2\x86\x92 y \xE2\x89\xA0 z<i>&#x2194;</i>\n",
+       "a <- b volta. Dois: x -> y != z\r\n  <II> <->\r\n <FI>   "},
+      {"invisible format characters vanish", "ca\xC2\xADsa&shy;men\xE2\x81\xA0to \xE2\x9D\xA4\xEF\xB8\x8F ok\n",
+       "casamento ? ok "},
       {"ligatures, letters with accents the code page lacks, full-width forms",
        "magni\xEF\xAC\x81que \xC5\x91\xC5\x82 \xEF\xBC\xA1\xEF\xBC\x91\n", "magnifique ol A1 "},
   };
@@ -255,6 +260,9 @@ TEST_F(XhtmlFile, InUtf8KeepsWellFormedTextAndMarksEveryOtherByte) {
       {"malformed bytes", "a\xFF\xC3(\xE2\x82\r\n", "a?" "?(?? "},
       {"overlong and surrogate forms", "\xC0\xAF\xED\xA0\x80\r\n", "????? "},
       {"nothing folded", "magni\xEF\xAC\x81que \xC5\x91\r\n", "magni\xEF\xAC\x81que \xC5\x91 "},
+      {"invisible format characters vanish, the zero-width space parts words",
+       "ca\xC2\xADsa&shy;men\xE2\x81\xA0to \xE2\x9D\xA4\xEF\xB8\x8F a\xE2\x80\x8B" "b&#x200D;\n",
+       "casamento \xE2\x9D\xA4 a b "},
   };
   for (const TScanCase& c : cases) EXPECT_EQ(Convert(c.Input), c.Expected) << c.What;
 }

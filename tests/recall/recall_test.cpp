@@ -28,7 +28,8 @@ TEST(RecallWords, SplittingAndCounting) {
       {"ac\u0327a\u0303o e ação", {{"ação", 2}, {"e", 1}}},  // decomposed and composed: one word
       {"sop—wan guarda-chuva don't", {{"sop", 1}, {"wan", 1}, {"guarda", 1}, {"chuva", 1}, {"don", 1}, {"t", 1}}},
       {"m² 1.000 ①", {{"m²", 1}, {"1", 1}, {"000", 1}, {"①", 1}}},
-      {"a\u00ADb c\u200Bd e\u200Ff", {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"e", 1}, {"f", 1}}},
+      // What a browser draws as nothing joins; the zero-width space parts.
+      {"a\u00ADb c\u200Bd e\u200Ff g\u2060h \u21A9\uFE0E", {{"ab", 1}, {"c", 1}, {"d", 1}, {"ef", 1}, {"gh", 1}}},
       {"ab\xFF" "cd", {{"ab", 1}, {"cd", 1}}},
       {"Casa casa CASA", {{"Casa", 1}, {"casa", 1}, {"CASA", 1}}},
       {"فنار 日本語", {{"فنار", 1}, {"日本語", 1}}},

@@ -15,6 +15,10 @@ namespace {
 
 bool IsWordCharacter(UChar32 c) { return (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0; }
 
+// Characters a browser draws as nothing at all, so that the letters on both sides make one word
+// (the soft hyphen, the joiners, variation selectors); the zero-width space still parts words.
+bool IsDrawnAsNothing(UChar32 c) { return c != 0x200B && u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT); }
+
 std::string Composed(std::string_view word) {
   if (std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return std::string(word);
@@ -34,22 +38,22 @@ std::string Composed(std::string_view word) {
 void AddWords(std::string_view utf8, TWordCounts& counts) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
   const auto size = static_cast<int32_t>(utf8.size());
-  int32_t wordStart = -1;
-  auto endWord = [&](int32_t end) {
-    if (wordStart >= 0) ++counts[Composed(utf8.substr(static_cast<std::size_t>(wordStart), static_cast<std::size_t>(end - wordStart)))];
-    wordStart = -1;
+  std::string word;
+  auto endWord = [&] {
+    if (!word.empty()) ++counts[Composed(word)];
+    word.clear();
   };
   for (int32_t i = 0; i < size;) {
     const int32_t start = i;
     UChar32 c;
     U8_NEXT(bytes, i, size, c);
-    if (c >= 0 && IsWordCharacter(c)) {
-      if (wordStart < 0) wordStart = start;
-    } else {
-      endWord(start);
+    if (c >= 0 && IsWordCharacter(c) && !IsDrawnAsNothing(c)) {
+      word.append(utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+    } else if (c < 0 || !IsDrawnAsNothing(c)) {
+      endWord();
     }
   }
-  endWord(size);
+  endWord();
 }
 
 bool FitsCp1252(std::string_view word) {

@@ -2,8 +2,9 @@
 // The words of a text, counted, and the share of one text's words found in another.
 //
 // A word is a longest run of letters, combining marks and digits (Unicode categories L, M and N);
-// everything else separates words: blanks, punctuation, symbols, and the invisible characters
-// a book may hold (soft hyphens, zero-width and direction marks). Words are compared in their
+// characters a browser draws as nothing (soft hyphens, joiners, direction marks, variation
+// selectors) join the letters around them, as the reader sees them; everything else separates
+// words: blanks, the zero-width space, punctuation, symbols. Words are compared in their
 // composed form (NFC) and with their letter case, so a decomposed "ação" is the same word as a
 // composed one, while an upper-cased word is another word.
 #include <cstddef>

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "tests/tts/tts_fixture.h"
@@ -60,6 +63,30 @@ TEST_F(LanguageData, WordsOfBrazilianPortuguese) {
       {"cantam", "k >an t an w"},     {"falam", "f >a l an w"},       {"pai", "p >a y"},
   };
   for (const auto& [word, phonemes] : cases) EXPECT_EQ(WordPhonemes(word), phonemes) << word;
+}
+
+// The judged list of common words with a stressed e or o: the stressed phoneme of at least 98 %
+// of them has the quality written beside the word.
+TEST_F(LanguageData, StressedVowelsOfCommonWordsAreOpenOrClosedAsBraziliansSayThem) {
+  const std::map<std::string, std::string> kPhonemeOf = {
+      {"ê", "e"}, {"é", "eh"}, {"ô", "o"}, {"ó", "oh"}};
+  std::ifstream list(std::string(LIVRAUD_SOURCE_DIR) + "/tests/tts/judged/vogais_tonicas.txt");
+  int words = 0;
+  std::vector<std::string> wrong;
+  for (std::string line; std::getline(list, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string word, quality;
+    fields >> word >> quality;
+    ++words;
+    std::string stressed;
+    for (const std::string& entry : Phonemes(word.c_str()))
+      if (!entry.empty() && entry[0] == '>') stressed = entry.substr(1);
+    std::erase(stressed, '\xA8');
+    if (stressed != kPhonemeOf.at(quality)) wrong.push_back(word + " " + stressed);
+  }
+  ASSERT_GE(words, 300);
+  EXPECT_LE(wrong.size() * 50, static_cast<size_t>(words)) << ::testing::PrintToString(wrong);
 }
 
 // Every phoneme the rules produce has its own duration and every neighbour pair is a diphone of

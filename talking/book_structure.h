@@ -1,0 +1,81 @@
+#pragma once
+// What a talking book reads, in the order it reads it: sections that begin at a heading (levels
+// 1 to 6 from the contents and the documents' headings), each a list of phrases (one sentence,
+// a page number, an image's description) that a player can show and skip to. Text is
+// Windows-1252.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "talking/sentences.h"
+
+namespace talking {
+
+enum class TPhraseKind {
+  Heading,  // the section's title, its first phrase
+  Text,
+  Page,     // a page number of the printed book
+  Note,     // footnote, endnote or a note's reference mark: a reader may skip them
+  Sidebar,  // an aside that is not a note
+  Image,    // "Imagem: " and the image's description
+};
+
+struct TPhrase {
+  TPhraseKind Kind = TPhraseKind::Text;
+  std::string Text;
+  std::string Language;    // empty when it is the book's
+  bool StartsBlock = false;  // first phrase of a paragraph, list item, table row ...
+};
+
+struct TSection {
+  int Level = 1;
+  std::string Title;
+  std::vector<TPhrase> Phrases;  // the first is the heading
+};
+
+// An entry of the book's contents: the document it points at (a spine document's name), the
+// element's id (empty for the document's start), its nesting level from 1 and its text.
+struct TContentsEntry {
+  std::string Document, Fragment;
+  int Level = 1;
+  std::string Title;
+};
+
+struct TBookStructure {
+  std::vector<TSection> Sections;
+};
+
+// Phrases that a reader may turn off in a player, and the name players know them by.
+bool IsSkippable(TPhraseKind kind);
+
+// Reads the spine documents one after the other into sections.
+class TStructureReader {
+ public:
+  TStructureReader(std::vector<TContentsEntry> contents, TAbbreviations abbreviations,
+                   std::string book_language, std::string book_title);
+  // The document's XHTML, as it is in the book; `name` as the contents entries name it.
+  void ReadDocument(const std::string& name, std::string_view xhtml);
+  // The sections, levels made to step down one at a time from 1.
+  TBookStructure Finish();
+
+ private:
+  struct TPending;
+  void Flush();
+  void AddPhrases(TPhraseKind kind, const std::string& text, bool starts_block);
+  void OpenSection(int level, const std::string& title);
+  void StartTarget(const std::string& name, const std::string& id);
+
+  std::vector<TContentsEntry> contents_;
+  TAbbreviations abbreviations_;
+  std::string book_language_, book_title_;
+  TBookStructure book_;
+
+  // The document being read.
+  std::string block_;                   // text of the block so far
+  TPhraseKind block_kind_ = TPhraseKind::Text;
+  std::string block_language_;
+  const TContentsEntry* target_ = nullptr;  // the contents entry whose heading is still to come
+  int heading_level_ = 0;                   // inside h1..h6
+};
+
+}  // namespace talking
