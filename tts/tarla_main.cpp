@@ -13,6 +13,7 @@
 #include "console/back_end.h"
 #include "console/message_pump.h"
 #include "console/settings.h"
+#include "platform/audio.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
 #include "speech/wave.h"
@@ -233,6 +234,11 @@ int Speak(const Options& options) {
   tts::TtsClose();
   speech::WaveModuleEnd();
   if (!spoken) std::fputs("tarla: the synthesizer refused a line, or the file could not be written\n", stderr);
+  if (const std::string device = platform::AudioFailedDevice(); !device.empty()) {
+    std::fprintf(stderr, "tarla: no sound device could be opened (ALSA \"%s\"), so nothing was heard; "
+                 "-w FILE.wav writes the speech into a file\n", device.c_str());
+    return 1;
+  }
   return spoken ? 0 : 1;
 }
 
