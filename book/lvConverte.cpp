@@ -18,6 +18,7 @@
 #include "platform/link_or_copy.h"
 #include "platform/strings.h"
 #include "platform/temp_folder.h"
+#include "platform/unicode_fold.h"
 #include "speech/speak.h"
 #include "speech/speak_sounds.h"
 
@@ -152,6 +153,11 @@ bool ConvertBook(TBookRun& run, const TExtraction& extraction) {
   if (!report.Written) {
     SpeakMessage("LVERRGRV", 2);
     return false;
+  }
+  if (platform::FoldingLackedIcu()) {
+    SpeakMessage("LVFALTAI", 0);
+    speech::WriteLineSpoken(platform::IcuPackage());
+    console::ConsoleWrite("\r\n");
   }
   SpeakMessage("LVLOCALS", 1);
   speech::WriteLineSpoken(platform::Utf8ToCp1252(run.OutputFile));

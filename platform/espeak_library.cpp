@@ -24,6 +24,8 @@ TEspeakLibrary LoadEspeak() {
 
 }  // namespace
 
+const char* EspeakLibraryFile() { return LIVRAUD_ESPEAK_LIBRARY; }
+
 const TEspeakLibrary& EspeakLibrary() {
   static const TEspeakLibrary api = LoadEspeak();
   return api;

@@ -22,5 +22,7 @@ struct TEspeakLibrary {
 
 // Loaded on the first call.
 const TEspeakLibrary& EspeakLibrary();
+// The file name it is loaded by (its SONAME).
+const char* EspeakLibraryFile();
 
 }  // namespace platform
