@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "book/book_archive.h"
 #include "book/book_lines.h"
 #include "book/bookfiles.h"
 #include "book/lvvars.h"
@@ -20,16 +21,24 @@ bool IsCoverDocument(const std::vector<TReference>& references, const std::strin
 
 namespace {
 
-// The manifest items the spine names, in reading order; the cover document is left out.
+// The manifest items the spine names, in reading order; the cover document is left out. An
+// itemref names the items whose id has its exact bytes, or, when none has, those whose id differs
+// from it in the case of ASCII letters only.
 std::vector<const TItem*> SpineItems(const TBookRun& run) {
-  std::vector<std::string> itemIds;
-  itemIds.reserve(run.Items.size());
-  for (const TItem& item : run.Items) itemIds.push_back(UpperCase(item.Id));
   std::vector<const TItem*> spine;
   for (const TItemRef& itemRef : run.ItemRefs) {
-    const std::string wanted = UpperCase(itemRef.IdRef);
-    for (size_t i = 0; i < run.Items.size(); ++i)
-      if (itemIds[i] == wanted && !IsCoverDocument(run.References, run.Items[i].Href)) spine.push_back(&run.Items[i]);
+    const auto named = [&](auto same) {
+      bool any = false;
+      for (const TItem& item : run.Items) {
+        if (!same(item.Id)) continue;
+        any = true;
+        if (!IsCoverDocument(run.References, item.Href)) spine.push_back(&item);
+      }
+      return any;
+    };
+    const std::string wanted = AsciiUpperCase(itemRef.IdRef);
+    if (!named([&](const std::string& id) { return id == itemRef.IdRef; }))
+      named([&](const std::string& id) { return AsciiUpperCase(id) == wanted; });
   }
   return spine;
 }
@@ -46,11 +55,11 @@ TBookTextReport WriteBookText(TBookRun& run) {
   TBookTextReport report;
   platform::TReplacementFile output(run.OutputFile);
   TBookLines lines([&output](std::string_view bytes) { output.Write(bytes); });
-  std::string text;  // one document's text; its storage serves every document
+  std::string document, text;  // one document's bytes and text; their storage serves every document
   bool anyText = false;
   const auto convert = [&](const std::string& href, TDocumentRole role) {
-    std::optional<std::string> path = FindManifestFile(run, href);
-    if (!path || !ConvertXhtmlFile(run, *path, role, text)) return false;
+    if (!ReadManifestFile(run, href, document)) return false;
+    ConvertXhtmlDocument(run, document, role, text);
     lines.AddText(text);
     anyText = anyText || text.find_first_not_of(" \r\n\t") != std::string::npos;
     return true;
@@ -64,9 +73,13 @@ TBookTextReport WriteBookText(TBookRun& run) {
   for (const TItem* item : spine) {
     if (convert(item->Href, RoleOf(run, item->Href)))
       anyDocument = true;
+    else if (run.Archive && run.Archive->Fault() != TArchiveFault::None)
+      break;
     else
       report.UnreadDocuments.push_back(item->Href);
   }
+  // A damaged archive gives no text, not part of one.
+  if (run.Archive && run.Archive->Fault() != TArchiveFault::None) return report;
   if (!anyDocument) {
     report.NoDocument = true;
     return report;

@@ -5,6 +5,8 @@
 // steps; it is filled once and never cleared. The package documents' text is Windows-1252, but
 // hrefs and paths keep the UTF-8 bytes of the file names they give; paths use '/'. The book's text
 // (and the image paths it lists) is in the run's Encoding.
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "book/local_index.h"
 
 namespace book {
+
+class TBookArchive;
 
 struct TPackage {
   std::string Xmlns, UniqueIdentifier, Version;
@@ -58,6 +62,10 @@ struct TLocal {
 enum class TTextEncoding { Windows1252, Utf8 };
 
 struct TBookRun {
+  // The number of command-line parameters, and the exit status the run ends with.
+  std::size_t ParameterCount = 0;
+  int ExitStatus = 0;
+
   // Book and output, set by the program's entry.
   std::string BookPath;
   std::string BookName;       // upper-cased, no folder or extension
@@ -68,12 +76,11 @@ struct TBookRun {
   bool ExtractImages = false;
   TTextEncoding Encoding = TTextEncoding::Windows1252;  // of the text file
 
-  // The folder the book is extracted into (a real path, no trailing '/').
-  std::string WorkFolder;
+  // The book's archive, opened and checked by the extraction.
+  std::shared_ptr<TBookArchive> Archive;
 
   // Package documents.
-  std::string OpfPath;    // WorkFolder + '/' + the container's full-path
-  std::string OpfFolder;  // folder of OpfPath, upper-cased, with trailing '/'
+  std::string OpfPath;    // the container's full-path, a name in the archive
   std::string TocHref;    // href of the guide's "toc" reference, without fragment
   std::string NavHref;    // href of the navigation document serving as the table of contents
   std::string DocTitle;

@@ -8,6 +8,7 @@
 #include "book/lvTrataXml.h"
 #include "book/lvtrataHTML.h"
 #include "book/lvvars.h"
+#include "tests/support/folder_book.h"
 
 namespace book {
 namespace {
@@ -31,15 +32,15 @@ class PackageReading : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(Scratch); }
 
-  // A work folder of its own holding the given files.
-  std::string MakeWorkFolder(std::initializer_list<std::pair<const char*, const char*>> files) {
+  // Makes the run's archive of the given files.
+  void OpenBook(std::initializer_list<std::pair<const char*, const char*>> files) {
     fs::path work = Scratch / "LIVRO";
     for (const auto& [name, content] : files) {
       fs::create_directories((work / name).parent_path());
       std::ofstream(work / name, std::ios::binary) << content;
     }
     fs::create_directories(work);
-    return work.string();
+    book_test::OpenFolderAsBook(Run, work);
   }
 
   TBookRun Run;
@@ -47,10 +48,9 @@ class PackageReading : public ::testing::Test {
 };
 
 TEST_F(PackageReading, ContainerNamesThePackageDocumentByItsLastRootfile) {
-  Run.WorkFolder = FixtureBook;
+  book_test::OpenFolderAsBook(Run, FixtureBook);
   ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
-  EXPECT_EQ(Run.OpfPath, FixtureBook + "/OEBPS/content.opf");  // ROOTFILE in upper case is not one
-  EXPECT_EQ(Run.OpfFolder, UpperCase(FixtureBook + "/OEBPS/"));
+  EXPECT_EQ(Run.OpfPath, "OEBPS/content.opf");  // ROOTFILE in upper case is not one
 }
 
 TEST_F(PackageReading, ContainerProblemsAreToldApart) {
@@ -68,20 +68,19 @@ TEST_F(PackageReading, ContainerProblemsAreToldApart) {
   for (const auto& c : cases) {
     Run = {};
     fs::remove_all(Scratch / "LIVRO");
-    Run.WorkFolder = MakeWorkFolder({{"meta-inf/CONTAINER.XML", c.Container.c_str()}});
+    OpenBook({{"meta-inf/CONTAINER.XML", c.Container.c_str()}});
     EXPECT_EQ(ReadContainer(Run), c.Expected) << c.What;
   }
-  EXPECT_EQ(Run.OpfPath, Run.WorkFolder + "/Conteudo%20Livro.OPF");
-  EXPECT_EQ(Run.OpfFolder, UpperCase(Run.WorkFolder) + "/");
+  EXPECT_EQ(Run.OpfPath, "Conteudo%20Livro.OPF");
 
   Run = {};
-  Run.WorkFolder = (Scratch / "vazio").string();
-  fs::create_directories(Run.WorkFolder);
+  fs::remove_all(Scratch / "LIVRO");
+  OpenBook({{"mimetype", "application/epub+zip"}});
   EXPECT_EQ(ReadContainer(Run), TContainerResult::Missing);
 }
 
 TEST_F(PackageReading, PackageDocumentFillsManifestSpineAndGuide) {
-  Run.WorkFolder = FixtureBook;
+  book_test::OpenFolderAsBook(Run, FixtureBook);
   ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
   ASSERT_TRUE(ReadPackage(Run));
 
@@ -91,7 +90,8 @@ TEST_F(PackageReading, PackageDocumentFillsManifestSpineAndGuide) {
   EXPECT_EQ(Run.Meta.Name, "cover");  // the last meta element
   EXPECT_EQ(Run.Meta.Content, "capa-img");
 
-  ASSERT_EQ(Run.Items.size(), 11u);  // opf:item is not an item; a start and end tag pair is one
+  ASSERT_EQ(Run.Items.size(), 12u);  // opf:item is one as well; a start and end tag pair is one
+  EXPECT_EQ(Run.Items[11].Id, "prefixo");
   EXPECT_EQ(Run.Items[2].Href, "Text/sumario.xhtml");
   EXPECT_EQ(Run.Items[4].Href, "Text/cap%202.xhtml");
   EXPECT_EQ(Run.Items[8].MediaType, " Image/PNG ");
@@ -113,10 +113,48 @@ TEST_F(PackageReading, PackageDocumentFillsManifestSpineAndGuide) {
   EXPECT_EQ(Run.TocHref, "Text/sumario.xhtml");  // the last "toc", not "TOC", without its fragment
 }
 
-TEST_F(PackageReading, PackageDocumentOutsideTheWorkFolderIsNotRead) {
+// Generators that give the package's namespaces a prefix write valid books: their elements are
+// known by their local names, as the unprefixed ones are.
+TEST_F(PackageReading, PrefixedElementsAreKnownByTheirLocalNames) {
+  OpenBook({{"META-INF/container.xml",
+             "<c:container xmlns:c=\"urn:oasis:names:tc:opendocument:xmlns:container\"><c:rootfiles>"
+             "<c:rootfile full-path=\"OEBPS/p.opf\"/></c:rootfiles></c:container>"},
+            {"OEBPS/p.opf",
+             "<opf:package xmlns:opf=\"http://www.idpf.org/2007/opf\" version=\"2.0\" unique-identifier=\"id\">"
+             "<opf:manifest><opf:item id=\"c\" href=\"cap.xhtml\" media-type=\"application/xhtml+xml\"/>"
+             "<opf:item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\"/></opf:manifest>"
+             "<opf:spine toc=\"ncx\"><opf:itemref idref=\"c\"/></opf:spine>"
+             "<opf:guide><opf:reference type=\"toc\" href=\"cap.xhtml#um\"/></opf:guide></opf:package>"},
+            {"OEBPS/toc.ncx",
+             "<n:ncx xmlns:n=\"http://www.daisy.org/z3986/2005/ncx/\"><n:docTitle><n:text>T\xC3\xADtulo</n:text></n:docTitle>"
+             "<n:navMap><n:navPoint id=\"p1\" playOrder=\"1\"><n:navLabel><n:text>Um</n:text></n:navLabel>"
+             "<n:content src=\"cap.xhtml#um\"/></n:navPoint></n:navMap></n:ncx>"},
+            {"OEBPS/cap.xhtml", "<html><body><h1 id=\"um\">Cap\xC3\xADtulo um</h1><p>texto</p></body></html>"}});
+  ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
+  EXPECT_EQ(Run.OpfPath, "OEBPS/p.opf");
+  ASSERT_TRUE(ReadPackage(Run));
+  EXPECT_EQ(Run.Package.Version, "2.0");
+  ASSERT_EQ(Run.Items.size(), 2u);
+  EXPECT_EQ(Run.Items[0].Href, "cap.xhtml");
+  ASSERT_EQ(Run.ItemRefs.size(), 1u);
+  EXPECT_EQ(Run.ItemRefs[0].IdRef, "c");
+  FindTocHref(Run);
+  EXPECT_EQ(Run.TocHref, "cap.xhtml");
+  ASSERT_TRUE(ReadNcx(Run));
+  EXPECT_EQ(Run.DocTitle, "T\xEDtulo");
+  ASSERT_EQ(Run.NavPoints.size(), 1u);
+  EXPECT_EQ(Run.NavPoints[0].Text, "Um");
+  EXPECT_EQ(Run.NavPoints[0].Src, "cap.xhtml#um");
+  Run.OutputFile = (Scratch / "livro.txt").string();
+  Run.OutputBase = "LIVRO";
+  ASSERT_TRUE(WriteBookText(Run).Written);
+  EXPECT_NE(ReadBytes(Run.OutputFile).find("Cap\xEDtulo um"), std::string::npos);
+}
+
+TEST_F(PackageReading, PackageDocumentOutsideTheArchiveIsNotRead) {
   fs::path outside = Scratch / "fora.opf";
   std::ofstream(outside) << "<package><manifest><item href=\"x.xhtml\" id=\"x\"/></manifest></package>";
-  Run.WorkFolder = MakeWorkFolder(
+  OpenBook(
       {{"META-INF/container.xml", "<container><rootfile full-path=\"../fora.opf\"/></container>"}});
   ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
   EXPECT_FALSE(ReadPackage(Run));
@@ -124,7 +162,7 @@ TEST_F(PackageReading, PackageDocumentOutsideTheWorkFolderIsNotRead) {
 }
 
 TEST_F(PackageReading, NcxGivesTitleMetasAndNavigationPoints) {
-  Run.WorkFolder = FixtureBook;
+  book_test::OpenFolderAsBook(Run, FixtureBook);
   ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
   ASSERT_TRUE(ReadNcx(Run));
 
@@ -150,7 +188,7 @@ TEST_F(PackageReading, NcxGivesTitleMetasAndNavigationPoints) {
 }
 
 TEST_F(PackageReading, MissingNcxLeavesItsRecordsEmpty) {
-  Run.WorkFolder = MakeWorkFolder({{"META-INF/container.xml", "<container><rootfile full-path=\"a/b.opf\"/></container>"},
+  OpenBook({{"META-INF/container.xml", "<container><rootfile full-path=\"a/b.opf\"/></container>"},
                                {"a/b.opf", "<package/>"}});
   ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
   EXPECT_FALSE(ReadNcx(Run));
@@ -159,7 +197,7 @@ TEST_F(PackageReading, MissingNcxLeavesItsRecordsEmpty) {
 }
 
 TEST_F(PackageReading, CopiesTheManifestImagesUnderTheirHrefNames) {
-  Run.WorkFolder = FixtureBook;
+  book_test::OpenFolderAsBook(Run, FixtureBook);
   ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
   ASSERT_TRUE(ReadPackage(Run));
   Run.OutputFile = (Scratch / "livro.txt").string();
@@ -178,16 +216,18 @@ TEST_F(PackageReading, CopiesTheManifestImagesUnderTheirHrefNames) {
 }
 
 TEST_F(PackageReading, FileNamesInAnyScriptAreFound) {
-  // The package document, a chapter and an image named in Japanese; a name written with a reference.
-  Run.WorkFolder = MakeWorkFolder(
+  // The package document, a chapter and an image named in Japanese; a name written with a reference;
+  // ids in Japanese too, each itemref naming its own item only.
+  OpenBook(
       {{"META-INF/container.xml", "<container><rootfile full-path=\"\xE6\x9C\xAC/\xE6\x9B\xB8.opf\"/></container>"},
        {"\xE6\x9C\xAC/\xE6\x9B\xB8.opf",
         "<package><manifest>"
-        "<item id=\"a\" href=\"xhtml/\xE4\xB8\x80.xhtml\" media-type=\"application/xhtml+xml\"/>"
-        "<item id=\"b\" href=\"xhtml/%E4%BA%8C.xhtml\" media-type=\"application/xhtml+xml\"/>"
-        "<item id=\"c\" href=\"xhtml/tr&#xEA;s&amp;quatro.xhtml\" media-type=\"application/xhtml+xml\"/>"
+        "<item id=\"\xE4\xB8\x80\" href=\"xhtml/\xE4\xB8\x80.xhtml\" media-type=\"application/xhtml+xml\"/>"
+        "<item id=\"\xE4\xBA\x8C\" href=\"xhtml/%E4%BA%8C.xhtml\" media-type=\"application/xhtml+xml\"/>"
+        "<item id=\"\xE4\xB8\x89\" href=\"xhtml/tr&#xEA;s&amp;quatro.xhtml\" media-type=\"application/xhtml+xml\"/>"
         "<item id=\"i\" href=\"\xE7\x94\xBB/\xE5\x86\x99\xE7\x9C\x9F.png\" media-type=\"image/png\"/>"
-        "</manifest><spine><itemref idref=\"a\"/><itemref idref=\"b\"/><itemref idref=\"c\"/></spine></package>"},
+        "</manifest><spine><itemref idref=\"\xE4\xB8\x80\"/><itemref idref=\"\xE4\xBA\x8C\"/>"
+        "<itemref idref=\"\xE4\xB8\x89\"/></spine></package>"},
        {"\xE6\x9C\xAC/xhtml/\xE4\xB8\x80.xhtml", "<p>primeiro</p>"},
        {"\xE6\x9C\xAC/xhtml/\xE4\xBA\x8C.xhtml", "<p>segundo</p>"},
        {"\xE6\x9C\xAC/xhtml/tr\xC3\xAAs&quatro.xhtml", "<p>terceiro</p>"},
@@ -199,7 +239,10 @@ TEST_F(PackageReading, FileNamesInAnyScriptAreFound) {
   const TBookTextReport report = WriteBookText(Run);
   EXPECT_TRUE(report.UnreadDocuments.empty());
   const std::string text = ReadBytes(Run.OutputFile);
-  for (const char* word : {"primeiro", "segundo", "terceiro"}) EXPECT_NE(text.find(word), std::string::npos) << word;
+  for (const std::string word : {"primeiro", "segundo", "terceiro"}) {
+    EXPECT_NE(text.find(word), std::string::npos) << word;
+    EXPECT_EQ(text.find(word), text.rfind(word)) << word << " written more than once";
+  }
 
   const std::string folder = ImageFolder(Run);
   fs::create_directories(folder);
@@ -232,7 +275,7 @@ TEST_F(PackageReading, WithoutNcxTheNavigationDocumentGivesTheContentsAndTheTarg
                                             "<item id=\"n\" href=\"nav.xhtml\" properties=\"scripted nav\"/>"
                                             "<item id=\"c\" href=\"cap.xhtml\"/></manifest><spine>") +
                                 c.Spine + "</spine></package>";
-    Run.WorkFolder = MakeWorkFolder({{"META-INF/container.xml", "<container><rootfile full-path=\"EPUB/p.opf\"/></container>"},
+    OpenBook({{"META-INF/container.xml", "<container><rootfile full-path=\"EPUB/p.opf\"/></container>"},
                                      {"EPUB/p.opf", package.c_str()},
                                      {"EPUB/nav.xhtml", navigation},
                                      {"EPUB/cap.xhtml", chapter}});
@@ -256,7 +299,7 @@ TEST_F(PackageReading, WithoutNcxTheNavigationDocumentGivesTheContentsAndTheTarg
 }
 
 TEST_F(PackageReading, ReadBookGivesTheTextItsTargetsAndReportsUnreadDocuments) {
-  Run.WorkFolder = FixtureBook;
+  book_test::OpenFolderAsBook(Run, FixtureBook);
   ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
   ASSERT_TRUE(ReadPackage(Run));
   FindTocHref(Run);

@@ -15,6 +15,7 @@
 #include "book/text_encoding.h"
 #include "console/settings.h"
 #include "platform/read_file.h"
+#include "tests/support/folder_book.h"
 
 namespace book {
 namespace {
@@ -58,7 +59,7 @@ class TextEncoding : public ::testing::Test {
     }
     TBookRun run;
     run.Encoding = encoding;
-    run.WorkFolder = work.string();
+    book_test::OpenFolderAsBook(run, work);
     run.OutputFile = (Scratch / "livro.txt").string();
     run.OutputBase = "LIVRO";
     run.ExtractImages = true;

@@ -40,7 +40,8 @@ for library in $needed; do
 done
 # Each package the programs need or may use, in the field that says how often they need it: ALSA
 # and ICU, eSpeak NG, Speech Dispatcher and BrlAPI are opened with dlopen, so that no program
-# links them; unzip and xdg-open are started, man-db shows the manual pages.
+# links them; xdg-open is started, man-db shows the manual pages. The book is read with libzip,
+# which the programs link, so unzip is no dependency.
 list_of() { field "$1" | tr ',' '\n' | sed -E 's/^ *//; s/[ (].*//; s/:.*//' | sort -u; }
 recommends=$(list_of Recommends)
 suggests=$(list_of Suggests)
@@ -48,7 +49,6 @@ while IFS='|' read -r kind pattern what; do
   check "$what: $kind" grep -qxE "$pattern" <<<"${!kind}"
 done <<'EOF_TABLE'
 depends|libasound[0-9]*|ALSA
-depends|unzip|unzip
 recommends|libicu[0-9]+|ICU
 recommends|man-db|man-db
 suggests|libespeak-ng[0-9]*|eSpeak NG
@@ -57,7 +57,7 @@ suggests|speech-dispatcher|the Speech Dispatcher daemon
 suggests|brltty|BRLTTY
 suggests|xdg-utils|xdg-open
 EOF_TABLE
-for heavy in xdg-utils libicu libespeak-ng libspeechd speech-dispatcher brltty libbrlapi; do
+for heavy in unzip xdg-utils libicu libespeak-ng libspeechd speech-dispatcher brltty libbrlapi; do
   check "$heavy not a dependency" bash -c '! grep -q "^$0" <<<"$1"' "$heavy" "$depends"
 done
 check "sound and voice libraries not linked" \
