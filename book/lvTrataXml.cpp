@@ -76,10 +76,10 @@ bool ReadPackage(TBookRun& run) {
     } else if (name == "META") {
       run.Meta = {Attribute(parser, "name"), Attribute(parser, "content")};
     } else if (name == "ITEM") {
-      run.Items.push_back({PathAttribute(parser, "href"), Attribute(parser, "id"),
+      run.Items.push_back({PathAttribute(parser, "href"), parser.AttributeUtf8("id"),
                            Attribute(parser, "media-type"), Attribute(parser, "properties")});
     } else if (name == "ITEMREF") {
-      run.ItemRefs.push_back({std::to_string(run.ItemRefs.size()), Attribute(parser, "idref")});
+      run.ItemRefs.push_back({std::to_string(run.ItemRefs.size()), parser.AttributeUtf8("idref")});
     } else if (name == "REFERENCE") {
       run.References.push_back({PathAttribute(parser, "href"),
                                 Attribute(parser, "title"), Attribute(parser, "type")});

@@ -21,16 +21,24 @@ bool IsCoverDocument(const std::vector<TReference>& references, const std::strin
 
 namespace {
 
-// The manifest items the spine names, in reading order; the cover document is left out.
+// The manifest items the spine names, in reading order; the cover document is left out. An
+// itemref names the items whose id has its exact bytes, or, when none has, those whose id differs
+// from it in the case of ASCII letters only.
 std::vector<const TItem*> SpineItems(const TBookRun& run) {
-  std::vector<std::string> itemIds;
-  itemIds.reserve(run.Items.size());
-  for (const TItem& item : run.Items) itemIds.push_back(UpperCase(item.Id));
   std::vector<const TItem*> spine;
   for (const TItemRef& itemRef : run.ItemRefs) {
-    const std::string wanted = UpperCase(itemRef.IdRef);
-    for (size_t i = 0; i < run.Items.size(); ++i)
-      if (itemIds[i] == wanted && !IsCoverDocument(run.References, run.Items[i].Href)) spine.push_back(&run.Items[i]);
+    const auto named = [&](auto same) {
+      bool any = false;
+      for (const TItem& item : run.Items) {
+        if (!same(item.Id)) continue;
+        any = true;
+        if (!IsCoverDocument(run.References, item.Href)) spine.push_back(&item);
+      }
+      return any;
+    };
+    const std::string wanted = AsciiUpperCase(itemRef.IdRef);
+    if (!named([&](const std::string& id) { return id == itemRef.IdRef; }))
+      named([&](const std::string& id) { return AsciiUpperCase(id) == wanted; });
   }
   return spine;
 }

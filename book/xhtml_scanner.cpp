@@ -26,6 +26,7 @@ constexpr size_t MaxEntityName = 64;
 constexpr int MaxEntityDepth = 8;
 constexpr std::string_view LineEnd = "\r\n";
 constexpr std::string_view TitleMark = "#$#";
+constexpr std::string_view CommentStart = "!--", CommentEnd = "-->", InstructionEnd = "?>";
 
 bool IsBlankOrLineEnd(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
@@ -109,16 +110,17 @@ std::string QuotedValueAfter(std::string_view attributes, std::string_view key) 
   return QuotedValueAfter(attributes, key, attributes);
 }
 
-// Ends of blocks that a browser follows with a new line and that have no mark of their own.
-bool IsBlockEnd(std::string_view name) {
-  static constexpr std::string_view ends[] = {
-      "/P",       "/DIV",        "/SECTION",    "/ARTICLE", "/ASIDE",  "/HEADER",     "/FOOTER",
-      "/NAV",     "/LI",         "/TR",         "/DT",      "/DD",     "/FIGCAPTION", "/FIGURE",
-      "/BLOCKQUOTE", "/H1",      "/H2",         "/H3",      "/H4",     "/H5",         "/H6",
-      "/TEXT",    "/CAPTION",    "/ADDRESS",    "/DL",      "/UL",     "/OL",         "/TABLE",
-      "/PRE",        "/TBODY",      "/THEAD",   "/TFOOT",  "/BODY",       "DIV",
-      "/TSPAN",      "/DESC"};
-  return std::find(std::begin(ends), std::end(ends), name) != std::end(ends);
+// Blocks: a browser starts a new line where one starts or ends. (P, LI, BR, the headings and
+// TR have marks or line ends of their own too.)
+bool IsBlockTag(std::string_view name) {
+  static constexpr std::string_view blocks[] = {
+      "P",       "DIV",     "SECTION", "ARTICLE",  "ASIDE",      "HEADER",     "FOOTER",  "NAV",    "MAIN",
+      "LI",      "TR",      "DT",      "DD",       "DL",         "UL",         "OL",      "MENU",   "FIGCAPTION",
+      "FIGURE",  "BLOCKQUOTE", "H1",   "H2",       "H3",         "H4",         "H5",      "H6",     "HGROUP",
+      "TEXT",    "CAPTION", "ADDRESS", "TABLE",    "PRE",        "TBODY",      "THEAD",   "TFOOT",  "BODY",
+      "DESC",    "FIELDSET", "LEGEND", "DETAILS",  "SUMMARY",    "CENTER",     "HR"};
+  if (name.starts_with('/')) name.remove_prefix(1);
+  return std::find(std::begin(blocks), std::end(blocks), name) != std::end(blocks);
 }
 
 bool IsLineBreakingTag(std::string_view name) {
@@ -141,6 +143,10 @@ void TXhtmlScanner::Feed(std::string_view text) {
   while (i < size) {
     if (InEntity) {
       i = ContinueEntity(text, i);
+      continue;
+    }
+    if (!HiddenMarkupEnd.empty()) {
+      i = ContinueHiddenMarkup(text, i);
       continue;
     }
     const char c = text[i];
@@ -180,14 +186,23 @@ void TXhtmlScanner::Feed(std::string_view text) {
         ActOnLineEnd();
         break;
       case '<':
+        if (InTag && TagQuote) {
+          AppendToTag("<");
+          break;
+        }
         // "<!DOCTYPE name [" ends at the "]>" after the declarations of its internal subset
         if (InTag && TagText.starts_with("!DOCTYPE") && TagText.find('[') != std::string::npos)
           InInternalSubset = true;
         InTag = true;
         TagText.clear();
         TagRaw.clear();
+        TagLastChar = 0;
         break;
       case '>':
+        if (InTag && TagQuote) {
+          AppendToTag(">");
+          break;
+        }
         if (!InTag && InInternalSubset) {
           InInternalSubset = false;
           break;
@@ -211,15 +226,66 @@ void TXhtmlScanner::Finish() {
 
 void TXhtmlScanner::AppendPlain(std::string_view text) {
   if (InTag) {
-    const size_t kept = TagText.size();
-    TagText.append(text.substr(0, MaxTagText - std::min(kept, MaxTagText)));
-    char* const tag = TagText.data();
-    for (size_t i = kept, size = TagText.size(); i < size; ++i) tag[i] = platform::AsciiUpper(tag[i]);
-    TagRaw.append(text.substr(0, MaxTagRaw - std::min(TagRaw.size(), MaxTagRaw)));
+    AppendToTag(text);
   } else if (!Hidden()) {
-    if (PendingSeparator && !IsBlankOrLineEnd(text.front())) SeparateFromPreviousText();
+    if (PendingSeparator) {  // decided at the first character that is not blank
+      const size_t first = text.find_first_not_of(" \t");
+      if (first == std::string_view::npos) {
+        AppendSourceText(text);
+        return;
+      }
+      AppendSourceText(text.substr(0, first));
+      text.remove_prefix(first);
+      SeparateFromPreviousText();
+    }
     AppendSourceText(text);
   }
+}
+
+void TXhtmlScanner::AppendToTag(std::string_view text) {
+  const size_t kept = TagText.size();
+  TagText.append(text.substr(0, MaxTagText - std::min(kept, MaxTagText)));
+  char* const tag = TagText.data();
+  for (size_t i = kept, size = TagText.size(); i < size; ++i) tag[i] = platform::AsciiUpper(tag[i]);
+  TagRaw.append(text.substr(0, MaxTagRaw - std::min(TagRaw.size(), MaxTagRaw)));
+  if (kept < CommentStart.size() && TagText.starts_with(CommentStart)) {
+    StartHiddenMarkup(CommentEnd, text.substr(CommentStart.size() - kept));
+    return;
+  }
+  if (kept == 0 && TagText.starts_with('?')) {
+    StartHiddenMarkup(InstructionEnd, text.substr(1));
+    return;
+  }
+  // A quote after '=' opens an attribute value, in which '<' and '>' are the value's letters.
+  for (char c : text) {
+    if (TagQuote) {
+      if (c == TagQuote) TagQuote = 0;
+    } else if ((c == '"' || c == '\'') && TagLastChar == '=') {
+      TagQuote = c;
+    }
+    if (!IsBlankOrLineEnd(c)) TagLastChar = c;
+  }
+}
+
+// A comment or processing instruction shows nothing: everything up to its end is passed over.
+void TXhtmlScanner::StartHiddenMarkup(std::string_view end, std::string_view readSoFar) {
+  InTag = false;
+  HiddenMarkupEnd = end;
+  HiddenMarkupTail.assign(readSoFar.substr(readSoFar.size() - std::min<size_t>(readSoFar.size(), 2)));
+}
+
+size_t TXhtmlScanner::ContinueHiddenMarkup(std::string_view text, size_t i) {
+  const std::string_view beforeClose = HiddenMarkupEnd.substr(0, HiddenMarkupEnd.size() - 1);
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '>' && std::string_view(HiddenMarkupTail).ends_with(beforeClose)) {
+      HiddenMarkupEnd = {};
+      return i + 1;
+    }
+    HiddenMarkupTail += c;
+    if (HiddenMarkupTail.size() > 2) HiddenMarkupTail.erase(0, 1);
+  }
+  return i;
 }
 
 void TXhtmlScanner::AppendSourceText(std::string_view text) {
@@ -229,11 +295,21 @@ void TXhtmlScanner::AppendSourceText(std::string_view text) {
     AppendCp1252Text(Run.Encoding, text, Output);
 }
 
-// Where a block ended or a cell or image mark came before, text that would run on into the
-// previous word gets a line end or a blank first.
+// Where a cell or image mark came before, text that would run on into the previous word gets a
+// blank first. Where a block started or ended, the text starts a line of its own, unless a mark
+// has started one since or the line holds no text yet; the blanks the source had between the
+// blocks go.
 void TXhtmlScanner::SeparateFromPreviousText() {
-  if (!Output.empty() && !IsBlankOrLineEnd(Output.back()))
-    Output += PendingSeparator == '\n' ? LineEnd : std::string_view(" ");
+  if (PendingSeparator == ' ') {
+    if (!Output.empty() && !IsBlankOrLineEnd(Output.back())) Output += ' ';
+  } else {
+    const size_t from = std::min(PendingFrom, Output.size());
+    if (Output.find_first_of("\r\n", from) == std::string::npos) {
+      Output.resize(from);
+      const size_t last = Output.find_last_not_of(" \t");
+      if (last != std::string::npos && Output[last] != '\n' && Output[last] != '\r') Output += LineEnd;
+    }
+  }
   PendingSeparator = 0;
 }
 
@@ -375,8 +451,14 @@ void TXhtmlScanner::ActOnTag() {
     }
   }
   if (Is(name, "NAV") || Is(name, "/NAV")) ActOnNav(name);
-  if (IsBlockEnd(name)) PendingSeparator = '\n';
-  else if (Is(name, "/TD") || Is(name, "/TH")) PendingSeparator = ' ';
+  if (IsBlockTag(name)) {
+    if (PendingSeparator != '\n') PendingFrom = Output.size();
+    PendingSeparator = '\n';
+  } else if (Is(name, "/TD") || Is(name, "/TH")) {
+    PendingSeparator = ' ';
+  } else if ((Is(name, "TD") || Is(name, "TH")) && !PendingSeparator) {
+    PendingSeparator = ' ';  // a cell's text does not run on from the text before it
+  }
 
   if (Is(name, "HR")) {
     Output += "\r\n- - - - -";
@@ -384,8 +466,6 @@ void TXhtmlScanner::ActOnTag() {
     InPre = Is(name, "PRE");
   } else if (Is(name, "STYLE") || Is(name, "/STYLE")) {
     InStyle = Is(name, "STYLE");
-  } else if (Is(name, "!--[IF") || Is(name, "![ENDIF]--")) {
-    InConditional = Is(name, "!--[IF");
   } else if (Is(name, "LI")) {
     Output += "\r\n. ";
   } else if (Is(name, "BR")) {

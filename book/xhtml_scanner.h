@@ -42,8 +42,11 @@ class TXhtmlScanner {
   void Finish();
 
  private:
-  bool Hidden() const { return InStyle || InConditional || InInternalSubset; }
+  bool Hidden() const { return InStyle || InInternalSubset; }
   void AppendPlain(std::string_view text);
+  void AppendToTag(std::string_view text);
+  void StartHiddenMarkup(std::string_view end, std::string_view readSoFar);
+  size_t ContinueHiddenMarkup(std::string_view text, size_t i);
   void AppendSourceText(std::string_view text);
   void SeparateFromPreviousText();
   void ActOnLineEnd();
@@ -70,12 +73,16 @@ class TXhtmlScanner {
   bool InTag = false;
   bool InPre = false;
   bool InStyle = false;
-  bool InConditional = false;
   bool InInternalSubset = false;  // between "<!DOCTYPE ... [" and its "]>"
   std::string TagText;            // upper-cased
   std::string TagRaw;             // as written
   std::string Attributes;
+  char TagQuote = 0;              // the quote of the attribute value the tag is in, if any
+  char TagLastChar = 0;           // the tag's last character that is not blank
+  std::string_view HiddenMarkupEnd;  // "-->" in a comment, "?>" in a processing instruction
+  std::string HiddenMarkupTail;      // its last two characters read
   char PendingSeparator = 0;      // a line end ('\n') or blank that the next text needs
+  size_t PendingFrom = 0;         // where the output stood when a pending line end began
   bool SkipBlanks = false;
   bool LastWasCr = false;
   bool InEntity = false;

@@ -6,7 +6,7 @@
 #include "platform/event_loop.h"
 #include "speech/speak_sounds.h"
 #include "speech/state.h"
-#include "speech/wave.h"
+#include "sound/wave.h"
 
 namespace speech {
 namespace {
@@ -23,8 +23,8 @@ bool IsSpeaking() {
     StopSpeech();
     return false;
   }
-  if (EngineActive) return WavePlaying() || engines::EngineIsBusy(false);
-  return WavePlaying();
+  if (EngineActive) return sound::WavePlaying() || engines::EngineIsBusy(false);
+  return sound::WavePlaying();
 }
 
 void WaitWhileSpeaking() {
@@ -32,7 +32,7 @@ void WaitWhileSpeaking() {
 }
 
 void StopSpeech() {
-  StopWave();
+  sound::StopWave();
   StopRequested = true;
   if (EngineActive && (engines::EngineIsBusy(false) || engines::EngineKind == 3)) engines::EngineStop();
   platform::PostWakeup(kStopMessage);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../speech/capture_fixture.h"
+#include "tests/sound/capture_fixture.h"
 #include "book/lvConverte.h"
 #include "book/lvvars.h"
 #include "book/book_archive.h"

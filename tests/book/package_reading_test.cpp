@@ -216,16 +216,18 @@ TEST_F(PackageReading, CopiesTheManifestImagesUnderTheirHrefNames) {
 }
 
 TEST_F(PackageReading, FileNamesInAnyScriptAreFound) {
-  // The package document, a chapter and an image named in Japanese; a name written with a reference.
+  // The package document, a chapter and an image named in Japanese; a name written with a reference;
+  // ids in Japanese too, each itemref naming its own item only.
   OpenBook(
       {{"META-INF/container.xml", "<container><rootfile full-path=\"\xE6\x9C\xAC/\xE6\x9B\xB8.opf\"/></container>"},
        {"\xE6\x9C\xAC/\xE6\x9B\xB8.opf",
         "<package><manifest>"
-        "<item id=\"a\" href=\"xhtml/\xE4\xB8\x80.xhtml\" media-type=\"application/xhtml+xml\"/>"
-        "<item id=\"b\" href=\"xhtml/%E4%BA%8C.xhtml\" media-type=\"application/xhtml+xml\"/>"
-        "<item id=\"c\" href=\"xhtml/tr&#xEA;s&amp;quatro.xhtml\" media-type=\"application/xhtml+xml\"/>"
+        "<item id=\"\xE4\xB8\x80\" href=\"xhtml/\xE4\xB8\x80.xhtml\" media-type=\"application/xhtml+xml\"/>"
+        "<item id=\"\xE4\xBA\x8C\" href=\"xhtml/%E4%BA%8C.xhtml\" media-type=\"application/xhtml+xml\"/>"
+        "<item id=\"\xE4\xB8\x89\" href=\"xhtml/tr&#xEA;s&amp;quatro.xhtml\" media-type=\"application/xhtml+xml\"/>"
         "<item id=\"i\" href=\"\xE7\x94\xBB/\xE5\x86\x99\xE7\x9C\x9F.png\" media-type=\"image/png\"/>"
-        "</manifest><spine><itemref idref=\"a\"/><itemref idref=\"b\"/><itemref idref=\"c\"/></spine></package>"},
+        "</manifest><spine><itemref idref=\"\xE4\xB8\x80\"/><itemref idref=\"\xE4\xBA\x8C\"/>"
+        "<itemref idref=\"\xE4\xB8\x89\"/></spine></package>"},
        {"\xE6\x9C\xAC/xhtml/\xE4\xB8\x80.xhtml", "<p>primeiro</p>"},
        {"\xE6\x9C\xAC/xhtml/\xE4\xBA\x8C.xhtml", "<p>segundo</p>"},
        {"\xE6\x9C\xAC/xhtml/tr\xC3\xAAs&quatro.xhtml", "<p>terceiro</p>"},
@@ -237,7 +239,10 @@ TEST_F(PackageReading, FileNamesInAnyScriptAreFound) {
   const TBookTextReport report = WriteBookText(Run);
   EXPECT_TRUE(report.UnreadDocuments.empty());
   const std::string text = ReadBytes(Run.OutputFile);
-  for (const char* word : {"primeiro", "segundo", "terceiro"}) EXPECT_NE(text.find(word), std::string::npos) << word;
+  for (const std::string word : {"primeiro", "segundo", "terceiro"}) {
+    EXPECT_NE(text.find(word), std::string::npos) << word;
+    EXPECT_EQ(text.find(word), text.rfind(word)) << word << " written more than once";
+  }
 
   const std::string folder = ImageFolder(Run);
   fs::create_directories(folder);

@@ -98,8 +98,33 @@ TEST_F(XhtmlScanner, SeparatesWordsWhereABrowserStartsALineOrLeavesSpace) {
        "\r\noito\r\nnove\r\n. dez\r\n. onze\r\ndoze treze"},
       {"SVG text lines", "<svg><text>Pouy</text><text>Derni\xE8res</text></svg>", "Pouy\r\nDerni\xE8res"},
       {"an SVG description before a text line", "<svg><desc>nota</desc><text>Primeira</text></svg>", "nota\r\nPrimeira"},
-      {"no separator where a blank or line end is already there", "<div>a</div> b<td>c</td>\n<td>d</td>", "a b\r\nc d"},
+      {"a blank where one is already there", "<td>c</td>\n<td>d</td> <td> e</td>", "c d  e"},
       {"upper-case tags with attributes", "<P CLASS=\"x\">a<BR CLASS=\"y\"/>b<I>c</I>", "\r\na\r\n\r\nb\r\n  <II> c\r\n <FI>  "},
+      {"a verse per block, blanks between the blocks",
+       "<div class=\"poema\">\n\t<div>Verso um,</div>\n\t<div>verso <i>dois</i>;</div>\n\t\t<div>verso tr\xEAs.</div>\n</div>",
+       "Verso um,\r\nverso \r\n  <II> dois\r\n <FI>  ;\r\nverso tr\xEAs. "},
+      {"terms and definitions", "<dl>\n<dt>Termo</dt>\n<dd>Defini\xE7\xE3o.</dd>\n<dt>Outro</dt> <dd>Mais.</dd></dl>",
+       "Termo\r\nDefini\xE7\xE3o.\r\nOutro\r\nMais."},
+      {"sections, quotations and figures",
+       "x<section><h2>T</h2>\n<p>a</p></section>\n<blockquote>b</blockquote> <figure><figcaption>c</figcaption></figure>d",
+       "x\r\nT\r\n \r\na\r\nb\r\nc\r\nd"},
+      {"blanks between nested blocks add no empty lines",
+       "<div>\n\n<div>\n<div>a</div>\n\n</div>\n</div>\n<div>b</div>\n<div>\n</div><div>c</div>", "a\r\nb\r\nc"},
+      {"the pieces of one SVG line join, a new text element is a new line",
+       "<svg><text><tspan>av</tspan><tspan>ec Thierry</tspan></text>\n<text x=\"0\">linha</text></svg>",
+       "avec Thierry\r\nlinha"},
+  };
+  for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, TDocumentRole::Plain), c.Expected) << c.What;
+}
+
+TEST_F(XhtmlScanner, ShowsNothingABrowserHides) {
+  const TScanCase cases[] = {
+      {"a comment, markup inside it too", "a<!-- <p>velho</p> > ainda -->b<!---->c<!-- - -- --->d", "abcd"},
+      {"a comment across a line end", "a<!--\r\n x\n-->b", "ab"},
+      {"conditional comments", "<!--[if IE]>hidden<![endif]-->shown", "shown"},
+      {"processing instructions", "<?xml version=\"1.0\"?><?estilo a=\"x>y\" ?>z", "z"},
+      {"a '>' inside an attribute value", "<a title=\"2 > 1\">um</a><span title='<b>'>dois</span>", "\r\numdois"},
+      {"the value of a quoted alt text stays whole", "<img alt=\"a > b\" src=\"x.jpg\"/>z", "\r\n ~ Imagem A > B z"},
   };
   for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, TDocumentRole::Plain), c.Expected) << c.What;
 }
@@ -186,7 +211,7 @@ TEST_F(XhtmlScanner, OnlyTheTocNavOfTheNavigationDocumentRecordsTargets) {
   }
   Run.Locals.clear();
   EXPECT_EQ(ConvertXhtml(Run, "<p>sem sum&aacute;rio</p>", TDocumentRole::NavigationOnly), "") << "no toc nav";
-  EXPECT_EQ(ConvertXhtml(Run, "x<nav epub:type=\"toc\">y", TDocumentRole::NavigationOnly), "y") << "an open toc nav";
+  EXPECT_EQ(ConvertXhtml(Run, "x<nav epub:type=\"toc\">y", TDocumentRole::NavigationOnly), "\r\ny") << "an open toc nav";
 }
 
 TEST_F(XhtmlScanner, FindLocalTakesTheLastIdThatOccurs) {
@@ -274,6 +299,21 @@ TEST_F(XhtmlFile, GivesTheSameTextWhereverTheReadingPiecesBreak) {
   EXPECT_EQ(Convert(content), ConvertXhtml(Run, platform::Utf8ToCp1252(content.substr(3)), TDocumentRole::Plain));
   Run.Encoding = TTextEncoding::Utf8;
   EXPECT_EQ(Convert(content), ConvertXhtml(Run, content.substr(3), TDocumentRole::Plain));
+}
+
+TEST_F(XhtmlFile, AWordAcrossAPieceBoundaryStaysWholeAfterEveryKindOfTag) {
+  const std::string before[] = {"</p> ",     "</div>\n\t", "<div>",  "<span/>",       "<span></span>", "<br/>",
+                                "</li>\r\n", "<td>",       "</td> ", "<i>",           "</b> ",         "<!-- c -->",
+                                "<?pi?> ",   "<a title=\"2 > 1\">", "&amp; ", "</h2>\n"};
+  for (const std::string& tag : before) {
+    std::string content = "<p>";
+    while (content.size() < (1 << 16) - tag.size() - 4) content += content.size() % 61 ? 'a' : ' ';
+    content += " " + tag + "Theorem linearly</p>\n";
+    const std::string text = Convert(content), whole = ConvertXhtml(Run, content, TDocumentRole::Plain);
+    const size_t near = text.size() - std::min<size_t>(text.size(), 60);
+    EXPECT_NE(text.find("Theorem linearly"), std::string::npos) << tag << ": " << text.substr(near);
+    EXPECT_TRUE(text == whole) << tag << ": " << text.substr(near) << " | " << whole.substr(near);
+  }
 }
 
 TEST_F(XhtmlFile, ReadsUtf16LikeTheSameDocumentInUtf8) {
