@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "book/book_archive.h"
 #include "book/book_lines.h"
@@ -25,20 +26,27 @@ namespace {
 // itemref names the items whose id has its exact bytes, or, when none has, those whose id differs
 // from it in the case of ASCII letters only.
 std::vector<const TItem*> SpineItems(const TBookRun& run) {
+  // The manifest's items by id, and by id with its ASCII letters upper-cased: looked up, not
+  // scanned, so that the cost grows with the number of chapters, not with its square.
+  std::unordered_map<std::string_view, std::vector<const TItem*>> byId;
+  std::unordered_map<std::string, std::vector<const TItem*>> byFoldedId;
+  byId.reserve(run.Items.size());
+  byFoldedId.reserve(run.Items.size());
+  for (const TItem& item : run.Items) {
+    byId[item.Id].push_back(&item);
+    byFoldedId[AsciiUpperCase(item.Id)].push_back(&item);
+  }
   std::vector<const TItem*> spine;
   for (const TItemRef& itemRef : run.ItemRefs) {
-    const auto named = [&](auto same) {
-      bool any = false;
-      for (const TItem& item : run.Items) {
-        if (!same(item.Id)) continue;
-        any = true;
-        if (!IsCoverDocument(run.References, item.Href)) spine.push_back(&item);
-      }
-      return any;
-    };
-    const std::string wanted = AsciiUpperCase(itemRef.IdRef);
-    if (!named([&](const std::string& id) { return id == itemRef.IdRef; }))
-      named([&](const std::string& id) { return AsciiUpperCase(id) == wanted; });
+    auto named = byId.find(itemRef.IdRef);
+    const std::vector<const TItem*>* items = named != byId.end() ? &named->second : nullptr;
+    if (!items) {
+      auto folded = byFoldedId.find(AsciiUpperCase(itemRef.IdRef));
+      if (folded != byFoldedId.end()) items = &folded->second;
+    }
+    if (!items) continue;
+    for (const TItem* item : *items)
+      if (!IsCoverDocument(run.References, item->Href)) spine.push_back(item);
   }
   return spine;
 }
