@@ -5,9 +5,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "book/book_archive.h"
 #include "book/book_lines.h"
 #include "book/bookfiles.h"
+#include "book/document_reader.h"
 #include "book/lvvars.h"
 #include "book/xhtml_file.h"
 #include "platform/replacement_file.h"
@@ -63,35 +63,45 @@ TBookTextReport WriteBookText(TBookRun& run) {
   TBookTextReport report;
   platform::TReplacementFile output(run.OutputFile);
   TBookLines lines([&output](std::string_view bytes) { output.Write(bytes); });
-  std::string document, text;  // one document's bytes and text; their storage serves every document
-  bool anyText = false;
-  const auto convert = [&](const std::string& href, TDocumentRole role) {
-    if (!ReadManifestFile(run, href, document)) return false;
-    ConvertXhtmlDocument(run, document, role, text);
-    lines.AddText(text);
-    anyText = anyText || text.find_first_not_of(" \r\n\t") != std::string::npos;
-    return true;
-  };
   const std::vector<const TItem*> spine = SpineItems(run);
   // A navigation document outside the spine still gives the contents and targets, first.
-  if (!run.NavHref.empty() &&
-      std::none_of(spine.begin(), spine.end(), [&](const TItem* item) { return item->Href == run.NavHref; }))
-    convert(run.NavHref, TDocumentRole::NavigationOnly);
-  bool anyDocument = false;
-  for (const TItem* item : spine) {
-    if (convert(item->Href, RoleOf(run, item->Href)))
-      anyDocument = true;
-    else if (run.Archive && run.Archive->Fault() != TArchiveFault::None)
-      break;
-    else
-      report.UnreadDocuments.push_back(item->Href);
+  const bool navigationFirst =
+      !run.NavHref.empty() &&
+      std::none_of(spine.begin(), spine.end(), [&](const TItem* item) { return item->Href == run.NavHref; });
+  std::vector<std::string> hrefs;
+  if (navigationFirst) hrefs.push_back(run.NavHref);
+  for (const TItem* item : spine) hrefs.push_back(item->Href);
+  std::string document, text;  // one document's bytes and text; their storage serves every document
+  bool anyText = false, damaged = false;
+  {
+    TDocumentReader reader(run, std::move(hrefs));
+    const auto convert = [&](TDocumentRole role) {
+      const TDocumentReader::TResult result = reader.Next(document);
+      damaged = damaged || result == TDocumentReader::TResult::Damaged;
+      if (result != TDocumentReader::TResult::Read) return false;
+      ConvertXhtmlDocument(run, document, role, text);
+      lines.AddText(text);
+      anyText = anyText || text.find_first_not_of(" \r\n\t") != std::string::npos;
+      return true;
+    };
+    if (navigationFirst) convert(TDocumentRole::NavigationOnly);
+    bool anyDocument = false;
+    for (const TItem* item : spine) {
+      if (convert(RoleOf(run, item->Href)))
+        anyDocument = true;
+      else if (damaged)
+        break;
+      else
+        report.UnreadDocuments.push_back(item->Href);
+    }
+    report.NoDocument = !anyDocument;
   }
   // A damaged archive gives no text, not part of one.
-  if (run.Archive && run.Archive->Fault() != TArchiveFault::None) return report;
-  if (!anyDocument) {
-    report.NoDocument = true;
+  if (damaged) {
+    report.NoDocument = false;
     return report;
   }
+  if (report.NoDocument) return report;
   if (!anyText) {
     report.NoText = true;
     return report;
