@@ -5,6 +5,7 @@
 // steps; it is filled once and never cleared. The package documents' text is Windows-1252, but
 // hrefs and paths keep the UTF-8 bytes of the file names they give; paths use '/'. The book's text
 // (and the image paths it lists) is in the run's Encoding.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,10 @@ struct TLocal {
 enum class TTextEncoding { Windows1252, Utf8 };
 
 struct TBookRun {
+  // The number of command-line parameters, and the exit status the run ends with.
+  std::size_t ParameterCount = 0;
+  int ExitStatus = 0;
+
   // Book and output, set by the program's entry.
   std::string BookPath;
   std::string BookName;       // upper-cased, no folder or extension

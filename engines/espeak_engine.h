@@ -17,9 +17,6 @@
 
 namespace engines {
 
-// Posted each time a busy test answers true, to wake a wait blocked on the event loop.
-inline constexpr int EngineWakeupMessage = 2980;
-
 // Words per minute of a rate: 175 at 0, and each step up 2^(1/10) times faster, so that 10 is
 // twice and -10 half the normal speed. 0 for a rate outside -10 to 10, which the voice refuses.
 int EspeakWordsPerMinute(int rate);

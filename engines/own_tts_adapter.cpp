@@ -13,8 +13,6 @@ namespace engines {
 
 namespace {
 
-// Wakes a loop waiting for window messages so that it asks again whether speech has ended.
-constexpr int kSpeechWakeUp = 2980;
 constexpr std::uint16_t kCloseWaitMs = 500;
 
 // The data files the engine loads, found once per run; the default voice is written to the
@@ -34,7 +32,7 @@ class OwnTtsAdapter : public EngineAdapter {
   void Speak(const std::string& text) override {
     platform::AudioNote("own " + text);
     tts::TtsSpeak(text);
-    platform::PostWakeup(kSpeechWakeUp);
+    platform::PostWakeup(EngineWakeupMessage);
   }
   bool IsBusy(bool) override {
     bool busy = tts::TtsIsBusy();
@@ -42,12 +40,12 @@ class OwnTtsAdapter : public EngineAdapter {
       Stop();
       busy = false;
     }
-    platform::PostWakeup(kSpeechWakeUp);
+    platform::PostWakeup(EngineWakeupMessage);
     return busy;
   }
   void Stop() override {
     tts::TtsStop();
-    platform::PostWakeup(kSpeechWakeUp);
+    platform::PostWakeup(EngineWakeupMessage);
   }
   void Close() override {
     while (IsBusy(false)) console::Pause(kCloseWaitMs);
@@ -62,7 +60,7 @@ void InstallOwnTtsAdapter(sound::TSink& sink) {
   static OwnTtsAdapter adapter;
   tts::SetPlaySink(&sink);
   // An adapter already in the slot (a test's) is kept.
-  if (!InstalledEngineAdapter(3)) InstallEngineAdapter(3, &adapter);
+  if (!InstalledEngineAdapter(kOwnEngineKind)) InstallEngineAdapter(kOwnEngineKind, &adapter);
 }
 
 }  // namespace engines

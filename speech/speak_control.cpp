@@ -4,7 +4,6 @@
 #include "console/message_pump.h"
 #include "engines/dispatcher.h"
 #include "platform/event_loop.h"
-#include "speech/speak_sounds.h"
 #include "speech/state.h"
 #include "sound/wave.h"
 
@@ -34,7 +33,7 @@ void WaitWhileSpeaking() {
 void StopSpeech() {
   sound::StopWave();
   StopRequested = true;
-  if (EngineActive && (engines::EngineIsBusy(false) || engines::EngineKind == 3)) engines::EngineStop();
+  if (EngineActive && (engines::EngineIsBusy(false) || engines::EngineKind == engines::kOwnEngineKind)) engines::EngineStop();
   platform::PostWakeup(kStopMessage);
 }
 
@@ -42,13 +41,6 @@ void WaitEngineText() {
   if (!EngineTextPending) return;
   WaitWhileSpeaking();
   EngineTextPending = false;
-}
-
-unsigned char ReadKeySpoken() {
-  unsigned char code = console::GetKey();
-  StopSpeech();
-  SpeakChar(code);
-  return code;
 }
 
 void FlushKeyboard() {

@@ -40,6 +40,13 @@ void SpeakChar(unsigned char code) {
   sound::PlayWaveFile(path);
 }
 
+unsigned char ReadKeySpoken() {
+  unsigned char code = console::GetKey();
+  StopSpeech();
+  SpeakChar(code);
+  return code;
+}
+
 void SpellText(std::string_view text) {
   for (unsigned char ch : text) {
     if (console::KeyWaiting()) return;

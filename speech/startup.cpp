@@ -98,7 +98,7 @@ void SpeechStart(int level, const std::string& prompt_folder) {
     int rate = NumberOr(console::ReadSuiteSetting("SERVFALA", "VELOCIDADE"), 0);
     int pitch = NumberOr(console::ReadSuiteSetting("SERVFALA", "TOM"), 0);
     int kind = NumberOr(console::ReadSuiteSetting("SERVFALA", "TIPOSAPI"), 0);
-    if (kind != 4 && rate > 10) rate = 0;
+    if (kind != engines::kDispatcherVoicesKind && rate > 10) rate = 0;
     EngineActive = engines::EngineOpen(voice, rate, pitch, "", kind);
   }
 }

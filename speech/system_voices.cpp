@@ -20,9 +20,9 @@ void InstallSystemVoices() {
   static engines::EspeakEngine voices(output);
   static engines::EspeakEngine voices54(output);
   static engines::SpeechdEngine dispatcher_voices([] { return sound::StopOnKey; });
-  FillSlot(5, voices);
-  FillSlot(54, voices54);
-  FillSlot(4, dispatcher_voices);
+  FillSlot(engines::kVoicesKind, voices);
+  FillSlot(engines::kVoices54Kind, voices54);
+  FillSlot(engines::kDispatcherVoicesKind, dispatcher_voices);
 }
 
 }  // namespace speech

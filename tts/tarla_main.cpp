@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/back_end.h"
+#include "console/console.h"
 #include "console/message_pump.h"
 #include "console/settings.h"
 #include "platform/cp1252.h"
@@ -203,6 +204,7 @@ int Speak(const Options& options) {
   if (options.output == Output::kPlay) {
     // No console screen: keys are not read, so standard input stays the text's.
     console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
+    console::InitConsole();
     tts::SetPlaySink(&device);
   }
   tts::SetOutputFile(options.wave_file);

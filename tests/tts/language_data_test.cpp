@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/tts/tts_fixture.h"
+#include "platform/cp1252.h"
 #include "tts/front_end.h"
 #include "tts/normalizer.h"
 #include "tts/prosody.h"
@@ -87,6 +88,49 @@ TEST_F(LanguageData, StressedVowelsOfCommonWordsAreOpenOrClosedAsBraziliansSayTh
   }
   ASSERT_GE(words, 300);
   EXPECT_LE(wrong.size() * 50, static_cast<size_t>(words)) << ::testing::PrintToString(wrong);
+}
+
+// The words of a text, in lower case, joined by one blank: letters and the hyphens inside words.
+std::string WordsOf(const std::string& text) {
+  std::string words, word;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : ' ';
+    const bool innerHyphen = c == '-' && !word.empty() && i + 1 < text.size() && tts::IsLetter(text[i + 1]);
+    if (tts::IsLetter(c) || innerHyphen) {
+      word += c;
+    } else if (!word.empty()) {
+      words += (words.empty() ? "" : " ") + platform::LowerCase1252(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+// The judged book sentences: the normaliser gives each the words written beside it.
+TEST_F(LanguageData, BookSentencesAreReadAsABrazilianReaderReadsThem) {
+  std::ifstream list(std::string(LIVRAUD_SOURCE_DIR) + "/tests/tts/judged/frases.txt");
+  std::map<std::string, std::vector<std::string>> wrong;
+  std::map<std::string, int> sentences;
+  std::string group;
+  for (std::string line; std::getline(list, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '[') {
+      group = line;
+      continue;
+    }
+    const size_t arrow = line.find(" => ");
+    ASSERT_NE(arrow, std::string::npos) << line;
+    ++sentences[group];
+    const std::string read = WordsOf(tts::NormalizeText(W(line.substr(0, arrow).c_str())));
+    if (read != WordsOf(W(line.substr(arrow + 4).c_str())))
+      wrong[group].push_back(line + "  <-  " + platform::Cp1252ToUtf8(read));
+  }
+  int total = 0;
+  for (const auto& [name, count] : sentences) total += count;
+  ASSERT_GE(total, 150);
+  for (const auto& [name, lines] : wrong)
+    ADD_FAILURE() << name << ": " << lines.size() << " of " << sentences[name] << " read otherwise\n"
+                  << ::testing::PrintToString(lines);
 }
 
 // Every phoneme the rules produce has its own duration and every neighbour pair is a diphone of
