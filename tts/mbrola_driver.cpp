@@ -1,6 +1,5 @@
 #include "tts/mbrola_driver.h"
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -22,27 +21,25 @@ namespace {
 constexpr sound::TPcmFormat kFormat{.Rate = 16000, .Bits = 16, .Channels = 1};
 constexpr int kReadSamples = 32000;
 
-// Every name the library must export; the engine calls only some of them.
-constexpr std::array<const char*, 23> kEntryNames = {
-    "init_MBR", "init_rename_MBR", "write_MBR", "flush_MBR", "read_MBR", "readtype_MBR",
-    "close_MBR", "reset_MBR", "lastError_MBR", "lastErrorStr_MBR", "setNoError_MBR",
-    "getNoError_MBR", "setFreq_MBR", "getFreq_MBR", "setVolumeRatio_MBR", "getVolumeRatio_MBR",
-    "getVersion_MBR", "getDatabaseInfo_MBR", "setParser_MBR", "init_Phone", "reset_Phone",
-    "close_Phone", "appendf0_Phone"};
-
-struct TMbrola {
-  int (*Init)(char*);
-  int (*Write)(char*);
-  int (*Flush)();
-  int (*Read)(short*, int);
-  void (*Close)();
-  int (*Reset)();
-  void (*SetNoError)(int);
+// The synthesizer library: the functions the engine calls, and the rest of the 23 names every
+// such library exports.
+struct TMbrola : platform::TRunTimeLibrary {
+  TMbrola() {
+    Require({"init_rename_MBR", "readtype_MBR", "lastError_MBR", "lastErrorStr_MBR", "getNoError_MBR",
+             "setFreq_MBR", "getFreq_MBR", "setVolumeRatio_MBR", "getVolumeRatio_MBR", "getVersion_MBR",
+             "getDatabaseInfo_MBR", "setParser_MBR", "init_Phone", "reset_Phone", "close_Phone",
+             "appendf0_Phone"});
+  }
+  platform::TLibraryFunction<int (*)(char*)> Init{*this, "init_MBR"};
+  platform::TLibraryFunction<int (*)(char*)> Write{*this, "write_MBR"};
+  platform::TLibraryFunction<int (*)()> Flush{*this, "flush_MBR"};
+  platform::TLibraryFunction<int (*)(short*, int)> Read{*this, "read_MBR"};
+  platform::TLibraryFunction<void (*)()> Close{*this, "close_MBR"};
+  platform::TLibraryFunction<int (*)()> Reset{*this, "reset_MBR"};
+  platform::TLibraryFunction<void (*)(int)> SetNoError{*this, "setNoError_MBR"};
 };
 
-void* g_library = nullptr;
-std::array<void*, kEntryNames.size()> g_entries{};
-TMbrola g_mbrola{};
+TMbrola g_mbrola;
 
 sound::TSink* g_play = nullptr;
 std::string g_voice_path;
@@ -51,12 +48,6 @@ sound::TWaveFileSink g_file;
 double g_pitch_factor = 1.0;
 double g_duration_factor = 1.0;
 std::string g_last_error;
-
-template <typename Function>
-void Take(Function& function, const char* name) {
-  for (std::size_t i = 0; i < kEntryNames.size(); ++i)
-    if (std::string_view(kEntryNames[i]) == name) function = reinterpret_cast<Function>(g_entries[i]);
-}
 
 int InitVoice() { return g_mbrola.Init(g_voice_path.data()); }
 
@@ -108,36 +99,12 @@ void Restart() {
 void SetPlaySink(sound::TSink* sink) { g_play = sink; }
 
 bool BindMbrola() {
-  if (g_library) return true;
-  void* library = platform::LoadSharedLibrary(TtsFolder() + "/" + kMbrolaLibraryName);
-  if (!library) return false;
-  for (std::size_t i = 0; i < kEntryNames.size(); ++i) {
-    g_entries[i] = platform::FindLibrarySymbol(library, kEntryNames[i]);
-    if (!g_entries[i]) {
-      platform::ReleaseSharedLibrary(library);
-      g_entries = {};
-      return false;
-    }
-  }
-  g_library = library;
-  Take(g_mbrola.Init, "init_MBR");
-  Take(g_mbrola.Write, "write_MBR");
-  Take(g_mbrola.Flush, "flush_MBR");
-  Take(g_mbrola.Read, "read_MBR");
-  Take(g_mbrola.Close, "close_MBR");
-  Take(g_mbrola.Reset, "reset_MBR");
-  Take(g_mbrola.SetNoError, "setNoError_MBR");
-  return true;
+  return g_mbrola.Loaded || g_mbrola.Load(TtsFolder() + "/" + kMbrolaLibraryName);
 }
 
-void UnbindMbrola() {
-  platform::ReleaseSharedLibrary(g_library);
-  g_library = nullptr;
-  g_entries = {};
-  g_mbrola = {};
-}
+void UnbindMbrola() { g_mbrola.Release(); }
 
-bool MbrolaBound() { return g_library != nullptr; }
+bool MbrolaBound() { return g_mbrola.Loaded; }
 
 void SetOutputFile(const std::string& name) { g_output_name = name; }
 
@@ -187,7 +154,7 @@ bool TtsStart(const std::string& voice, const std::string& rules, const std::str
 
 bool TtsSpeak(const std::string& text) {
   if (platform::Trim(text, " \t\r\n").empty()) return true;
-  if (!g_library) return false;
+  if (!g_mbrola.Loaded) return false;
   const std::vector<std::string> lines =
       RunFrontEnd(text, "mbrola", TVoiceFactors{.Pitch = g_pitch_factor, .Duration = g_duration_factor});
   std::optional<PlayBlock> block;
@@ -203,7 +170,7 @@ bool TtsSpeak(const std::string& text) {
     if (g_mbrola.Write(line.data()) < 0) {
       Restart();
       result = false;
-      if (!g_library) break;
+      if (!g_mbrola.Loaded) break;
     }
     if (last) g_mbrola.Flush();
     for (int got; (got = g_mbrola.Read(samples.data(), kReadSamples)) > 0;) {
@@ -233,7 +200,7 @@ void TtsClose() {
   if (g_file.IsOpen()) g_file.Finish();
   ClearRules();
   ReleaseDiphoneList();
-  if (g_library) g_mbrola.Close();
+  if (g_mbrola.Loaded) g_mbrola.Close();
   UnbindMbrola();
 }
 
