@@ -131,7 +131,8 @@ bool ConvertBook(TBookRun& run, const TExtraction& extraction) {
   }
   if (run.ExtractImages && !CopyImagesOf(run)) return false;
   FindTocHref(run);
-  if (!ReadNcx(run)) FindNavHref(run);
+  ReadNcx(run);
+  FindNavHref(run);
   const TBookTextReport report = WriteBookText(run);
   if (!ArchiveIsWhole(run)) return false;
   for (const std::string& href : report.UnreadDocuments) {
