@@ -1,5 +1,6 @@
 #include "book/book_archive.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <limits>
@@ -34,9 +35,13 @@ bool EntryIsFileOrFolder(std::uint8_t host, std::uint32_t attributes) {
   return !(windows && (attributes & kReparsePoint));
 }
 
-TBookArchive::TBookArchive(zip* archive, std::uint64_t limit) : Archive(archive), Limit(limit) {}
+TBookArchive::TBookArchive(zip* archive, std::uint64_t limit)
+    : Archive(archive), Decompressor(libdeflate_alloc_decompressor()), Limit(limit) {}
 
-TBookArchive::~TBookArchive() { zip_discard(Archive); }
+TBookArchive::~TBookArchive() {
+  if (Decompressor) libdeflate_free_decompressor(Decompressor);
+  zip_discard(Archive);
+}
 
 std::unique_ptr<TBookArchive> TBookArchive::Open(const std::string& path, std::uint64_t limit,
                                                  TArchiveFault& fault) {
@@ -96,8 +101,22 @@ bool TBookArchive::Failed(TArchiveFault fault) {
 bool TBookArchive::Read(std::size_t entry, std::string& bytes) {
   bytes.clear();
   if (FirstFault != TArchiveFault::None) return false;
-  const std::uint64_t size = SizeOf(entry);
+  zip_stat_t stat;
+  if (zip_stat_index(Archive, entry, 0, &stat) != 0) return Failed(TArchiveFault::Damaged);
+  const std::uint64_t size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
   if (size > Limit - Inflated) return Failed(TArchiveFault::TooLarge);
+  const bool deflated = (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_DEFLATE &&
+                        (stat.valid & ZIP_STAT_COMP_SIZE) && (stat.valid & ZIP_STAT_CRC) && Decompressor;
+  const bool read = deflated ? Inflate(entry, stat.comp_size, size, stat.crc, bytes) : ReadThroughLibzip(entry, size, bytes);
+  if (!read) {
+    bytes.clear();
+    return false;
+  }
+  Inflated += bytes.size();
+  return true;
+}
+
+bool TBookArchive::ReadThroughLibzip(std::size_t entry, std::uint64_t size, std::string& bytes) {
   zip_file_t* file = zip_fopen_index(Archive, entry, 0);
   if (!file) return Failed(TArchiveFault::Damaged);
   // One byte more than the entry says it holds shows an entry longer than it says.
@@ -109,12 +128,6 @@ bool TBookArchive::Read(std::size_t entry, std::string& bytes) {
     if (n < 0) damaged = true;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
-    Inflated += static_cast<std::uint64_t>(n);
-    if (Inflated > Limit) {
-      zip_fclose(file);
-      bytes.clear();
-      return Failed(TArchiveFault::TooLarge);
-    }
     if (got == bytes.size()) {
       damaged = true;
       break;
@@ -122,11 +135,29 @@ bool TBookArchive::Read(std::size_t entry, std::string& bytes) {
   }
   // Closing checks the CRC of what was read.
   if (zip_fclose(file) != 0 || got != size) damaged = true;
-  if (damaged) {
-    bytes.clear();
-    return Failed(TArchiveFault::Damaged);
-  }
+  if (damaged) return Failed(TArchiveFault::Damaged);
   bytes.resize(got);
+  return true;
+}
+
+bool TBookArchive::Inflate(std::size_t entry, std::uint64_t packed_size, std::uint64_t size, std::uint32_t crc,
+                           std::string& bytes) {
+  zip_file_t* file = zip_fopen_index(Archive, entry, ZIP_FL_COMPRESSED);
+  if (!file) return Failed(TArchiveFault::Damaged);
+  Packed.resize(static_cast<std::size_t>(packed_size));
+  std::size_t got = 0;
+  for (zip_int64_t n = 1; n > 0 && got < Packed.size(); got += n > 0 ? static_cast<std::size_t>(n) : 0)
+    n = zip_fread(file, Packed.data() + got, Packed.size() - got);
+  zip_fclose(file);
+  if (got != Packed.size()) return Failed(TArchiveFault::Damaged);
+  // The output has the room the entry says it needs and no more: data that inflates to more, or
+  // to less, is damaged.
+  bytes.resize(static_cast<std::size_t>(size));
+  std::size_t inflated = 0;
+  const libdeflate_result result = libdeflate_deflate_decompress(Decompressor, Packed.data(), Packed.size(),
+                                                                 bytes.data(), size, &inflated);
+  if (result != LIBDEFLATE_SUCCESS || inflated != size || libdeflate_crc32(0, bytes.data(), bytes.size()) != crc)
+    return Failed(TArchiveFault::Damaged);
   return true;
 }
 

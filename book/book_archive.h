@@ -10,6 +10,7 @@
 #include "book/bookfiles.h"
 
 struct zip;
+struct libdeflate_decompressor;
 
 namespace book {
 
@@ -55,8 +56,15 @@ class TBookArchive {
  private:
   TBookArchive(zip* archive, std::uint64_t limit);
   bool Failed(TArchiveFault fault);
+  // An entry's data through libzip, which checks its CRC when it reaches the end.
+  bool ReadThroughLibzip(std::size_t entry, std::uint64_t size, std::string& bytes);
+  // A deflated entry's data inflated whole by libdeflate, its CRC checked here.
+  bool Inflate(std::size_t entry, std::uint64_t packed_size, std::uint64_t size, std::uint32_t crc,
+               std::string& bytes);
 
   zip* Archive;
+  libdeflate_decompressor* Decompressor;
+  std::string Packed;  // a deflated entry's data, its storage kept for the next
   TBookNames Files;
   std::size_t EntryCount = 0;
   std::uint64_t Limit;
