@@ -8,6 +8,7 @@
 #include "book/lvConverte.h"
 #include "book/lvmsg.h"
 #include "book/lvvars.h"
+#include "book/talking_run.h"
 #include "book/path_parts.h"
 #include "console/console.h"
 #include "console/keyboard.h"
@@ -173,9 +174,10 @@ void RunInteractive(TBookRun& run) {
   if (!ConvertBook(run, StartExtraction(run))) exit_status = ExitConversionFailed;
 }
 
-void ProgramEntry(const std::vector<std::string>& parameters) {
+void ProgramEntry(const std::vector<std::string>& parameters, bool talking_book) {
   parameter_count = parameters.size();
   TBookRun run;
+  run.TalkingBook = talking_book;
   std::optional<TExtraction> early;
   if (!parameters.empty()) {
     run.BookPath = parameters[0];
@@ -199,6 +201,7 @@ void ProgramEntry(const std::vector<std::string>& parameters) {
     EmptyLine();
     const TExtraction extraction = early ? *early : StartExtraction(run);
     if (!ConvertBook(run, extraction)) exit_status = ExitConversionFailed;
+    else if (run.TalkingBook && !WriteTalkingBook(run, true)) exit_status = ExitConversionFailed;
   }
   speech::FlushKeyboard();
   FinishProgram();

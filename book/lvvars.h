@@ -66,6 +66,7 @@ struct TBookRun {
   std::string OutputFile;
   std::string OutputBase;     // upper-cased, no folder or extension
   bool ExtractImages = false;
+  bool TalkingBook = false;   // the talking book is made beside the text
   TTextEncoding Encoding = TTextEncoding::Windows1252;  // of the text file
 
   // The folder the book is extracted into (a real path, no trailing '/').
