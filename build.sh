@@ -13,7 +13,7 @@ mode=${1:-run}
 [ $# -gt 0 ] && shift
 
 packages=(g++ cmake make pkg-config libgtest-dev libasound2-dev libespeak-ng-dev espeak-ng espeak-ng-data
-          libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng unzip zip tmux libexpat1-dev
+          libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng libzip-dev libdeflate-dev unzip zip tmux libexpat1-dev
           libxml2-dev libicu-dev python3 wbrazilian sox dpkg-dev file man-db libbrlapi-dev brltty
           libmp3lame-dev ffmpeg daisy-player)
 [ "$mode" = fuzz ] && packages+=(clang llvm)

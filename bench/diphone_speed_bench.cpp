@@ -9,6 +9,21 @@
 #include "engines/diphone_synth.h"
 #include "platform/cp1252.h"
 #include "platform/read_file.h"
+#include "sound/sink.h"
+
+namespace {
+
+// Counts the samples made, without keeping them.
+class TCountingSink final : public sound::TSink {
+ public:
+  bool Write(const sound::TPcmFormat&, std::span<const std::uint8_t> samples) override {
+    Bytes += samples.size();
+    return true;
+  }
+  std::size_t Bytes = 0;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
@@ -23,9 +38,8 @@ int main(int argc, char** argv) {
   }
   std::string text;  // empty when the file cannot be read
   platform::ReadWholeFile(argv[2], text);
-  std::size_t samples = 0;
-  engines::SetDiphoneImageSink([&](std::span<const std::uint8_t> image) { samples += image.size() - 44; });
-  engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(text)), false);
-  std::printf("%.1f\n", double(samples) / engines::DiphoneSampleRate);
+  TCountingSink sink;
+  engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(text)), false, sink);
+  std::printf("%.1f\n", double(sink.Bytes) / engines::DiphoneSampleRate);
   return engines::DiphoneStop();
 }

@@ -17,17 +17,14 @@
 #include "engines/diphone_synth.h"
 #include "platform/cp1252.h"
 #include "platform/espeak_voice.h"
+#include "sound/memory_sink.h"
 
 namespace {
 
 std::vector<std::uint8_t> Speak(const std::string& phonemes) {
-  std::vector<std::uint8_t> samples;
-  engines::SetDiphoneImageSink([&](std::span<const std::uint8_t> image) {
-    samples.insert(samples.end(), image.begin() + 44, image.end());
-  });
-  engines::DiphoneSpeak(phonemes, false);
-  engines::SetDiphoneImageSink(nullptr);
-  return samples;
+  sound::TMemorySink sink;
+  engines::DiphoneSpeak(phonemes, false, sink);
+  return std::move(sink.Samples);
 }
 
 // The units the player takes one by one from a transcription: blanks and ']' end a unit, '['

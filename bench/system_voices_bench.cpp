@@ -19,7 +19,7 @@
 #include "speech/speak_control.h"
 #include "speech/startup.h"
 #include "speech/state.h"
-#include "speech/wave.h"
+#include "sound/wave.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ struct TRun {
 TRun SpeakUntilKey() {
   Clock::time_point start = Clock::now(), first{}, key{};
   platform::Timer probe(start, [&](platform::Timer& timer) {
-    if (first == Clock::time_point{} && speech::QueuedBlocks > 0) first = Clock::now();
+    if (first == Clock::time_point{} && sound::QueuedBlocks > 0) first = Clock::now();
     timer.set_deadline(Clock::now() + std::chrono::microseconds(250));
   });
   platform::Timer press(start + kKeyAfter, [&](platform::Timer&) {

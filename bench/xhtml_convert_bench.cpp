@@ -16,6 +16,7 @@
 
 #include "book/lvvars.h"
 #include "book/xhtml_file.h"
+#include "platform/read_file.h"
 
 namespace {
 
@@ -141,7 +142,9 @@ long PeakResidentKilobytes() {
 int Convert(const char* path) {
   std::string text;
   book::TBookRun run;
-  if (!book::ConvertXhtmlFile(run, path, book::TDocumentRole::Plain, text)) return 1;
+  std::string document;
+  if (!platform::ReadWholeFile(path, document)) return 1;
+  book::ConvertXhtmlDocument(run, document, book::TDocumentRole::Plain, text);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
   std::cerr << "peak_kb " << PeakResidentKilobytes() << "\n";

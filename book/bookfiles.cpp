@@ -1,16 +1,14 @@
 #include "book/bookfiles.h"
 
-#include <filesystem>
-#include <vector>
+#include <algorithm>
 
+#include "book/book_archive.h"
 #include "book/lvvars.h"
 #include "book/path_parts.h"
 
 namespace book {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -36,49 +34,20 @@ std::string FoldedName(const std::string& name) {
   return folded;
 }
 
-// The name in `folder` that equals `name` without regard to letter case, the first in byte order.
-std::optional<std::string> NameIgnoringCase(const fs::path& folder, const std::string& name) {
-  std::error_code error;
-  fs::directory_iterator entries(folder, error);
-  if (error) return std::nullopt;
-  const std::string wanted = FoldedName(name);
-  std::optional<std::string> found;
-  for (const fs::directory_entry& entry : entries) {
-    std::string candidate = entry.path().filename().string();
-    if (FoldedName(candidate) == wanted && (!found || candidate < *found)) found = candidate;
-  }
-  return found;
-}
-
-// The real path of a folder. The last answer is kept: every file of a book is looked up in the
-// same work folder.
-std::optional<fs::path> RealFolder(const std::string& folder) {
-  static std::string last_folder;
-  static fs::path last_real;
-  if (last_real.empty() || folder != last_folder) {
-    std::error_code error;
-    fs::path real = fs::canonical(folder, error);
-    if (error) return std::nullopt;
-    last_folder = folder;
-    last_real = std::move(real);
-  }
-  return last_real;
-}
-
-bool IsInside(const fs::path& root, const fs::path& path) {
-  fs::path relative = path.lexically_relative(root);
-  return !relative.empty() && *relative.begin() != "..";
+std::string Joined(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
 }
 
 // The segments of a reference, percent-decoded, with "." and ".." applied; nothing when the
 // reference climbs above its starting folder or a segment cannot be a file name.
-std::optional<std::vector<std::string>> SegmentsOf(const std::string& reference) {
+std::optional<std::vector<std::string>> SegmentsOf(std::string_view reference, bool decode) {
   std::vector<std::string> segments;
   size_t start = 0;
   while (start <= reference.size()) {
-    size_t end = reference.find_first_of("/\\", start);
+    size_t end = reference.find_first_of(decode ? "/\\" : "/", start);
     if (end == std::string::npos) end = reference.size();
-    std::string segment = PercentDecode(std::string_view(reference).substr(start, end - start));
+    const std::string_view raw = reference.substr(start, end - start);
+    std::string segment = decode ? PercentDecode(raw) : std::string(raw);
     start = end + 1;
     if (segment.empty() || segment == ".") continue;
     if (segment.find('/') != std::string::npos || segment.find('\0') != std::string::npos)
@@ -109,45 +78,72 @@ std::string PercentDecode(std::string_view text) {
   return out;
 }
 
-std::optional<std::string> FindBookFile(const std::string& workFolder, std::string_view reference) {
-  std::error_code error;
-  const std::optional<fs::path> root = RealFolder(workFolder);
-  if (!root) return std::nullopt;
-  auto segments = SegmentsOf(std::string(reference));
-  if (!segments || segments->empty()) return std::nullopt;
+void TBookNames::AddFolder(const std::string& folder) {
+  if (Folders.count(folder)) return;
+  Folders[folder];
+  if (folder.empty()) return;
+  const size_t slash = folder.rfind('/');
+  const std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash);
+  AddFolder(parent);
+  Folders[parent].push_back(folder.substr(slash == std::string::npos ? 0 : slash + 1));
+}
 
-  // `current` stays a real path: a segment that is no symbolic link (nor "." or "..", which
-  // SegmentsOf removed) extends it as it is; only a link needs resolving and checking again.
-  fs::path current = *root;
-  fs::file_status status;
+void TBookNames::Add(std::string_view name, std::size_t entry) {
+  const std::optional<std::vector<std::string>> segments = SegmentsOf(name, false);
+  if (!segments || segments->empty()) return;
+  std::string folder;
+  for (size_t i = 0; i + 1 < segments->size(); ++i) folder = Joined(folder, (*segments)[i]);
+  const std::string path = Joined(folder, segments->back());
+  if (name.back() == '/') {
+    AddFolder(path);
+    return;
+  }
+  AddFolder(folder);
+  // A name given twice is the later entry's, as an extraction over the earlier would leave it.
+  if (Files.insert_or_assign(path, entry).second) Folders[folder].push_back(segments->back());
+}
+
+std::optional<std::string> TBookNames::NameIgnoringCase(const std::string& folder, const std::string& name) const {
+  const auto names = Folders.find(folder);
+  if (names == Folders.end()) return std::nullopt;
+  const std::string wanted = FoldedName(name);
+  std::optional<std::string> found;
+  for (const std::string& candidate : names->second)
+    if (FoldedName(candidate) == wanted && (!found || candidate < *found)) found = candidate;
+  return found;
+}
+
+std::optional<std::size_t> TBookNames::Find(std::string_view reference) const {
+  const std::optional<std::vector<std::string>> segments = SegmentsOf(reference, true);
+  if (!segments || segments->empty()) return std::nullopt;
+  std::string current;
   for (const std::string& segment : *segments) {
-    fs::path next = current / segment;
-    status = fs::symlink_status(next, error);
-    if (!fs::exists(status)) {
-      auto name = NameIgnoringCase(current, segment);
+    std::string next = Joined(current, segment);
+    if (!Files.count(next) && !Folders.count(next)) {
+      const std::optional<std::string> name = NameIgnoringCase(current, segment);
       if (!name) return std::nullopt;
-      next = current / *name;
-      status = fs::symlink_status(next, error);
-    }
-    if (fs::is_symlink(status)) {
-      next = fs::canonical(next, error);
-      if (error || !IsInside(*root, next)) return std::nullopt;
-      status = fs::status(next, error);
+      next = Joined(current, *name);
     }
     current = std::move(next);
   }
-  if (!fs::is_regular_file(status)) return std::nullopt;
-  return current.string();
+  const auto file = Files.find(current);
+  if (file == Files.end()) return std::nullopt;
+  return file->second;
 }
 
-std::string WorkFolderReference(const std::string& workFolder, const std::string& path) {
-  const std::string prefix = workFolder + "/";
-  return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
+bool ReadBookFile(const TBookRun& run, std::string_view reference, std::string& bytes) {
+  if (!run.Archive) return false;
+  const std::optional<std::size_t> entry = run.Archive->Names().Find(reference);
+  return entry && run.Archive->Read(*entry, bytes);
 }
 
-std::optional<std::string> FindManifestFile(const TBookRun& run, std::string_view href) {
-  const std::string packageFolder = FolderOf(WorkFolderReference(run.WorkFolder, run.OpfPath));
-  return FindBookFile(run.WorkFolder, packageFolder + std::string(href));
+std::optional<std::size_t> FindManifestFile(const TBookRun& run, std::string_view href) {
+  if (!run.Archive) return std::nullopt;
+  return run.Archive->Names().Find(FolderOf(run.OpfPath) + std::string(href));
+}
+
+bool ReadManifestFile(const TBookRun& run, std::string_view href, std::string& bytes) {
+  return ReadBookFile(run, FolderOf(run.OpfPath) + std::string(href), bytes);
 }
 
 }  // namespace book

@@ -26,9 +26,6 @@ namespace book {
 
 namespace {
 
-std::size_t parameter_count = 0;
-int exit_status = ExitConverted;
-
 constexpr const char* kVersion = "1.2";
 constexpr int kDialogueRow = 10;
 constexpr const char* kBookMask = "*.epub";
@@ -84,22 +81,22 @@ void ShowBanner() {
   console::SetBackground(0);
 }
 
-void StartProgram() {
+void StartProgram(const TBookRun& run) {
   std::string folder = console::ReadSuiteSetting("LIVRAUD", "DIRLIVRAUD");
   if (folder.empty()) folder = platform::SuiteDataFolder() + "/som/livraud";
   speech::SpeechStart(0, folder);
   ShowBanner();
-  if (parameter_count == 0) {
+  if (run.ParameterCount == 0) {
     SpeakMessage("LIVRAUD", 0);
     speech::WriteLineSpoken(kVersion);
     EmptyLine();
   }
 }
 
-void FinishProgram() {
-  if (parameter_count < 2) SpeakMessage("LVFIM", 1);
+void FinishProgram(const TBookRun& run) {
+  if (run.ParameterCount < 2) SpeakMessage("LVFIM", 1);
   speech::SpeechStop();
-  console::CloseConsole(exit_status);
+  console::CloseConsole(run.ExitStatus);
 }
 
 void AskOutputName(TBookRun& run, const std::string& book_path) {
@@ -116,8 +113,8 @@ void AskOutputName(TBookRun& run, const std::string& book_path) {
   if (AsciiUpperCase(ExtensionOf(run.OutputFile)) != ".TXT") {
     EmptyLine();
     SpeakMessage("LVERRORN", 1);
-    exit_status = ExitNameRefused;
-    FinishProgram();
+    run.ExitStatus = ExitNameRefused;
+    FinishProgram(run);
   }
   if (run.OutputFile.find('/') == std::string::npos)
     run.OutputFile = FolderOf(book_path) + run.OutputFile;
@@ -171,22 +168,25 @@ void RunInteractive(TBookRun& run) {
   EmptyLine();
   AskOutputName(run, answer);
   run.BookPath = answer;
-  if (!ConvertBook(run, StartExtraction(run))) exit_status = ExitConversionFailed;
+  if (!ConvertBook(run, StartExtraction(run))) run.ExitStatus = ExitConversionFailed;
 }
 
 void ProgramEntry(const std::vector<std::string>& parameters, bool talking_book) {
-  parameter_count = parameters.size();
+  // The console opens as the run starts; from here on keys are read.
+  console::InitConsole();
   TBookRun run;
+  run.ParameterCount = parameters.size();
+  run.ExitStatus = ExitConverted;
   run.TalkingBook = talking_book;
   std::optional<TExtraction> early;
   if (!parameters.empty()) {
     run.BookPath = parameters[0];
     run.OutputFile = parameters.size() > 1 ? parameters[1] : "";
     SetBookNames(run, run.BookPath);
-    // With nothing left to ask, unzip extracts while the speech starts and the banner shows.
+    // With nothing left to ask, the archive is opened and checked before the speech starts.
     if (!run.OutputFile.empty()) early = StartExtraction(run);
   }
-  StartProgram();
+  StartProgram(run);
   if (parameters.empty()) {
     RunInteractive(run);
   } else {
@@ -200,11 +200,11 @@ void ProgramEntry(const std::vector<std::string>& parameters, bool talking_book)
     speech::WriteLineSpoken(run.BookName);
     EmptyLine();
     const TExtraction extraction = early ? *early : StartExtraction(run);
-    if (!ConvertBook(run, extraction)) exit_status = ExitConversionFailed;
-    else if (run.TalkingBook && !WriteTalkingBook(run, true)) exit_status = ExitConversionFailed;
+    if (!ConvertBook(run, extraction)) run.ExitStatus = ExitConversionFailed;
+    else if (run.TalkingBook && !WriteTalkingBook(run, true)) run.ExitStatus = ExitConversionFailed;
   }
   speech::FlushKeyboard();
-  FinishProgram();
+  FinishProgram(run);
 }
 
 }  // namespace book

@@ -17,15 +17,16 @@ inline constexpr int ExitNameRefused = 2;     // the output name was not a .txt 
 [[noreturn]] void ProgramEntry(const std::vector<std::string>& parameters, bool talking_book = false);
 
 // Speech, banner and (interactive run only) the version line.
-void StartProgram();
+void StartProgram(const TBookRun& run);
 void ShowBanner();
 // Chooses the book, asks about images and the output name, converts.
 void RunInteractive(TBookRun& run);
 // Asks for the run's OutputFile (a .txt file; Enter puts it beside the book) and sets its
 // OutputBase; ends the program when the name is refused.
 void AskOutputName(TBookRun& run, const std::string& book_path);
-// End message (unless called with two parameters), speech stopped, console closed.
-[[noreturn]] void FinishProgram();
+// End message (unless called with two parameters), speech stopped, console closed with the
+// run's exit status.
+[[noreturn]] void FinishProgram(const TBookRun& run);
 
 // The run's BookFolder, BookName and BookExtension from a book path (the platform's bytes).
 void SetBookNames(TBookRun& run, const std::string& book_path);

@@ -1,23 +1,23 @@
 #include "book/lvConverte.h"
 
 #include <cstdint>
-#include <limits>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <system_error>
 
-#include "book/auExec.h"
+#include "book/book_archive.h"
+#include "book/bookfiles.h"
 #include "book/lvTrataXml.h"
 #include "book/lvmsg.h"
 #include "book/lvtrataHTML.h"
 #include "book/lvvars.h"
 #include "book/text_encoding.h"
-#include "book/zip_directory.h"
 #include "console/console.h"
 #include "console/settings.h"
 #include "platform/cp1252.h"
-#include "platform/link_or_copy.h"
+#include "platform/own_folder.h"
 #include "platform/strings.h"
-#include "platform/temp_folder.h"
 #include "speech/speak.h"
 #include "speech/speak_sounds.h"
 
@@ -28,15 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint64_t kDefaultLimitMegabytes = 1024;
-
-// A name for the copy and the work folder: the book's name without the double quote, which
-// would break the quoting of the unzip arguments.
-std::string InternalName(const TBookRun& run) {
-  std::string name = run.BookName;
-  for (char& c : name)
-    if (c == '"') c = '_';
-  return name;
-}
 
 }  // namespace
 
@@ -51,69 +42,78 @@ std::uint64_t ExtractionLimitBytes() {
   return megabytes > kLargest / kMegabyte ? kLargest : megabytes * kMegabyte;
 }
 
-std::string TempFolder() { return platform::PrivateTempFolder("livraud"); }
-
 namespace {
 
-// Makes work_folder the run's WorkFolder and starts the unzip program on the archive there; false
-// when it could not be started.
-bool StartUnzip(TBookRun& run, const std::string& work_folder, const std::string& archive_path) {
-  const std::string folder = console::ReadSuiteSetting("AUDIRA", "PGMAUDIRA");
-  const std::string program = folder.empty() ? "unzip" : folder + "/unzip";
-  const std::string command = "\"" + program + "\" -o";
-  run.WorkFolder = work_folder;
-  std::error_code error;
-  fs::create_directories(run.WorkFolder, error);
-  return RunProgram(command, run.WorkFolder, "\"" + archive_path + "\"", SW_SHOWMINIMIZED) > 32;
+// The messages of the reason the archive is refused or could not be read to its end.
+std::vector<TExtraction::TMessage> MessagesOf(TArchiveFault fault) {
+  switch (fault) {
+    case TArchiveFault::None: return {};
+    case TArchiveFault::NotRegular: return {{"LVERRORE", 2}};
+    case TArchiveFault::Unreadable: return {{"LVERRORC", 2}};
+    case TArchiveFault::NotZip: return {{"LVERRNZP", 1}, {"LVERRORZ", 2}};
+    case TArchiveFault::Hostile: return {{"LVERRHOS", 1}, {"LVERRORZ", 2}};
+    case TArchiveFault::TooLarge: return {{"LVERRGRD", 1}, {"LVERRORZ", 2}};
+    case TArchiveFault::Encrypted:
+    case TArchiveFault::Damaged: return {{"LVERRORZ", 2}};
+  }
+  return {};
 }
 
-// The message of the reason the archive is refused, or nullptr when it may be extracted.
-const char* RefusalOf(const TArchiveSummary& summary, const std::string& temp) {
-  if (!summary.IsZip) return "LVERRNZP";
-  if (summary.Unsafe) return "LVERRHOS";
-  if (summary.ExpandedSize > ExtractionLimitBytes()) return "LVERRGRD";
+// Speaks why the archive could not be read to its end; false then.
+bool ArchiveIsWhole(const TBookRun& run) {
+  const TArchiveFault fault = run.Archive->Fault();
+  for (const auto& [key, line_ends] : MessagesOf(fault)) SpeakMessage(key, line_ends);
+  return fault == TArchiveFault::None;
+}
+
+// Whether the image folder's disk holds the book's images.
+bool RoomForImages(const TBookRun& run, const std::string& image_folder) {
+  std::uint64_t needed = 0;
+  for (const TItem& item : run.Items)
+    if (IsImage(item))
+      if (const std::optional<std::size_t> entry = FindManifestFile(run, item.Href))
+        needed += run.Archive->SizeOf(*entry);
   std::error_code error;
-  const fs::space_info space = fs::space(temp, error);
-  if (!error && summary.ExpandedSize > space.available) return "LVERRESP";
-  return nullptr;
+  const fs::space_info space = fs::space(image_folder, error);
+  return error || needed <= space.available;
+}
+
+// Makes the image folder and copies the images into it; false, spoken, when there is no room.
+bool CopyImagesOf(const TBookRun& run) {
+  SpeakMessage("LVEXTIMG", 2);
+  const std::string image_folder = ImageFolder(run);
+  if (!platform::MakeRealFolder(image_folder)) {
+    SpeakMessage("LVERRORC", 2);
+    return false;
+  }
+  if (!RoomForImages(run, image_folder)) {
+    SpeakMessage("LVERRESP", 1);
+    SpeakMessage("LVERRORZ", 2);
+    return false;
+  }
+  CopyImages(run, image_folder);
+  return true;
 }
 
 }  // namespace
 
 TExtraction StartExtraction(TBookRun& run) {
   TExtraction extraction;
-  const auto failed = [&extraction](std::initializer_list<TExtraction::TMessage> messages) {
-    extraction.Failure = messages;
+  if (UpperCase(run.BookExtension) != ".EPUB") {
+    extraction.Failure = {{"LVERRORE", 2}};
     return extraction;
-  };
-  if (UpperCase(run.BookExtension) != ".EPUB") return failed({{"LVERRORE", 2}});
-  const std::string temp = TempFolder();
-  if (temp.empty()) return failed({{"LVERRTMP", 1}, {"LVERRORC", 2}});
-  const std::string work_folder = temp + InternalName(run);
-  extraction.Copy = work_folder + ".zip";
-  if (!platform::LinkOrCopyFile(run.BookPath, extraction.Copy)) return failed({{"LVERRORC", 2}});
-  if (const char* refusal = RefusalOf(SummarizeArchive(extraction.Copy), temp))
-    return failed({{refusal, 1}, {"LVERRORZ", 2}});
-  extraction.ReachedUnzip = true;
-  if (!StartUnzip(run, work_folder, extraction.Copy)) return failed({{"LVERRODC", 1}, {"LVERRORZ", 2}});
+  }
+  TArchiveFault fault = TArchiveFault::None;
+  run.Archive = TBookArchive::Open(run.BookPath, ExtractionLimitBytes(), fault);
+  extraction.Failure = MessagesOf(fault);
+  extraction.Checked = fault != TArchiveFault::NotRegular && fault != TArchiveFault::Unreadable;
   return extraction;
 }
 
 bool FinishExtraction(const TExtraction& extraction) {
-  if (extraction.ReachedUnzip) speech::PlayClick();
+  if (extraction.Checked) speech::PlayClick();
   for (const auto& [key, line_ends] : extraction.Failure) SpeakMessage(key, line_ends);
-  if (!extraction.Failure.empty()) return false;
-  WaitWhileForeground();
-  WaitForReturn();
-  // Exit status 1 is a warning only: every entry was still extracted.
-  const int status = LastProgramExitStatus();
-  if (status != 0 && status != 1) {
-    SpeakMessage("LVERRORZ", 2);
-    return false;
-  }
-  std::error_code error;
-  fs::remove(extraction.Copy, error);
-  return true;
+  return extraction.Failure.empty();
 }
 
 bool ConvertBook(TBookRun& run, const TExtraction& extraction) {
@@ -121,21 +121,19 @@ bool ConvertBook(TBookRun& run, const TExtraction& extraction) {
   run.Encoding = TextEncodingSetting();
   if (!FinishExtraction(extraction)) return false;
   bool complete = ReadContainer(run) == TContainerResult::Read;
+  if (!ArchiveIsWhole(run)) return false;
   if (!complete) SpeakMessage("LVERRCNT", 2);
   if (!ReadPackage(run)) {
+    if (!ArchiveIsWhole(run)) return false;
     SpeakMessage("LVERROPF", 2);
     return false;
   }
-  if (run.ExtractImages) {
-    SpeakMessage("LVEXTIMG", 2);
-    const std::string image_folder = ImageFolder(run);
-    std::error_code error;
-    fs::create_directories(image_folder, error);
-    CopyImages(run, image_folder);
-  }
+  if (run.ExtractImages && !CopyImagesOf(run)) return false;
   FindTocHref(run);
-  if (!ReadNcx(run)) FindNavHref(run);
+  ReadNcx(run);
+  FindNavHref(run);
   const TBookTextReport report = WriteBookText(run);
+  if (!ArchiveIsWhole(run)) return false;
   for (const std::string& href : report.UnreadDocuments) {
     SpeakMessage("LVERRCAP", 0);
     speech::WriteLineSpoken(platform::Utf8ToCp1252(href));

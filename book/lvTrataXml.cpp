@@ -1,11 +1,12 @@
 #include "book/lvTrataXml.h"
 
-#include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "book/bookfiles.h"
 #include "book/lvvars.h"
 #include "book/path_parts.h"
+#include "platform/own_folder.h"
 #include "platform/paths.h"
 #include "xml/LibXmlParser.h"
 
@@ -13,12 +14,20 @@ namespace book {
 
 namespace {
 
-// Loads a package document into a fresh parser with normalised text, ready to scan.
-bool Open(xml::TXmlParser& parser, const std::optional<std::string>& path) {
+// Loads a package document read from the archive into a fresh parser with normalised text,
+// ready to scan; false when it could not be read.
+bool Open(xml::TXmlParser& parser, bool read, const std::string& bytes) {
   parser.NormalizeContent = true;
-  if (!path || !parser.LoadFile(*path)) return false;
+  if (!read) return false;
+  parser.LoadText(bytes);
   parser.BeginScan();
   return true;
+}
+
+// The element's name without its namespace prefix.
+std::string LocalName(const xml::TXmlParser& parser) {
+  const size_t colon = parser.PartName.rfind(':');
+  return colon == std::string::npos ? parser.PartName : parser.PartName.substr(colon + 1);
 }
 
 bool IsTag(const xml::TXmlParser& parser) {
@@ -43,38 +52,34 @@ std::string PathAttribute(const xml::TXmlParser& parser, const char* name) {
 
 TContainerResult ReadContainer(TBookRun& run) {
   xml::TXmlParser parser;
-  if (!Open(parser, FindBookFile(run.WorkFolder, "META-INF/container.xml")))
+  std::string bytes;
+  if (!Open(parser, ReadBookFile(run, "META-INF/container.xml", bytes), bytes))
     return TContainerResult::Missing;
   std::optional<std::string> fullPath;
   while (parser.NextPart())
-    if (IsTag(parser) && parser.PartName == "rootfile") fullPath = PathAttribute(parser, "full-path");
+    if (IsTag(parser) && LocalName(parser) == "rootfile") fullPath = PathAttribute(parser, "full-path");
   if (!fullPath || fullPath->empty()) return TContainerResult::NoRootfile;
-
-  std::string value = *fullPath;
-  if (value.front() != '/') value.insert(0, "/");
-  run.OpfPath = run.WorkFolder + value;
-  run.OpfFolder = UpperCase(FolderOf(run.OpfPath));
+  run.OpfPath = *fullPath;
   return TContainerResult::Read;
 }
 
 bool ReadPackage(TBookRun& run) {
   xml::TXmlParser parser;
-  if (run.OpfPath.empty() ||
-      !Open(parser, FindBookFile(run.WorkFolder, WorkFolderReference(run.WorkFolder, run.OpfPath))))
-    return false;
+  std::string bytes;
+  if (run.OpfPath.empty() || !Open(parser, ReadBookFile(run, run.OpfPath, bytes), bytes)) return false;
   while (parser.NextPart()) {
     if (!IsTag(parser)) continue;
-    const std::string name = UpperCase(parser.PartName);
+    const std::string name = UpperCase(LocalName(parser));
     if (name == "PACKAGE") {
       run.Package = {Attribute(parser, "xmlns"), Attribute(parser, "unique-identifier"),
                      Attribute(parser, "version")};
     } else if (name == "META") {
       run.Meta = {Attribute(parser, "name"), Attribute(parser, "content")};
     } else if (name == "ITEM") {
-      run.Items.push_back({PathAttribute(parser, "href"), Attribute(parser, "id"),
+      run.Items.push_back({PathAttribute(parser, "href"), parser.AttributeUtf8("id"),
                            Attribute(parser, "media-type"), Attribute(parser, "properties")});
     } else if (name == "ITEMREF") {
-      run.ItemRefs.push_back({std::to_string(run.ItemRefs.size()), Attribute(parser, "idref")});
+      run.ItemRefs.push_back({std::to_string(run.ItemRefs.size()), parser.AttributeUtf8("idref")});
     } else if (name == "REFERENCE") {
       run.References.push_back({PathAttribute(parser, "href"),
                                 Attribute(parser, "title"), Attribute(parser, "type")});
@@ -91,7 +96,6 @@ void FindTocHref(TBookRun& run) {
 }
 
 void FindNavHref(TBookRun& run) {
-  if (!run.TocHref.empty()) return;
   for (const TItem& item : run.Items) {
     if (HoldsWord(item.Properties, "nav")) {
       run.NavHref = item.Href;
@@ -102,7 +106,8 @@ void FindNavHref(TBookRun& run) {
 
 bool ReadNcx(TBookRun& run) {
   xml::TXmlParser parser;
-  if (run.OpfPath.empty() || !Open(parser, FindManifestFile(run, "toc.ncx"))) return false;
+  std::string bytes;
+  if (run.OpfPath.empty() || !Open(parser, ReadManifestFile(run, "toc.ncx", bytes), bytes)) return false;
   bool inTitle = false;
   size_t n = 0;
   TNavPoint current;  // carried from one navPoint to the next
@@ -111,7 +116,7 @@ bool ReadNcx(TBookRun& run) {
     if (n < navPoints.size()) navPoints[n] = current;
   };
   while (parser.NextPart()) {
-    const std::string name = UpperCase(parser.PartName);
+    const std::string name = UpperCase(LocalName(parser));
     if (name == "DOCTITLE" && parser.PartKind == xml::PartStartTag) {
       inTitle = true;
     } else if (name == "DOCTITLE" && parser.PartKind == xml::PartEndTag) {
@@ -132,7 +137,7 @@ bool ReadNcx(TBookRun& run) {
         storeCurrent();
       }
     } else if (Meets(parser, name, "CONTENT")) {
-      current.Src = Attribute(parser, "src");
+      current.Src = PathAttribute(parser, "src");
       storeCurrent();
       ++n;
     }
@@ -140,16 +145,16 @@ bool ReadNcx(TBookRun& run) {
   return true;
 }
 
+bool IsImage(const TItem& item) { return Trim(AsciiUpperCase(item.MediaType)).find("IMAGE") != std::string::npos; }
+
 int CopyImages(const TBookRun& run, const std::string& imageFolder) {
-  namespace fs = std::filesystem;
   int failed = 0;
+  std::string bytes;
   for (const TItem& item : run.Items) {
-    if (Trim(AsciiUpperCase(item.MediaType)).find("IMAGE") == std::string::npos) continue;
+    if (!IsImage(item)) continue;
     const std::string name = PercentDecode(platform::FileNamePart(item.Href));
-    std::optional<std::string> source = FindManifestFile(run, item.Href);
-    std::error_code error;
-    if (!source || name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-        !fs::copy_file(*source, fs::path(imageFolder) / name, fs::copy_options::overwrite_existing, error))
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        !ReadManifestFile(run, item.Href, bytes) || !platform::WriteFileInFolder(imageFolder, name, bytes))
       ++failed;
   }
   return failed;

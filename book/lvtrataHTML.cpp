@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "book/book_lines.h"
+#include "book/contents.h"
 #include "book/bookfiles.h"
+#include "book/document_reader.h"
 #include "book/lvvars.h"
 #include "book/xhtml_file.h"
 #include "platform/replacement_file.h"
@@ -20,24 +23,52 @@ bool IsCoverDocument(const std::vector<TReference>& references, const std::strin
 
 namespace {
 
-// The manifest items the spine names, in reading order; the cover document is left out.
+// The manifest items the spine names, in reading order; the cover document is left out. An
+// itemref names the items whose id has its exact bytes, or, when none has, those whose id differs
+// from it in the case of ASCII letters only.
 std::vector<const TItem*> SpineItems(const TBookRun& run) {
-  std::vector<std::string> itemIds;
-  itemIds.reserve(run.Items.size());
-  for (const TItem& item : run.Items) itemIds.push_back(UpperCase(item.Id));
+  // The manifest's items by id, and by id with its ASCII letters upper-cased: looked up, not
+  // scanned, so that the cost grows with the number of chapters, not with its square.
+  std::unordered_map<std::string_view, std::vector<const TItem*>> byId;
+  std::unordered_map<std::string, std::vector<const TItem*>> byFoldedId;
+  byId.reserve(run.Items.size());
+  byFoldedId.reserve(run.Items.size());
+  for (const TItem& item : run.Items) {
+    byId[item.Id].push_back(&item);
+    byFoldedId[AsciiUpperCase(item.Id)].push_back(&item);
+  }
   std::vector<const TItem*> spine;
   for (const TItemRef& itemRef : run.ItemRefs) {
-    const std::string wanted = UpperCase(itemRef.IdRef);
-    for (size_t i = 0; i < run.Items.size(); ++i)
-      if (itemIds[i] == wanted && !IsCoverDocument(run.References, run.Items[i].Href)) spine.push_back(&run.Items[i]);
+    auto named = byId.find(itemRef.IdRef);
+    const std::vector<const TItem*>* items = named != byId.end() ? &named->second : nullptr;
+    if (!items) {
+      auto folded = byFoldedId.find(AsciiUpperCase(itemRef.IdRef));
+      if (folded != byFoldedId.end()) items = &folded->second;
+    }
+    if (!items) continue;
+    for (const TItem* item : *items)
+      if (!IsCoverDocument(run.References, item->Href)) spine.push_back(item);
   }
   return spine;
 }
 
-TDocumentRole RoleOf(const TBookRun& run, const std::string& href) {
-  if (href == run.TocHref) return TDocumentRole::TableOfContents;
-  if (!run.NavHref.empty() && href == run.NavHref) return TDocumentRole::Navigation;
-  return TDocumentRole::Plain;
+TDocumentRole RoleOf(const TBookContents& contents, const std::string& href) {
+  if (href != contents.Document) return TDocumentRole::Plain;
+  return contents.Source == TContentsSource::Guide ? TDocumentRole::TableOfContents : TDocumentRole::Navigation;
+}
+
+// The marks of the entries that lead to the document's start, and of those whose element it does
+// not have, which lead there too.
+std::string StartMarks(const TDocumentTargets& targets) {
+  std::vector<int> numbers = targets.AtStart;
+  for (const auto& [id, entries] : targets.ById)
+    for (const int number : entries)
+      if (std::find(targets.Marked.begin(), targets.Marked.end(), number) == targets.Marked.end())
+        numbers.push_back(number);
+  std::sort(numbers.begin(), numbers.end());
+  std::string marks;
+  for (const int number : numbers) marks += LocalMark(number);
+  return marks;
 }
 
 }  // namespace
@@ -46,31 +77,51 @@ TBookTextReport WriteBookText(TBookRun& run) {
   TBookTextReport report;
   platform::TReplacementFile output(run.OutputFile);
   TBookLines lines([&output](std::string_view bytes) { output.Write(bytes); });
-  std::string text;  // one document's text; its storage serves every document
-  bool anyText = false;
-  const auto convert = [&](const std::string& href, TDocumentRole role) {
-    std::optional<std::string> path = FindManifestFile(run, href);
-    if (!path || !ConvertXhtmlFile(run, *path, role, text)) return false;
-    lines.AddText(text);
-    anyText = anyText || text.find_first_not_of(" \r\n\t") != std::string::npos;
-    return true;
-  };
   const std::vector<const TItem*> spine = SpineItems(run);
-  // A navigation document outside the spine still gives the contents and targets, first.
-  if (!run.NavHref.empty() &&
-      std::none_of(spine.begin(), spine.end(), [&](const TItem* item) { return item->Href == run.NavHref; }))
-    convert(run.NavHref, TDocumentRole::NavigationOnly);
-  bool anyDocument = false;
-  for (const TItem* item : spine) {
-    if (convert(item->Href, RoleOf(run, item->Href)))
-      anyDocument = true;
-    else
-      report.UnreadDocuments.push_back(item->Href);
+  const TBookContents contents = ReadContents(run, spine);
+  // Contents that the spine does not show come first: the NCX's entries, or the toc of a
+  // navigation document outside the spine.
+  if (contents.Source == TContentsSource::Ncx) lines.AddText(NcxContentsList(run));
+  const bool navigationFirst =
+      contents.Source == TContentsSource::Navigation &&
+      std::none_of(spine.begin(), spine.end(), [&](const TItem* item) { return item->Href == run.NavHref; });
+  std::vector<std::string> hrefs;
+  if (navigationFirst) hrefs.push_back(run.NavHref);
+  for (const TItem* item : spine) hrefs.push_back(item->Href);
+  std::string document, text;  // one document's bytes and text; their storage serves every document
+  bool anyText = false, damaged = false;
+  {
+    TDocumentReader reader(run, std::move(hrefs));
+    const auto convert = [&](const std::string& href, TDocumentRole role) {
+      const TDocumentReader::TResult result = reader.Next(document);
+      damaged = damaged || result == TDocumentReader::TResult::Damaged;
+      if (result != TDocumentReader::TResult::Read) return false;
+      run.Targets = TargetsOf(run, contents, href);
+      ConvertXhtmlDocument(run, document, role, text);
+      if (role != TDocumentRole::NavigationOnly) lines.AddText(StartMarks(run.Targets));
+      run.Targets = {};
+      lines.AddText(text);
+      anyText = anyText || text.find_first_not_of(" \r\n\t") != std::string::npos;
+      return true;
+    };
+    if (navigationFirst) convert(run.NavHref, TDocumentRole::NavigationOnly);
+    bool anyDocument = false;
+    for (const TItem* item : spine) {
+      if (convert(item->Href, RoleOf(contents, item->Href)))
+        anyDocument = true;
+      else if (damaged)
+        break;
+      else
+        report.UnreadDocuments.push_back(item->Href);
+    }
+    report.NoDocument = !anyDocument;
   }
-  if (!anyDocument) {
-    report.NoDocument = true;
+  // A damaged archive gives no text, not part of one.
+  if (damaged) {
+    report.NoDocument = false;
     return report;
   }
+  if (report.NoDocument) return report;
   if (!anyText) {
     report.NoText = true;
     return report;

@@ -21,7 +21,9 @@ struct TBookTextReport {
 };
 
 // Converts the spine in reading order and replaces OutputFile with the text. Documents that cannot
-// be read are left out and listed in the report; the rest of the book is still converted. A
+// be found are left out and listed in the report; the rest of the book is still converted. A
+// damaged archive stops the conversion: OutputFile is left as it was and the archive's Fault
+// tells why. A
 // navigation document (NavHref) that the spine leaves out gives its table of contents first.
 TBookTextReport WriteBookText(TBookRun& run);
 

@@ -5,13 +5,17 @@
 // steps; it is filled once and never cleared. The package documents' text is Windows-1252, but
 // hrefs and paths keep the UTF-8 bytes of the file names they give; paths use '/'. The book's text
 // (and the image paths it lists) is in the run's Encoding.
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "book/local_index.h"
+#include "book/contents_targets.h"
 
 namespace book {
+
+class TBookArchive;
 
 struct TPackage {
   std::string Xmlns, UniqueIdentifier, Version;
@@ -50,14 +54,20 @@ struct TImagem {
   std::string Label, Path;
 };
 
-// A table-of-contents target: its 1-based number in decimal and its upper-cased identifier.
+// A contents entry: its 1-based number in decimal and the id of its target (the fragment of its
+// link, exactly as written; empty for the start of the document).
 struct TLocal {
   std::string Number, Id;
+  std::string Document, Title;  // the manifest href it leads to (decoded), its text in the contents
 };
 
 enum class TTextEncoding { Windows1252, Utf8 };
 
 struct TBookRun {
+  // The number of command-line parameters, and the exit status the run ends with.
+  std::size_t ParameterCount = 0;
+  int ExitStatus = 0;
+
   // Book and output, set by the program's entry.
   std::string BookPath;
   std::string BookName;       // upper-cased, no folder or extension
@@ -69,14 +79,13 @@ struct TBookRun {
   bool TalkingBook = false;   // the talking book is made beside the text
   TTextEncoding Encoding = TTextEncoding::Windows1252;  // of the text file
 
-  // The folder the book is extracted into (a real path, no trailing '/').
-  std::string WorkFolder;
+  // The book's archive, opened and checked by the extraction.
+  std::shared_ptr<TBookArchive> Archive;
 
   // Package documents.
-  std::string OpfPath;    // WorkFolder + '/' + the container's full-path
-  std::string OpfFolder;  // folder of OpfPath, upper-cased, with trailing '/'
+  std::string OpfPath;    // the container's full-path, a name in the archive
   std::string TocHref;    // href of the guide's "toc" reference, without fragment
-  std::string NavHref;    // href of the navigation document serving as the table of contents
+  std::string NavHref;    // href of the EPUB 3 navigation document
   std::string DocTitle;
   TPackage Package;
   TMeta Meta;
@@ -89,9 +98,8 @@ struct TBookRun {
   // Collected while the text is written; numbering runs through the whole book.
   std::vector<TImagem> Images;
   std::vector<TLocal> Locals;
-  TLocalIndex LocalIndex;  // finds Locals by id
+  TDocumentTargets Targets;  // of the document being converted, set for each by the driver
   int ImageCount = 1;
-  int LocalCount = 1;
 };
 
 // Where the images are copied: the output file's folder + "IMAGEM_" + OutputBase, as a path of

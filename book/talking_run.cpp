@@ -1,20 +1,19 @@
-// Making the talking book of a run: the book's documents and contents resolved in the work
-// folder, the voice chosen, the work watched from the interface thread.
+// Making the talking book of a run: the book's documents and contents read from its archive,
+// the voice chosen, the work watched from the interface thread.
 #include "book/talking_run.h"
 
 #include <chrono>
 #include <cstdio>
 
 #include "book/bookfiles.h"
+#include "book/contents.h"
 #include "book/lvvars.h"
-#include "book/path_parts.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/message_pump.h"
 #include "engines/dispatcher.h"
 #include "engines/own_tts_adapter.h"
 #include "platform/cp1252.h"
-#include "platform/read_file.h"
 #include "platform/terminal.h"
 #include "speech/speak.h"
 #include "speech/state.h"
@@ -28,33 +27,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A document of the book by its name relative to the work folder; empty when it cannot be read.
-std::string DocumentBytes(const TBookRun& run, const std::string& name) {
-  std::string bytes;
-  platform::ReadWholeFile(run.WorkFolder + "/" + name, bytes);
-  return bytes;
-}
-
 // The contents entries with their documents named as the spine's are.
 std::vector<talking::TContentsEntry> ContentsOf(const TBookRun& run) {
   for (const TItem& item : run.Items) {
     bool ncx = AsciiUpperCase(item.MediaType).find("DTBNCX") != std::string::npos;
     bool nav = HoldsWord(item.Properties, "nav");
-    if (!ncx && !nav) continue;
-    std::optional<std::string> path = FindManifestFile(run, item.Href);
-    if (!path) continue;
-    std::string reference = WorkFolderReference(run.WorkFolder, *path);
-    std::string bytes = DocumentBytes(run, reference);
-    std::vector<talking::TContentsLink> links =
-        ncx ? talking::ReadNcxContents(bytes) : talking::ReadNavContents(bytes);
+    std::string bytes;
+    if ((!ncx && !nav) || !ReadManifestFile(run, item.Href, bytes)) continue;
     std::vector<talking::TContentsEntry> entries;
-    for (const talking::TContentsLink& link : links) {
-      std::size_t hash = link.Href.find('#');
-      std::optional<std::string> target = FindBookFile(run.WorkFolder, FolderOf(reference) + link.Href.substr(0, hash));
-      if (!target) continue;
-      std::string fragment = hash == std::string::npos ? "" : PercentDecode(link.Href.substr(hash + 1));
-      entries.push_back({WorkFolderReference(run.WorkFolder, *target), platform::Utf8ToCp1252(fragment),
-                         link.Level, link.Title});
+    for (const talking::TContentsLink& link :
+         ncx ? talking::ReadNcxContents(bytes) : talking::ReadNavContents(bytes)) {
+      THrefTarget target = ResolveHref(item.Href, link.Href);
+      entries.push_back({target.Document, platform::Utf8ToCp1252(target.Fragment), link.Level, link.Title});
     }
     if (!entries.empty()) return entries;
   }
@@ -63,17 +47,15 @@ std::vector<talking::TContentsEntry> ContentsOf(const TBookRun& run) {
 
 talking::TBookStructure StructureOf(const TBookRun& run, const talking::TBookMetadata& metadata) {
   std::vector<std::string> abbreviations;
-  tts::ReadTextLines(engines::OwnTtsFiles().Language.Abbreviations, abbreviations);
+  tts::ReadTextLines(engines::OwnEngineFiles().Language.Abbreviations, abbreviations);
   talking::TStructureReader reader(ContentsOf(run), talking::AbbreviationsOf(abbreviations),
                                    metadata.Language.empty() ? "pt-BR" : metadata.Language,
                                    metadata.Title);
+  std::string bytes;
   for (const TItemRef& ref : run.ItemRefs)
     for (const TItem& item : run.Items) {
       if (item.Id != ref.IdRef) continue;
-      std::optional<std::string> path = FindManifestFile(run, item.Href);
-      if (!path) break;
-      std::string name = WorkFolderReference(run.WorkFolder, *path);
-      reader.ReadDocument(name, DocumentBytes(run, name));
+      if (ReadManifestFile(run, item.Href, bytes)) reader.ReadDocument(ResolveHref("", item.Href).Document, bytes);
       break;
     }
   return reader.Finish();
@@ -81,7 +63,7 @@ talking::TBookStructure StructureOf(const TBookRun& run, const talking::TBookMet
 
 talking::TBookMetadata MetadataOf(const TBookRun& run) {
   std::string opf;
-  platform::ReadWholeFile(run.OpfPath, opf);
+  ReadBookFile(run, run.OpfPath, opf);
   talking::TBookMetadata metadata = talking::ReadPackageMetadata(opf);
   if (metadata.Title.empty()) metadata.Title = run.BookName;
   if (metadata.Identifier.empty()) metadata.Identifier = "livraud-" + run.BookName;

@@ -1,29 +1,25 @@
 #include "book/xhtml_file.h"
 
+#include <algorithm>
 #include <bit>
-#include <optional>
 #include <cstring>
 #include <string_view>
 
 #include "book/lvvars.h"
 #include "book/xhtml_scanner.h"
 #include "platform/cp1252.h"
-#include "platform/read_file.h"
 #include "xml/codepage.h"
 
 namespace book {
 
-bool ConvertXhtmlFile(TBookRun& run, const std::string& path, TDocumentRole role, std::string& text) {
+void ConvertXhtmlDocument(TBookRun& run, std::string_view document, TDocumentRole role, std::string& text) {
   constexpr size_t PieceSize = size_t{1} << 16;
   constexpr size_t MaxCarried = 3;  // bytes of a character that the next piece completes
-  platform::TReadOnlyFile file(path);
-  const std::optional<size_t> fileSize = file.Size();
-  if (!fileSize) return false;
 
   // The scanner reads the markup in UTF-8 and writes its text in the run's encoding.
   TXhtmlScanner scanner(run, role, text, TTextEncoding::Utf8);
   // Room for the text grows in powers of two, so that documents of similar sizes share it.
-  if (text.capacity() < *fileSize) text.reserve(std::bit_ceil(*fileSize));
+  if (text.capacity() < document.size()) text.reserve(std::bit_ceil(document.size()));
   char lastFed = '\n';  // an empty document needs no final line end
   const auto feedUtf8 = [&](const char* data, size_t size) {
     if (size == 0) return;
@@ -36,11 +32,12 @@ bool ConvertXhtmlFile(TBookRun& run, const std::string& path, TDocumentRole role
   xml::TUtf16Order order = xml::TUtf16Order::None;
   size_t carried = 0;
   bool atStart = true;
-  for (;;) {
-    const std::ptrdiff_t got = file.Read(buffer + carried, PieceSize);
-    if (got < 0) return false;
-    const size_t size = carried + static_cast<size_t>(got);
-    const bool atEnd = static_cast<size_t>(got) < PieceSize;
+  for (size_t at = 0;;) {
+    const size_t got = std::min(PieceSize, document.size() - at);
+    std::memcpy(buffer + carried, document.data() + at, got);
+    at += got;
+    const size_t size = carried + got;
+    const bool atEnd = got < PieceSize;
     size_t start = 0;
     if (atStart) {
       order = xml::DetectUtf16(std::string_view(buffer, size), start);
@@ -64,7 +61,6 @@ bool ConvertXhtmlFile(TBookRun& run, const std::string& path, TDocumentRole role
   }
   if (lastFed != '\n' && lastFed != '\r') scanner.Feed("\r\n");
   scanner.Finish();
-  return true;
 }
 
 }  // namespace book

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "book/bookfiles.h"
+#include "book/contents.h"
 #include "book/html_entities.h"
 #include "book/lvvars.h"
 #include "book/path_parts.h"
@@ -26,6 +27,7 @@ constexpr size_t MaxEntityName = 64;
 constexpr int MaxEntityDepth = 8;
 constexpr std::string_view LineEnd = "\r\n";
 constexpr std::string_view TitleMark = "#$#";
+constexpr std::string_view CommentStart = "!--", CommentEnd = "-->", InstructionEnd = "?>";
 
 bool IsBlankOrLineEnd(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
@@ -109,16 +111,17 @@ std::string QuotedValueAfter(std::string_view attributes, std::string_view key) 
   return QuotedValueAfter(attributes, key, attributes);
 }
 
-// Ends of blocks that a browser follows with a new line and that have no mark of their own.
-bool IsBlockEnd(std::string_view name) {
-  static constexpr std::string_view ends[] = {
-      "/P",       "/DIV",        "/SECTION",    "/ARTICLE", "/ASIDE",  "/HEADER",     "/FOOTER",
-      "/NAV",     "/LI",         "/TR",         "/DT",      "/DD",     "/FIGCAPTION", "/FIGURE",
-      "/BLOCKQUOTE", "/H1",      "/H2",         "/H3",      "/H4",     "/H5",         "/H6",
-      "/TEXT",    "/CAPTION",    "/ADDRESS",    "/DL",      "/UL",     "/OL",         "/TABLE",
-      "/PRE",        "/TBODY",      "/THEAD",   "/TFOOT",  "/BODY",       "DIV",
-      "/TSPAN",      "/DESC"};
-  return std::find(std::begin(ends), std::end(ends), name) != std::end(ends);
+// Blocks: a browser starts a new line where one starts or ends. (P, LI, BR, the headings and
+// TR have marks or line ends of their own too.)
+bool IsBlockTag(std::string_view name) {
+  static constexpr std::string_view blocks[] = {
+      "P",       "DIV",     "SECTION", "ARTICLE",  "ASIDE",      "HEADER",     "FOOTER",  "NAV",    "MAIN",
+      "LI",      "TR",      "DT",      "DD",       "DL",         "UL",         "OL",      "MENU",   "FIGCAPTION",
+      "FIGURE",  "BLOCKQUOTE", "H1",   "H2",       "H3",         "H4",         "H5",      "H6",     "HGROUP",
+      "TEXT",    "CAPTION", "ADDRESS", "TABLE",    "PRE",        "TBODY",      "THEAD",   "TFOOT",  "BODY",
+      "DESC",    "FIELDSET", "LEGEND", "DETAILS",  "SUMMARY",    "CENTER",     "HR"};
+  if (name.starts_with('/')) name.remove_prefix(1);
+  return std::find(std::begin(blocks), std::end(blocks), name) != std::end(blocks);
 }
 
 bool IsLineBreakingTag(std::string_view name) {
@@ -141,6 +144,10 @@ void TXhtmlScanner::Feed(std::string_view text) {
   while (i < size) {
     if (InEntity) {
       i = ContinueEntity(text, i);
+      continue;
+    }
+    if (!HiddenMarkupEnd.empty()) {
+      i = ContinueHiddenMarkup(text, i);
       continue;
     }
     const char c = text[i];
@@ -180,14 +187,23 @@ void TXhtmlScanner::Feed(std::string_view text) {
         ActOnLineEnd();
         break;
       case '<':
+        if (InTag && TagQuote) {
+          AppendToTag("<");
+          break;
+        }
         // "<!DOCTYPE name [" ends at the "]>" after the declarations of its internal subset
         if (InTag && TagText.starts_with("!DOCTYPE") && TagText.find('[') != std::string::npos)
           InInternalSubset = true;
         InTag = true;
         TagText.clear();
         TagRaw.clear();
+        TagLastChar = 0;
         break;
       case '>':
+        if (InTag && TagQuote) {
+          AppendToTag(">");
+          break;
+        }
         if (!InTag && InInternalSubset) {
           InInternalSubset = false;
           break;
@@ -211,36 +227,102 @@ void TXhtmlScanner::Finish() {
 
 void TXhtmlScanner::AppendPlain(std::string_view text) {
   if (InTag) {
-    const size_t kept = TagText.size();
-    TagText.append(text.substr(0, MaxTagText - std::min(kept, MaxTagText)));
-    char* const tag = TagText.data();
-    for (size_t i = kept, size = TagText.size(); i < size; ++i) tag[i] = platform::AsciiUpper(tag[i]);
-    TagRaw.append(text.substr(0, MaxTagRaw - std::min(TagRaw.size(), MaxTagRaw)));
+    AppendToTag(text);
   } else if (!Hidden()) {
-    if (PendingSeparator && !IsBlankOrLineEnd(text.front())) SeparateFromPreviousText();
+    if (PendingSeparator) {  // decided at the first character that is not blank
+      const size_t first = text.find_first_not_of(" \t");
+      if (first == std::string_view::npos) {
+        AppendSourceText(text);
+        return;
+      }
+      AppendSourceText(text.substr(0, first));
+      text.remove_prefix(first);
+      SeparateFromPreviousText();
+    }
     AppendSourceText(text);
   }
 }
 
-void TXhtmlScanner::AppendSourceText(std::string_view text) {
-  if (Input == TTextEncoding::Utf8)
-    AppendUtf8Text(Run.Encoding, text, Output);
-  else
-    AppendCp1252Text(Run.Encoding, text, Output);
+void TXhtmlScanner::AppendToTag(std::string_view text) {
+  const size_t kept = TagText.size();
+  TagText.append(text.substr(0, MaxTagText - std::min(kept, MaxTagText)));
+  char* const tag = TagText.data();
+  for (size_t i = kept, size = TagText.size(); i < size; ++i) tag[i] = platform::AsciiUpper(tag[i]);
+  TagRaw.append(text.substr(0, MaxTagRaw - std::min(TagRaw.size(), MaxTagRaw)));
+  if (kept < CommentStart.size() && TagText.starts_with(CommentStart)) {
+    StartHiddenMarkup(CommentEnd, text.substr(CommentStart.size() - kept));
+    return;
+  }
+  if (kept == 0 && TagText.starts_with('?')) {
+    StartHiddenMarkup(InstructionEnd, text.substr(1));
+    return;
+  }
+  // A quote after '=' opens an attribute value, in which '<' and '>' are the value's letters.
+  for (char c : text) {
+    if (TagQuote) {
+      if (c == TagQuote) TagQuote = 0;
+    } else if ((c == '"' || c == '\'') && TagLastChar == '=') {
+      TagQuote = c;
+    }
+    if (!IsBlankOrLineEnd(c)) TagLastChar = c;
+  }
 }
 
-// Where a block ended or a cell or image mark came before, text that would run on into the
-// previous word gets a line end or a blank first.
+// A comment or processing instruction shows nothing: everything up to its end is passed over.
+void TXhtmlScanner::StartHiddenMarkup(std::string_view end, std::string_view readSoFar) {
+  InTag = false;
+  HiddenMarkupEnd = end;
+  HiddenMarkupTail.assign(readSoFar.substr(readSoFar.size() - std::min<size_t>(readSoFar.size(), 2)));
+}
+
+size_t TXhtmlScanner::ContinueHiddenMarkup(std::string_view text, size_t i) {
+  const std::string_view beforeClose = HiddenMarkupEnd.substr(0, HiddenMarkupEnd.size() - 1);
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '>' && std::string_view(HiddenMarkupTail).ends_with(beforeClose)) {
+      HiddenMarkupEnd = {};
+      return i + 1;
+    }
+    HiddenMarkupTail += c;
+    if (HiddenMarkupTail.size() > 2) HiddenMarkupTail.erase(0, 1);
+  }
+  return i;
+}
+
+void TXhtmlScanner::AppendSourceText(std::string_view text) { AppendSourceText(text, Output); }
+
+void TXhtmlScanner::AppendSourceText(std::string_view text, std::string& out) const {
+  if (Input == TTextEncoding::Utf8)
+    AppendUtf8Text(Run.Encoding, text, out);
+  else
+    AppendCp1252Text(Run.Encoding, text, out);
+}
+
+// Where a cell or image mark came before, text that would run on into the previous word gets a
+// blank first. Where a block started or ended, the text starts a line of its own, unless a mark
+// has started one since or the line holds no text yet; the blanks the source had between the
+// blocks go.
 void TXhtmlScanner::SeparateFromPreviousText() {
-  if (!Output.empty() && !IsBlankOrLineEnd(Output.back()))
-    Output += PendingSeparator == '\n' ? LineEnd : std::string_view(" ");
+  if (PendingSeparator == ' ') {
+    if (!Output.empty() && !IsBlankOrLineEnd(Output.back())) Output += ' ';
+  } else {
+    const size_t from = std::min(PendingFrom, Output.size());
+    if (Output.find_first_of("\r\n", from) == std::string::npos) {
+      Output.resize(from);
+      const size_t last = Output.find_last_not_of(" \t");
+      if (last != std::string::npos && Output[last] != '\n' && Output[last] != '\r') Output += LineEnd;
+    }
+  }
   PendingSeparator = 0;
 }
 
 // A line end (CR LF, LF or CR) outside a tag becomes a blank, or a line end inside PRE, and the
 // blanks that follow it are skipped; inside a tag it vanishes.
 void TXhtmlScanner::ActOnLineEnd() {
-  if (InTag) return;
+  if (InTag) {
+    AppendToTag(" ");  // it parts the tag's name and attributes as a blank does
+    return;
+  }
   if (!Hidden()) Output += InPre ? LineEnd : " ";
   SkipBlanks = true;
 }
@@ -375,8 +457,14 @@ void TXhtmlScanner::ActOnTag() {
     }
   }
   if (Is(name, "NAV") || Is(name, "/NAV")) ActOnNav(name);
-  if (IsBlockEnd(name)) PendingSeparator = '\n';
-  else if (Is(name, "/TD") || Is(name, "/TH")) PendingSeparator = ' ';
+  if (IsBlockTag(name)) {
+    if (PendingSeparator != '\n') PendingFrom = Output.size();
+    PendingSeparator = '\n';
+  } else if (Is(name, "/TD") || Is(name, "/TH")) {
+    PendingSeparator = ' ';
+  } else if ((Is(name, "TD") || Is(name, "TH")) && !PendingSeparator) {
+    PendingSeparator = ' ';  // a cell's text does not run on from the text before it
+  }
 
   if (Is(name, "HR")) {
     Output += "\r\n- - - - -";
@@ -384,8 +472,6 @@ void TXhtmlScanner::ActOnTag() {
     InPre = Is(name, "PRE");
   } else if (Is(name, "STYLE") || Is(name, "/STYLE")) {
     InStyle = Is(name, "STYLE");
-  } else if (Is(name, "!--[IF") || Is(name, "![ENDIF]--")) {
-    InConditional = Is(name, "!--[IF");
   } else if (Is(name, "LI")) {
     Output += "\r\n. ";
   } else if (Is(name, "BR")) {
@@ -402,18 +488,128 @@ void TXhtmlScanner::ActOnTag() {
     Output += "\r\n <FI>  ";
   } else if (Is(name, "/B")) {
     Output += "\r\n <FN>  ";
-  } else if (Is(name, "A") && FindLocal(Run, Attributes) != -1) {
-    AppendTargetMarks(FindLocal(Run, Attributes));
   } else if (Is(name, "P") || Is(name, "A")) {
-    if (Attributes.find('#') == std::string::npos)
-      Output += LineEnd;
-    else if (RecordsTargets())
-      RecordTarget();
+    if (Attributes.find('#') == std::string::npos) Output += LineEnd;
   } else if (IsLineBreakingTag(name)) {
     Output += LineEnd;
   } else if (Is(name, "IMG") && Attributes.find("SRC") != std::string::npos) {
     AppendImage();
   }
+  if (Is(name, "A")) OpenLink();
+  else if (Is(name, "/A")) CloseLink();
+  if (!PageEndTag.empty() && name == PageEndTag) EndPageText();
+  if (!name.empty() && name[0] != '/' && name[0] != '!') {
+    const bool pageBreak = IsPageBreak();
+    MarkTargets(pageBreak);
+    if (pageBreak) StartPageBreak(name);
+  }
+}
+
+// The value of the tag's attribute `upperName` (matched without regard to ASCII case), as
+// written; nothing when the tag has no such attribute with a quoted value.
+std::optional<std::string> TXhtmlScanner::TagAttribute(std::string_view upperName) const {
+  const std::string_view raw = TagRaw;
+  for (size_t at = 1; at + upperName.size() < raw.size(); ++at) {
+    if (!IsBlankOrLineEnd(raw[at - 1])) continue;
+    bool same = true;
+    for (size_t i = 0; same && i < upperName.size(); ++i) same = platform::AsciiUpper(raw[at + i]) == upperName[i];
+    if (!same) continue;
+    size_t i = at + upperName.size();
+    while (i < raw.size() && raw[i] == ' ') ++i;
+    if (i >= raw.size() || raw[i] != '=') continue;
+    for (++i; i < raw.size() && raw[i] == ' ';) ++i;
+    if (i >= raw.size() || (raw[i] != '"' && raw[i] != '\'')) continue;
+    const size_t close = raw.find(raw[i], i + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    return std::string(raw.substr(i + 1, close - i - 1));
+  }
+  return std::nullopt;
+}
+
+// A link of the contents (or of the page list) records its href and text, and shows the number
+// of its entry after its text.
+void TXhtmlScanner::OpenLink() {
+  if (LinkOpen) CloseLink();
+  const bool contents = InContents(), pages = InPageList();
+  if (!contents && !pages) return;
+  std::optional<std::string> href = TagAttribute("HREF");
+  if (!href) return;
+  LinkOpen = true;
+  LinkInContents = contents;
+  LinkHref = std::move(*href);
+  LinkTextFrom = Output.size();
+}
+
+void TXhtmlScanner::CloseLink() {
+  if (!LinkOpen) return;
+  LinkOpen = false;
+  std::string text = Output.substr(std::min(LinkTextFrom, Output.size()));
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::vector<TContentsLink>* const list = LinkInContents ? Run.Targets.Links : Run.Targets.PageLinks;
+  if (list) list->push_back({LinkHref, Trim(text)});
+  if (!LinkInContents) return;
+  const size_t index = ContentsLinks++;
+  if (index < Run.Targets.LinkNumbers.size() && Run.Targets.LinkNumbers[index] > 0)
+    Output += " (Local " + std::to_string(Run.Targets.LinkNumbers[index]) + ")";
+}
+
+// An element whose id is a target gets the mark of every contents entry that leads to it, and
+// its page number when the page list names it (a page break has its own line).
+void TXhtmlScanner::MarkTargets(bool pageBreak) {
+  TDocumentTargets& targets = Run.Targets;
+  if (targets.ById.empty() && targets.PagesById.empty()) return;
+  const std::optional<std::string> id = TagAttribute("ID");
+  if (!id) return;
+  if (const auto entries = targets.ById.find(*id); entries != targets.ById.end()) {
+    for (const int number : entries->second) {
+      Output += LocalMark(number);
+      targets.Marked.push_back(number);
+    }
+  }
+  if (const auto page = targets.PagesById.find(*id); page != targets.PagesById.end() && !pageBreak) {
+    std::string label;
+    AppendSourceText(page->second, label);
+    AppendPageLine(label);
+  }
+}
+
+bool TXhtmlScanner::IsPageBreak() const {
+  if (Attributes.find("PAGEBREAK") == std::string::npos) return false;
+  const std::optional<std::string> type = TagAttribute("EPUB:TYPE");
+  if (type && HoldsWord(*type, "pagebreak")) return true;
+  const std::optional<std::string> role = TagAttribute("ROLE");
+  return role && HoldsWord(*role, "doc-pagebreak");
+}
+
+// A page break's number is its title or label; without either it is the element's text, which
+// the page's line then takes the place of.
+void TXhtmlScanner::StartPageBreak(std::string_view name) {
+  std::optional<std::string> label = TagAttribute("TITLE");
+  if (!label || Trim(*label).empty()) label = TagAttribute("ARIA-LABEL");
+  if (label && !Trim(*label).empty()) {
+    std::string text;
+    AppendSourceText(Trim(*label), text);
+    AppendPageLine(text);
+  } else if (TagText.back() != '/' && Attributes.back() != '/') {
+    PageEndTag = "/" + std::string(name);
+    PageTextFrom = Output.size();
+  }
+}
+
+void TXhtmlScanner::EndPageText() {
+  PageEndTag.clear();
+  std::string label = Output.substr(std::min(PageTextFrom, Output.size()));
+  Output.resize(std::min(PageTextFrom, Output.size()));
+  std::replace_if(label.begin(), label.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  label = Trim(label);
+  if (!label.empty()) AppendPageLine(label);
+}
+
+void TXhtmlScanner::AppendPageLine(std::string_view label) {
+  Output += LineEnd;
+  AppendCp1252Text(Run.Encoding, "~ P\xE1gina ", Output);
+  Output += label;
+  Output += LineEnd;
 }
 
 // Cuts the output before its first "#$#" (all of it when there is none). The output before
@@ -424,9 +620,11 @@ void TXhtmlScanner::CutAtTitleMark() {
   TitleMarkFreeUpTo = Output.size() < TitleMark.size() ? 0 : Output.size() - (TitleMark.size() - 1);
 }
 
-bool TXhtmlScanner::RecordsTargets() const {
+bool TXhtmlScanner::InContents() const {
   return Role == TDocumentRole::TableOfContents || (Role != TDocumentRole::Plain && InTocNav);
 }
+
+bool TXhtmlScanner::InPageList() const { return Role != TDocumentRole::Plain && InPageListNav; }
 
 // The navigation document's toc nav: <nav epub:type="toc"> (the type may list other words too)
 // up to its </nav>.
@@ -434,7 +632,7 @@ void TXhtmlScanner::ActOnNav(std::string_view name) {
   if (Role != TDocumentRole::Navigation && Role != TDocumentRole::NavigationOnly) return;
   if (Is(name, "/NAV")) {
     if (InTocNav) TocNavEnd = Output.size();
-    InTocNav = false;
+    InTocNav = InPageListNav = false;
     return;
   }
   constexpr std::string_view TypeKey = "EPUB:TYPE=";
@@ -449,27 +647,7 @@ void TXhtmlScanner::ActOnNav(std::string_view name) {
     InTocNav = true;
     TocNavStart = Output.size();
   }
-}
-
-void TXhtmlScanner::RecordTarget() {
-  std::string link = Attributes;
-  if (!link.empty() && link.back() == '"') link.pop_back();
-  std::string id = Trim(AsciiUpperCase(link.substr(link.find('#') + 1)));
-  Run.Locals.push_back({std::to_string(Run.LocalCount), std::move(id)});
-  ++Run.LocalCount;
-}
-
-void TXhtmlScanner::AppendTargetMarks(int index) {
-  size_t start = Attributes.find(Run.Locals[index].Id);
-  size_t end = Attributes.find('"', start);
-  std::string id = end == std::string::npos
-                       ? std::string()
-                       : Trim(AsciiUpperCase(Attributes.substr(start, end - start)));
-  for (int same : Run.LocalIndex.WithId(Run.Locals, id)) {
-    Output += LineEnd;
-    Output += "~ Local " + Run.Locals[same].Number;
-    Output += LineEnd;
-  }
+  InPageListNav = HoldsWord(types, "PAGE-LIST");
 }
 
 void TXhtmlScanner::AppendImage() {
@@ -500,10 +678,6 @@ std::string ConvertXhtml(TBookRun& run, std::string_view text, TDocumentRole rol
   scanner.Feed(text);
   scanner.Finish();
   return output;
-}
-
-int FindLocal(TBookRun& run, const std::string& attributes) {
-  return run.LocalIndex.LastOccurring(run.Locals, attributes);
 }
 
 }  // namespace book

@@ -2,8 +2,8 @@
 # Its dependencies are the shared libraries the installed programs link (found by dpkg-shlibdeps,
 # see package_dependencies.cmake), the libraries loaded with dlopen, which dpkg-shlibdeps cannot
 # see (ICU when a book needs Unicode folding, ALSA when a sound device is opened, eSpeak NG and
-# Speech Dispatcher when a voice speaks through them), and the programs livraud starts: unzip to
-# open a book, xdg-open for documents and addresses.
+# Speech Dispatcher when a voice speaks through them), and the program livraud starts: xdg-open
+# for documents and addresses.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME livraud)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -50,7 +50,7 @@ foreach(soname ${LIVRAUD_LOADED_LIBRARIES})
     message(WARNING "No installed package holds ${soname}: the Debian package will not depend on it")
   endif()
 endforeach()
-set(CPACK_LIVRAUD_UNSEEN_DEPENDS "libicu${icu_major}${loaded_packages}, unzip, xdg-utils")
+set(CPACK_LIVRAUD_UNSEEN_DEPENDS "libicu${icu_major}${loaded_packages}, xdg-utils")
 set(CPACK_LIVRAUD_BINARY_FOLDERS ${LIVRAUD_PROGRAM_FOLDERS} ${LIVRAUD_LIBRARY_FOLDERS})
 set(CPACK_LIVRAUD_LIBRARY_FOLDERS ${LIVRAUD_LIBRARY_FOLDERS})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_dependencies.cmake)

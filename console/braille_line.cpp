@@ -1,5 +1,5 @@
 // The suite's Braille server is a separate program; when it runs, one TCP connection to it is
-// made when the console is created and kept until the console closes. BRLTTY is reached only
+// made when the first row is shown and kept until the console closes. BRLTTY is reached only
 // when the console is a terminal: a called run from a script has no user looking at it.
 #include "console/braille_line.h"
 
@@ -29,6 +29,7 @@ constexpr size_t kTitleLength = 140;
 constexpr auto kBrlttyRetryInterval = std::chrono::minutes(1);
 
 int server_socket = -1;
+bool server_looked_for = false;
 bool brltty_shown = false;
 
 int ServerPort() {
@@ -41,28 +42,35 @@ bool BrlttyWanted() {
   return platform::AsciiUpper(value[0]) != 'N';
 }
 
+// Connects to the Braille server when it runs; looked for once per console.
+void ConnectToServer() {
+  server_looked_for = true;
+  if (!platform::IsProcessRunning(kServerProgram)) return;
+  server_socket = platform::ConnectTcp(kServerHost, ServerPort());
+  BrailleLineActive = server_socket >= 0;
+}
+
 }  // namespace
 
-bool BrailleLineStart() {
+void BrailleLineStart() {
+  server_looked_for = false;
   if (ActiveBackEnd() == ConsoleBackEnd::kTerminal && BrlttyWanted()) {
     platform::StartBrlttyDisplay(kBrlttyRetryInterval);
     brltty_shown = true;
   }
-  if (!platform::IsProcessRunning(kServerProgram)) return false;
-  server_socket = platform::ConnectTcp(kServerHost, ServerPort());
-  BrailleLineActive = server_socket >= 0;
-  return BrailleLineActive;
 }
 
 void BrailleLineStop() {
   platform::CloseTcp(server_socket);
   server_socket = -1;
+  server_looked_for = false;
   BrailleLineActive = false;
   if (brltty_shown) platform::StopBrlttyDisplay();
   brltty_shown = false;
 }
 
 void ShowLineOnBraille(int row) {
+  if (!server_looked_for) ConnectToServer();
   if (!BrailleLineActive && !brltty_shown) return;
   const TTextWindow& window = TextWindow();
   std::string text = ScreenRowText(window.Top + row + 1).substr(window.Left, window.Right - window.Left + 1);

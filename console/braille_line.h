@@ -9,14 +9,15 @@ namespace console {
 // True once the connection to the Braille server is made.
 extern bool BrailleLineActive;
 
-// At the creation of the console: connects to the Braille server when it runs, and, on a
-// terminal, starts showing rows through BRLTTY unless the settings turn that off.
-bool BrailleLineStart();
+// At the creation of the console: on a terminal, starts showing rows through BRLTTY unless the
+// settings turn that off. The Braille server is looked for when the first row is shown.
+void BrailleLineStart();
 // At the closing of the console: drops the server's connection and gives the BRLTTY display back.
 void BrailleLineStop();
 
 // Shows a screen row (0-based, relative to the text window): sets the title from it, sends it to
-// the server and shows it through BRLTTY, with the cursor when it is the cursor's row.
+// the server (connecting to it first when it runs and has not been looked for) and shows it
+// through BRLTTY, with the cursor when it is the cursor's row.
 void ShowLineOnBraille(int row);
 
 // The title from a row: trimmed of blanks and control characters, cut to 140 characters

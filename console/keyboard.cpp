@@ -64,14 +64,12 @@ void Enqueue(unsigned char code, TKeyModifiers modifiers) {
 }  // namespace
 
 bool KeyWaiting() {
-  InitConsole();
   PumpMessages();
   return !key_queue.empty();
 }
 
 unsigned char GetKey() {
   if (key_queue.empty()) {
-    InitConsole();
     BeginKeyWait();
     while (!KeyWaiting()) {
       if (!WaitForKeyInput()) {
@@ -105,7 +103,6 @@ bool AltDown() { return last_key_modifiers.Alt; }
 bool CtrlDown() { return last_key_modifiers.Ctrl; }
 
 void SetIgnoreNextClick(bool ignore) { ignore_next_click = ignore; }
-bool IgnoreNextClick() { return ignore_next_click; }
 
 bool HandleKeyDown(int virtual_key, TKeyModifiers modifiers) {
   if (virtual_key == vk::Cancel || virtual_key == vk::Pause) {

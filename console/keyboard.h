@@ -28,11 +28,11 @@ bool CtrlDown();
 // Set when the console gains the focus while a mouse button is down: that click only
 // activated the window and gives no key.
 void SetIgnoreNextClick(bool ignore);
-bool IgnoreNextClick();
 
 // Second codes of the keys that come as 0 followed by a code.
 namespace ext {
 inline constexpr unsigned char
+    ShiftTab = 15,  // a terminal sends Tab with Shift held, which readers take the same way
     AltQ = 16, AltW = 17, AltE = 18,  // Alt + letter gives the letter key's PC scan code
     F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68,
     F11 = 69, F12 = 70, Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79,

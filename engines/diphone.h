@@ -1,12 +1,11 @@
 #pragma once
 // The built-in diphone voice: life cycle, tuning and speaking of phoneme strings made by
-// DiphoneTranscribe (engines/diphone_transcribe.h) into wave images for a sink.
+// DiphoneTranscribe (engines/diphone_transcribe.h) into a sink.
 #include <cstdint>
-#include <functional>
-#include <span>
 #include <string>
 
 #include "engines/diphone_transcribe.h"
+#include "sound/sink.h"
 
 namespace engines {
 
@@ -26,14 +25,9 @@ int DiphoneStop();
 // All in bytes of 11025 Hz 8-bit audio: the length cut from unstressed units, the least length
 // left of them, and the silence between words.
 void DiphoneSetTuning(int cut, int overlap, int word_gap);
-// Builds the 8-bit 11025 Hz wave images of a phoneme string and hands each to the image sink.
-void DiphoneSpeak(const std::string& phonemes, bool no_pauses);
-
-// Receives every finished wave image (44-byte header and samples); the image is built over
-// again once the sink returns. wait_for_silence, when given, runs after each image that more
-// of the same string follows. The speech start-up installs the wave output's player here; with
-// no sink the images go nowhere.
-using TDiphoneImageSink = std::function<void(std::span<const std::uint8_t> image)>;
-void SetDiphoneImageSink(TDiphoneImageSink sink, std::function<void()> wait_for_silence = {});
+// Speaks a phoneme string into the sink as 8-bit 11025 Hz mono samples, in blocks of what a
+// wave image of DiphoneImageSize bytes holds; after each block that more of the string
+// follows, the sink is drained, so that a block is heard before the next is built.
+void DiphoneSpeak(const std::string& phonemes, bool no_pauses, sound::TSink& sink);
 
 }  // namespace engines

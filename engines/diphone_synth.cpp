@@ -1,6 +1,7 @@
 // The diphone player: cuts a phoneme string into units, finds each unit in the database (index
 // and sample file) or among the recorded letter files, falls back to shorter units or a noise
-// burst, and collects 8-bit 11025 Hz samples into wave images of at most 64000 bytes.
+// burst, and hands 8-bit 11025 Hz samples to the sink in blocks of what a 64000-byte wave image
+// holds.
 #include "engines/diphone.h"
 #include "engines/diphone_synth.h"
 
@@ -31,7 +32,9 @@ struct TDiphoneIndexEntry {
   std::uint32_t offset;
 };
 
-constexpr int kHeader = platform::WaveHeaderSize;
+// Samples handed to the sink at once at most: what a wave image of DiphoneImageSize bytes holds.
+constexpr int kBlockRoom = DiphoneImageSize - platform::WaveHeaderSize;
+constexpr sound::TPcmFormat kFormat{.Rate = DiphoneSampleRate, .Bits = 8, .Channels = 1};
 constexpr int kRecordSize = 15;
 
 std::string diphone_folder;
@@ -40,8 +43,8 @@ std::string diphone_folder;
 platform::TMappedFile index;
 // The sample file, mapped when the engine starts.
 platform::TMappedFile samples;
-std::vector<std::uint8_t> image;
-int write_pos = kHeader;
+std::vector<std::uint8_t> block;
+int write_pos = 0;
 
 int cut = 400, overlap = 0, word_gap = 100;
 // 1 at the start of a word, 2 while a stressed piece plays, 0 otherwise.
@@ -49,8 +52,8 @@ int unit_mode = 1;
 bool no_pauses = false;
 std::uint32_t noise_seed = 1;
 
-TDiphoneImageSink image_sink;
-std::function<void()> wait_for_silence;
+// The sink of the string being spoken.
+sound::TSink* sink = nullptr;
 TDiphoneMissingUnit missing_hook;
 
 bool IsSegmentConsonant(char c) { return c && std::strchr("bcdfgjklmnpqrstvxz", c); }
@@ -65,27 +68,27 @@ void ReportMissing(const std::string& name) {
   if (missing_hook) missing_hook(name);
 }
 
-void FlushImage() {
-  if (write_pos <= kHeader) return;
-  platform::BuildWaveHeader(image.data(), std::uint32_t(write_pos - kHeader), DiphoneSampleRate, 1, 8);
-  if (image_sink) image_sink(std::span<const std::uint8_t>(image.data(), std::size_t(write_pos)));
-  write_pos = kHeader;
+void FlushBlock() {
+  if (write_pos == 0) return;
+  sink->Write(kFormat, std::span<const std::uint8_t>(block.data(), std::size_t(write_pos)));
+  write_pos = 0;
 }
 
+// A full block is heard before the next is built.
 void EnsureRoom(int k) {
-  if (write_pos + k >= DiphoneImageSize) {
-    FlushImage();
-    if (wait_for_silence) wait_for_silence();
+  if (write_pos + k >= kBlockRoom) {
+    FlushBlock();
+    sink->Drain();
   }
 }
 
-// Appends samples, in pieces that each fit an empty image.
+// Appends samples, in pieces that each fit an empty block.
 void AppendSamples(const std::uint8_t* data, std::size_t n) {
-  constexpr std::size_t kRoom = DiphoneImageSize - kHeader;
+  constexpr std::size_t kRoom = kBlockRoom;
   while (n > 0) {
     std::size_t piece = std::min(n, kRoom);
     EnsureRoom(int(piece));
-    std::memcpy(image.data() + write_pos, data, piece);
+    std::memcpy(block.data() + write_pos, data, piece);
     write_pos += int(piece);
     data += piece;
     n -= piece;
@@ -95,7 +98,7 @@ void AppendSamples(const std::uint8_t* data, std::size_t n) {
 void AppendSilence(int n) {
   for (int i = 0; i < n / 100; ++i) {
     EnsureRoom(100);
-    std::memset(image.data() + write_pos, 128, 100);
+    std::memset(block.data() + write_pos, 128, 100);
     write_pos += 100;
   }
 }
@@ -104,7 +107,7 @@ void AppendNoise() {
   EnsureRoom(300);
   for (int i = 0; i < 300; ++i) {
     noise_seed = noise_seed * 1103515245u + 12345u;
-    image[std::size_t(write_pos++)] = std::uint8_t(88 + (noise_seed >> 16) % 80);
+    block[std::size_t(write_pos++)] = std::uint8_t(88 + (noise_seed >> 16) % 80);
   }
 }
 
@@ -317,14 +320,14 @@ int DiphoneStart() {
   if (!index.Open(diphone_folder + DiphoneDatabaseName + ".IND")) return 1;
   if (!samples.Open(diphone_folder + DiphoneDatabaseName + ".DIF")) return 1;
   if (!LoadDiphoneRules(diphone_folder + "regras.rgr") || !LoadDiphoneExceptions(diphone_folder + "portug.exc")) return 2;
-  image.assign(DiphoneImageSize, 128);
-  write_pos = kHeader;
+  block.assign(kBlockRoom, 128);
+  write_pos = 0;
   return 0;
 }
 
 int DiphoneStop() {
-  image.clear();
-  image.shrink_to_fit();
+  block.clear();
+  block.shrink_to_fit();
   ReleaseDiphoneRules();
   samples.Close();
   index.Close();
@@ -337,10 +340,11 @@ void DiphoneSetTuning(int new_cut, int new_overlap, int new_gap) {
   word_gap = new_gap;
 }
 
-void DiphoneSpeak(const std::string& s, bool pauses_off) {
-  if (image.empty()) return;
+void DiphoneSpeak(const std::string& s, bool pauses_off, sound::TSink& output) {
+  if (block.empty()) return;
+  sink = &output;
   no_pauses = pauses_off;
-  write_pos = kHeader;
+  write_pos = 0;
   unit_mode = 1;
   std::size_t pos = 0;
   while (pos < s.size()) {
@@ -348,13 +352,10 @@ void DiphoneSpeak(const std::string& s, bool pauses_off) {
     SegmentUnit(u, 1.0);
     if (pos < s.size() && pos > 0 && s[pos - 1] != ' ') AppendSilence(word_gap);
   }
-  FlushImage();
+  FlushBlock();
+  sink = nullptr;
 }
 
-void SetDiphoneImageSink(TDiphoneImageSink sink, std::function<void()> wait) {
-  image_sink = std::move(sink);
-  wait_for_silence = std::move(wait);
-}
 void SetDiphoneMissingUnitHook(TDiphoneMissingUnit hook) { missing_hook = std::move(hook); }
 std::size_t DiphoneUnitCount() { return UnitCount(); }
 

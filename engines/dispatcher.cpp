@@ -5,20 +5,20 @@
 
 namespace engines {
 
-int EngineKind = 5;
+int EngineKind = kVoicesKind;
 
 namespace {
 
-EngineAdapter* g_own_engine = nullptr;  // kind 3
-EngineAdapter* g_dispatcher_voices = nullptr;  // kind 4
-EngineAdapter* g_voices_54 = nullptr;  // kind 54
-EngineAdapter* g_voices = nullptr;  // kind 5 and every other kind
+EngineAdapter* g_own_engine = nullptr;
+EngineAdapter* g_dispatcher_voices = nullptr;
+EngineAdapter* g_voices_54 = nullptr;
+EngineAdapter* g_voices = nullptr;
 
 EngineAdapter*& Slot(int kind) {
   switch (kind) {
-    case 3: return g_own_engine;
-    case 4: return g_dispatcher_voices;
-    case 54: return g_voices_54;
+    case kOwnEngineKind: return g_own_engine;
+    case kDispatcherVoicesKind: return g_dispatcher_voices;
+    case kVoices54Kind: return g_voices_54;
     default: return g_voices;
   }
 }

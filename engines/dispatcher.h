@@ -6,7 +6,20 @@
 
 namespace engines {
 
-// 5 until the first EngineOpen, then the kind of the last EngineOpen (also a failed one).
+// The engine kinds, as the setting "TIPOSAPI" of section "SERVFALA" numbers them.
+enum TEngineKind : int {
+  kOwnEngineKind = 3,
+  kDispatcherVoicesKind = 4,
+  kVoicesKind = 5,  // also every number without an engine of its own
+  kVoices54Kind = 54,
+};
+
+// Posted by an engine whose speech has not ended yet, to wake a wait blocked on the event loop
+// so that it asks again.
+inline constexpr int EngineWakeupMessage = 2980;
+
+// kVoicesKind until the first EngineOpen, then the kind of the last EngineOpen (also a failed
+// one).
 extern int EngineKind;
 
 // Opens the engine of the kind; on success returns only once the engine is idle.
@@ -28,8 +41,8 @@ class EngineAdapter {
   virtual void Close() = 0;
 };
 
-// Adapter slots: 3, 4, 54 and 5 (5 serves every kind other than 3, 4 and 54). Installing
-// nullptr empties the slot; a kind whose slot is empty cannot be opened.
+// Adapter slots, one per engine kind (kVoicesKind serves every number without a kind of its
+// own). Installing nullptr empties the slot; a kind whose slot is empty cannot be opened.
 void InstallEngineAdapter(int slot, EngineAdapter* adapter);
 EngineAdapter* InstalledEngineAdapter(int slot);
 

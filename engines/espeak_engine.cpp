@@ -18,6 +18,9 @@ constexpr int kCloseStepMs = 300;
 // How often samples waiting for room in the wave output are offered again.
 constexpr int kFeedRetryMs = 10;
 
+// What the library gives: 16-bit mono samples at its rate.
+sound::TPcmFormat Format() { return {.Rate = platform::EspeakStreamRate(), .Bits = 16, .Channels = 1}; }
+
 }  // namespace
 
 int EspeakWordsPerMinute(int rate) {
@@ -31,7 +34,7 @@ std::vector<platform::TEspeakVoiceInfo> EspeakVoiceCollection() {
   return voices;
 }
 
-EspeakEngine::EspeakEngine(TWaveSink sink) : sink_(std::move(sink)) {}
+EspeakEngine::EspeakEngine(sound::TSink& sink) : sink_(sink) {}
 
 bool EspeakEngine::Open(int voice, int rate, int pitch, const std::string& output_file) {
   if (open_) Close();
@@ -42,7 +45,7 @@ bool EspeakEngine::Open(int voice, int rate, int pitch, const std::string& outpu
     rate = 0;
   }
   bool opened = !voices.empty() && platform::EspeakStreamSelectVoice(voices[voice - 1].identifier) &&
-                (output_file.empty() || file_.Open(output_file, platform::EspeakStreamRate(), 16, 1));
+                (output_file.empty() || file_.Open(output_file, Format()));
   if (!opened) {
     platform::EspeakStreamEnd();
     return false;
@@ -68,12 +71,12 @@ void EspeakEngine::Speak(const std::string& text) {
 }
 
 bool EspeakEngine::KeyStops() {
-  return !file_.IsOpen() && sink_.stop_on_key() && console::QueuedKeyCount() > 0;
+  return !file_.IsOpen() && sink_.StopsOnKey() && console::QueuedKeyCount() > 0;
 }
 
 bool EspeakEngine::Busy() {
   return platform::EspeakStreamSpeaking() || platform::EspeakStreamWaiting() > 0 ||
-         (!file_.IsOpen() && sink_.playing());
+         (!file_.IsOpen() && sink_.Busy());
 }
 
 bool EspeakEngine::IsBusy(bool) {
@@ -100,15 +103,14 @@ void EspeakEngine::Feed() {
   if (file_.IsOpen()) {
     samples_.clear();
     platform::EspeakStreamTake(samples_, platform::EspeakStreamWaiting());
-    file_.Append(samples_.data(), samples_.size() * sizeof(std::int16_t));
+    file_.Write(Format(), SampleBytes());
   } else if (KeyStops()) {
     Stop();
   } else {
-    for (std::size_t room = sink_.room(); room >= sizeof(std::int16_t); room = sink_.room()) {
+    for (std::size_t room = sink_.Room(); room >= sizeof(std::int16_t); room = sink_.Room()) {
       samples_.clear();
       if (platform::EspeakStreamTake(samples_, room / sizeof(std::int16_t)) == 0) break;
-      sink_.play(reinterpret_cast<const std::uint8_t*>(samples_.data()),
-                 samples_.size() * sizeof(std::int16_t), platform::EspeakStreamRate(), 1, 16);
+      sink_.Write(Format(), SampleBytes());
     }
     if (platform::EspeakStreamWaiting() > 0)
       feeder_->set_deadline(platform::Clock::now() + std::chrono::milliseconds(kFeedRetryMs));
@@ -116,10 +118,14 @@ void EspeakEngine::Feed() {
   feeding_ = false;
 }
 
+std::span<const std::uint8_t> EspeakEngine::SampleBytes() const {
+  return {reinterpret_cast<const std::uint8_t*>(samples_.data()), samples_.size() * sizeof(std::int16_t)};
+}
+
 void EspeakEngine::Stop() {
   if (!open_) return;
   platform::EspeakStreamDiscard();
-  if (!file_.IsOpen()) sink_.stop();
+  if (!file_.IsOpen()) sink_.Stop();
 }
 
 void EspeakEngine::Close() {

@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "engines/dispatcher.h"
-#include "engines/wave_sink.h"
 #include "platform/espeak_stream.h"
 #include "platform/event_loop.h"
-#include "platform/wave_file_writer.h"
+#include "sound/sink.h"
+#include "sound/wave_file_sink.h"
 
 namespace engines {
-
-// Posted each time a busy test answers true, to wake a wait blocked on the event loop.
-inline constexpr int EngineWakeupMessage = 2980;
 
 // Words per minute of a rate: 175 at 0, and each step up 2^(1/10) times faster, so that 10 is
 // twice and -10 half the normal speed. 0 for a rate outside -10 to 10, which the voice refuses.
@@ -29,7 +26,8 @@ std::vector<platform::TEspeakVoiceInfo> EspeakVoiceCollection();
 
 class EspeakEngine final : public EngineAdapter {
  public:
-  explicit EspeakEngine(TWaveSink sink);
+  // Plays into sink, which outlives the engine.
+  explicit EspeakEngine(sound::TSink& sink);
   // False when the library cannot start, no voice is installed, the voice cannot be selected or
   // the output file cannot be created. A voice number outside the collection selects voice 1 at
   // rate 0; pitch is not used.
@@ -50,13 +48,14 @@ class EspeakEngine final : public EngineAdapter {
   // file; a waiting key stops everything instead.
   void Feed();
   bool Busy();
+  std::span<const std::uint8_t> SampleBytes() const;
   // A waiting key is to silence the voice (not when it writes to a file).
   bool KeyStops();
 
-  TWaveSink sink_;
+  sound::TSink& sink_;
   bool open_ = false;
   bool feeding_ = false;
-  platform::WaveFileWriter file_;
+  sound::TWaveFileSink file_;
   std::vector<std::int16_t> samples_;
   // Feeds again while samples wait for room in the wave output.
   std::unique_ptr<platform::Timer> feeder_;

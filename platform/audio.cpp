@@ -83,7 +83,6 @@ int AudioOpen(int rate, int bits, int channels) {
   return result;
 }
 
-bool AudioIsOpen() { return g_sink != nullptr; }
 
 void AudioClose() {
   if (!g_sink) return;

@@ -25,7 +25,6 @@ std::string AudioOutputName();
 // Opens the output for a PCM format (bits 8 unsigned or 16 signed little-endian); 0 or an
 // error number. An already open output is closed first.
 int AudioOpen(int rate, int bits, int channels);
-bool AudioIsOpen();
 void AudioClose();
 
 // Queues one block; data must stay valid until the block is reported played. 0 or an error.

@@ -19,61 +19,32 @@ namespace {
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 constexpr unsigned kBufferMicroseconds = 200000;
 
-struct TAlsaLibrary {
-  decltype(&snd_lib_error_set_handler) SetErrorHandler = nullptr;
-  decltype(&snd_pcm_open) Open = nullptr;
-  decltype(&snd_pcm_close) Close = nullptr;
-  decltype(&snd_pcm_set_params) SetParams = nullptr;
-  decltype(&snd_pcm_sw_params_malloc) SwParamsMalloc = nullptr;
-  decltype(&snd_pcm_sw_params_free) SwParamsFree = nullptr;
-  decltype(&snd_pcm_sw_params_current) SwParamsCurrent = nullptr;
-  decltype(&snd_pcm_sw_params_set_start_threshold) SwParamsSetStartThreshold = nullptr;
-  decltype(&snd_pcm_sw_params) SwParams = nullptr;
-  decltype(&snd_pcm_drop) Drop = nullptr;
-  decltype(&snd_pcm_prepare) Prepare = nullptr;
-  decltype(&snd_pcm_state) State = nullptr;
-  decltype(&snd_pcm_delay) Delay = nullptr;
-  decltype(&snd_pcm_writei) Writei = nullptr;
-  decltype(&snd_pcm_recover) Recover = nullptr;
-  decltype(&snd_device_name_hint) NameHint = nullptr;
-  decltype(&snd_device_name_get_hint) NameGetHint = nullptr;
-  decltype(&snd_device_name_free_hint) NameFreeHint = nullptr;
-  decltype(&snd_card_next) CardNext = nullptr;
-  decltype(&snd_card_get_name) CardGetName = nullptr;
-  decltype(&snd_card_get_longname) CardGetLongname = nullptr;
-  bool Loaded = false;
+struct TAlsaLibrary : TRunTimeLibrary {
+  LIVRAUD_LIBRARY_FUNCTION(SetErrorHandler, snd_lib_error_set_handler);
+  LIVRAUD_LIBRARY_FUNCTION(Open, snd_pcm_open);
+  LIVRAUD_LIBRARY_FUNCTION(Close, snd_pcm_close);
+  LIVRAUD_LIBRARY_FUNCTION(SetParams, snd_pcm_set_params);
+  LIVRAUD_LIBRARY_FUNCTION(SwParamsMalloc, snd_pcm_sw_params_malloc);
+  LIVRAUD_LIBRARY_FUNCTION(SwParamsFree, snd_pcm_sw_params_free);
+  LIVRAUD_LIBRARY_FUNCTION(SwParamsCurrent, snd_pcm_sw_params_current);
+  LIVRAUD_LIBRARY_FUNCTION(SwParamsSetStartThreshold, snd_pcm_sw_params_set_start_threshold);
+  LIVRAUD_LIBRARY_FUNCTION(SwParams, snd_pcm_sw_params);
+  LIVRAUD_LIBRARY_FUNCTION(Drop, snd_pcm_drop);
+  LIVRAUD_LIBRARY_FUNCTION(Prepare, snd_pcm_prepare);
+  LIVRAUD_LIBRARY_FUNCTION(State, snd_pcm_state);
+  LIVRAUD_LIBRARY_FUNCTION(Delay, snd_pcm_delay);
+  LIVRAUD_LIBRARY_FUNCTION(Writei, snd_pcm_writei);
+  LIVRAUD_LIBRARY_FUNCTION(Recover, snd_pcm_recover);
+  LIVRAUD_LIBRARY_FUNCTION(NameHint, snd_device_name_hint);
+  LIVRAUD_LIBRARY_FUNCTION(NameGetHint, snd_device_name_get_hint);
+  LIVRAUD_LIBRARY_FUNCTION(NameFreeHint, snd_device_name_free_hint);
+  LIVRAUD_LIBRARY_FUNCTION(CardNext, snd_card_next);
+  LIVRAUD_LIBRARY_FUNCTION(CardGetName, snd_card_get_name);
+  LIVRAUD_LIBRARY_FUNCTION(CardGetLongname, snd_card_get_longname);
 };
 
-TAlsaLibrary LoadAlsa() {
-  TAlsaLibrary api;
-  void* library = LoadSharedLibrary(LIVRAUD_ALSA_LIBRARY);
-  api.Loaded = library && FindLibraryFunction(library, "snd_lib_error_set_handler", api.SetErrorHandler) &&
-               FindLibraryFunction(library, "snd_pcm_open", api.Open) &&
-               FindLibraryFunction(library, "snd_pcm_close", api.Close) &&
-               FindLibraryFunction(library, "snd_pcm_set_params", api.SetParams) &&
-               FindLibraryFunction(library, "snd_pcm_sw_params_malloc", api.SwParamsMalloc) &&
-               FindLibraryFunction(library, "snd_pcm_sw_params_free", api.SwParamsFree) &&
-               FindLibraryFunction(library, "snd_pcm_sw_params_current", api.SwParamsCurrent) &&
-               FindLibraryFunction(library, "snd_pcm_sw_params_set_start_threshold", api.SwParamsSetStartThreshold) &&
-               FindLibraryFunction(library, "snd_pcm_sw_params", api.SwParams) &&
-               FindLibraryFunction(library, "snd_pcm_drop", api.Drop) &&
-               FindLibraryFunction(library, "snd_pcm_prepare", api.Prepare) &&
-               FindLibraryFunction(library, "snd_pcm_state", api.State) &&
-               FindLibraryFunction(library, "snd_pcm_delay", api.Delay) &&
-               FindLibraryFunction(library, "snd_pcm_writei", api.Writei) &&
-               FindLibraryFunction(library, "snd_pcm_recover", api.Recover) &&
-               FindLibraryFunction(library, "snd_device_name_hint", api.NameHint) &&
-               FindLibraryFunction(library, "snd_device_name_get_hint", api.NameGetHint) &&
-               FindLibraryFunction(library, "snd_device_name_free_hint", api.NameFreeHint) &&
-               FindLibraryFunction(library, "snd_card_next", api.CardNext) &&
-               FindLibraryFunction(library, "snd_card_get_name", api.CardGetName) &&
-               FindLibraryFunction(library, "snd_card_get_longname", api.CardGetLongname);
-  return api;
-}
-
 const TAlsaLibrary& Alsa() {
-  static const TAlsaLibrary api = LoadAlsa();
-  return api;
+  return LoadOnFirstUse<TAlsaLibrary>(LIVRAUD_ALSA_LIBRARY);
 }
 
 struct QueuedBlock {

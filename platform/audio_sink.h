@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/wave_file_writer.h"
+
 namespace platform {
 
 struct AudioFormat {
@@ -44,13 +46,11 @@ class CaptureRecorder {
 
  private:
   void Log(const std::string& line);
-  void FinishSegment();
   std::string path_;
   std::FILE* log_ = nullptr;
-  std::FILE* wave_ = nullptr;
+  WaveFileWriter wave_;
   AudioFormat segment_format_;
   int segments_ = 0;
-  std::uint32_t data_length_ = 0;
 };
 
 // Returns nullptr when the PCM cannot be opened for the format.

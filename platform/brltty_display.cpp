@@ -28,39 +28,21 @@ namespace {
 #define LIVRAUD_BRLAPI_VERSION(major, minor) LIVRAUD_BRLAPI_TEXT(major) "." LIVRAUD_BRLAPI_TEXT(minor)
 constexpr const char* kLibraryName = "libbrlapi.so." LIVRAUD_BRLAPI_VERSION(BRLAPI_MAJOR, BRLAPI_MINOR);
 
-struct TBrlapi {
-  decltype(&brlapi_getHandleSize) GetHandleSize = nullptr;
-  decltype(&brlapi__openConnection) OpenConnection = nullptr;
-  decltype(&brlapi__closeConnection) CloseConnection = nullptr;
-  decltype(&brlapi__setExceptionHandler) SetExceptionHandler = nullptr;
-  decltype(&brlapi__enterTtyMode) EnterTtyMode = nullptr;
-  decltype(&brlapi__enterTtyModeWithPath) EnterTtyModeWithPath = nullptr;
-  decltype(&brlapi__leaveTtyMode) LeaveTtyMode = nullptr;
-  decltype(&brlapi__ignoreKeys) IgnoreKeys = nullptr;
-  decltype(&brlapi__getDisplaySize) GetDisplaySize = nullptr;
-  decltype(&brlapi__write) Write = nullptr;
-  bool Loaded = false;
+struct TBrlapi : TRunTimeLibrary {
+  LIVRAUD_LIBRARY_FUNCTION(GetHandleSize, brlapi_getHandleSize);
+  LIVRAUD_LIBRARY_FUNCTION(OpenConnection, brlapi__openConnection);
+  LIVRAUD_LIBRARY_FUNCTION(CloseConnection, brlapi__closeConnection);
+  LIVRAUD_LIBRARY_FUNCTION(SetExceptionHandler, brlapi__setExceptionHandler);
+  LIVRAUD_LIBRARY_FUNCTION(EnterTtyMode, brlapi__enterTtyMode);
+  LIVRAUD_LIBRARY_FUNCTION(EnterTtyModeWithPath, brlapi__enterTtyModeWithPath);
+  LIVRAUD_LIBRARY_FUNCTION(LeaveTtyMode, brlapi__leaveTtyMode);
+  LIVRAUD_LIBRARY_FUNCTION(IgnoreKeys, brlapi__ignoreKeys);
+  LIVRAUD_LIBRARY_FUNCTION(GetDisplaySize, brlapi__getDisplaySize);
+  LIVRAUD_LIBRARY_FUNCTION(Write, brlapi__write);
 };
 
-TBrlapi LoadBrlapi() {
-  TBrlapi api;
-  void* library = LoadSharedLibrary(kLibraryName);
-  api.Loaded = library && FindLibraryFunction(library, "brlapi_getHandleSize", api.GetHandleSize) &&
-               FindLibraryFunction(library, "brlapi__openConnection", api.OpenConnection) &&
-               FindLibraryFunction(library, "brlapi__closeConnection", api.CloseConnection) &&
-               FindLibraryFunction(library, "brlapi__setExceptionHandler", api.SetExceptionHandler) &&
-               FindLibraryFunction(library, "brlapi__enterTtyMode", api.EnterTtyMode) &&
-               FindLibraryFunction(library, "brlapi__enterTtyModeWithPath", api.EnterTtyModeWithPath) &&
-               FindLibraryFunction(library, "brlapi__leaveTtyMode", api.LeaveTtyMode) &&
-               FindLibraryFunction(library, "brlapi__ignoreKeys", api.IgnoreKeys) &&
-               FindLibraryFunction(library, "brlapi__getDisplaySize", api.GetDisplaySize) &&
-               FindLibraryFunction(library, "brlapi__write", api.Write);
-  return api;
-}
-
 const TBrlapi& Brlapi() {
-  static const TBrlapi api = LoadBrlapi();
-  return api;
+  return LoadOnFirstUse<TBrlapi>(kLibraryName);
 }
 
 // The library's default handler aborts the program on an error the daemon reports late; here

@@ -4,20 +4,22 @@
 // runs never speak with it.
 #include <espeak-ng/speak_lib.h>
 
+#include "platform/shared_library.h"
+
 namespace platform {
 
-struct TEspeakLibrary {
-  decltype(&espeak_Initialize) Initialize = nullptr;
-  decltype(&espeak_SetSynthCallback) SetSynthCallback = nullptr;
-  decltype(&espeak_Terminate) Terminate = nullptr;
-  decltype(&espeak_ListVoices) ListVoices = nullptr;
-  decltype(&espeak_SetVoiceByName) SetVoiceByName = nullptr;
-  decltype(&espeak_GetCurrentVoice) GetCurrentVoice = nullptr;
-  decltype(&espeak_SetParameter) SetParameter = nullptr;
-  decltype(&espeak_Synth) Synth = nullptr;
-  decltype(&espeak_Synchronize) Synchronize = nullptr;
-  decltype(&espeak_TextToPhonemes) TextToPhonemes = nullptr;
-  bool Loaded = false;  // every function found; false when the library or one of them is missing
+// Loaded is set when the library and every function were found.
+struct TEspeakLibrary : TRunTimeLibrary {
+  LIVRAUD_LIBRARY_FUNCTION(Initialize, espeak_Initialize);
+  LIVRAUD_LIBRARY_FUNCTION(SetSynthCallback, espeak_SetSynthCallback);
+  LIVRAUD_LIBRARY_FUNCTION(Terminate, espeak_Terminate);
+  LIVRAUD_LIBRARY_FUNCTION(ListVoices, espeak_ListVoices);
+  LIVRAUD_LIBRARY_FUNCTION(SetVoiceByName, espeak_SetVoiceByName);
+  LIVRAUD_LIBRARY_FUNCTION(GetCurrentVoice, espeak_GetCurrentVoice);
+  LIVRAUD_LIBRARY_FUNCTION(SetParameter, espeak_SetParameter);
+  LIVRAUD_LIBRARY_FUNCTION(Synth, espeak_Synth);
+  LIVRAUD_LIBRARY_FUNCTION(Synchronize, espeak_Synchronize);
+  LIVRAUD_LIBRARY_FUNCTION(TextToPhonemes, espeak_TextToPhonemes);
 };
 
 // Loaded on the first call.

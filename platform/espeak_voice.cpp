@@ -63,13 +63,6 @@ bool EspeakOpen(const std::string& voice) {
   return espeak.SetVoiceByName(voice.c_str()) == EE_OK;
 }
 
-void EspeakClose() {
-  if (opened) EspeakLibrary().Terminate();
-  opened = false;
-}
-
-bool EspeakIsOpen() { return opened; }
-
 void EspeakSetRate(int words_per_minute) { SetParameter(espeakRATE, words_per_minute); }
 void EspeakSetPitch(int pitch) { SetParameter(espeakPITCH, pitch); }
 void EspeakSetPitchRange(int range) { SetParameter(espeakRANGE, range); }

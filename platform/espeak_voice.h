@@ -25,8 +25,6 @@ struct TVoiceOutput {
 
 // Loads the library's data and selects a voice by name ("pt-br"); false when either fails.
 bool EspeakOpen(const std::string& voice);
-void EspeakClose();
-bool EspeakIsOpen();
 // Speed in words per minute, pitch 0..100 and pitch range 0..100 (0 is a monotone; 50 the
 // voice's own) of the following syntheses.
 void EspeakSetRate(int words_per_minute);

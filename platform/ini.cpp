@@ -1,6 +1,7 @@
 #include "platform/ini.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -251,6 +252,29 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+// The lock that writers of one folder's settings take turns by: each reads, edits and replaces a
+// file while it holds it, so that no writer loses a key another one wrote meanwhile.
+class TFolderLock {
+ public:
+  explicit TFolderLock(const fs::path& folder)
+      : Fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    while (Fd >= 0 && ::flock(Fd, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      ::close(Fd);
+      Fd = -1;
+    }
+  }
+  TFolderLock(const TFolderLock&) = delete;
+  TFolderLock& operator=(const TFolderLock&) = delete;
+  ~TFolderLock() {
+    if (Fd >= 0) ::close(Fd);
+  }
+  bool Held() const { return Fd >= 0; }
+
+ private:
+  int Fd;
+};
+
 // Writes data beside target under a fresh name and renames it over target, so that a reader
 // sees either the old or the new file, never a half-written one.
 bool ReplaceFile(const fs::path& target, std::string_view data) {
@@ -304,15 +328,17 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
     if (error) return false;
     target = resolved;
   }
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  fs::create_directories(folder, error);
+  const TFolderLock lock(folder);
+  if (!lock.Held()) return false;
   std::string content;
   const bool existed = fs::exists(target, error);
   if (existed) {
-    std::optional<std::string> old = ReadCached(target.string());
+    std::optional<TFileVersion> version;
+    std::optional<std::string> old = ReadFromDisk(target.string(), version);
     if (!old) return false;
     content = std::move(*old);
-  } else if (target.has_parent_path()) {
-    fs::create_directories(target.parent_path(), error);
-    if (error) return false;
   }
   std::string edited = Edited(content, section, key, value);
   // Rewriting a file with the bytes it already holds would only cost a sync to disk.

@@ -18,7 +18,9 @@ std::string ReadProfileString(std::string_view section, std::string_view key,
 // Sets key in section to value. An existing entry is replaced in place; a new key goes after the
 // last entry of its section; a missing section is added at the end; a missing file and its folder
 // are created. Every other line keeps its bytes. The new text is written to a temporary file in
-// the same folder and renamed over the old one. Returns false when the file could not be written.
+// the same folder and renamed over the old one. Writers take turns by an advisory lock on the
+// folder, held from the reading to the renaming, so that concurrent writers lose no key. Returns
+// false when the file could not be written.
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         const std::string& path);
 

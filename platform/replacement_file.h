@@ -1,7 +1,8 @@
 #pragma once
 // A file that replaces another only once it is complete: it is written under a fresh name beside
 // the file it replaces and then moved into its place, so an interrupted writer never leaves a
-// half-written file.
+// half-written file. The writer holds a lock on its file while it lives; a file left under such a
+// name by a writer that was killed is removed by the next writer of the same path.
 #include <cstdio>
 #include <string>
 #include <string_view>

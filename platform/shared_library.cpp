@@ -12,4 +12,36 @@ void ReleaseSharedLibrary(void* library) {
   if (library) dlclose(library);
 }
 
+void TRunTimeLibrary::Declare(const char* name, std::function<void(void*)> bind) {
+  entries_.push_back({name, std::move(bind)});
+}
+
+void TRunTimeLibrary::Require(std::initializer_list<const char*> names) {
+  for (const char* name : names) Declare(name, nullptr);
+}
+
+bool TRunTimeLibrary::Load(const std::string& path) {
+  Release();
+  handle_ = LoadSharedLibrary(path);
+  if (!handle_) return false;
+  for (const TEntry& entry : entries_) {
+    void* address = FindLibrarySymbol(handle_, entry.Name);
+    if (!address) {
+      Release();
+      return false;
+    }
+    if (entry.Bind) entry.Bind(address);
+  }
+  Loaded = true;
+  return true;
+}
+
+void TRunTimeLibrary::Release() {
+  for (const TEntry& entry : entries_)
+    if (entry.Bind) entry.Bind(nullptr);
+  ReleaseSharedLibrary(handle_);
+  handle_ = nullptr;
+  Loaded = false;
+}
+
 }  // namespace platform

@@ -21,41 +21,22 @@
 namespace platform {
 namespace {
 
-struct TSpeechdLibrary {
-  decltype(&spd_get_default_address) GetDefaultAddress = nullptr;
-  decltype(&SPDConnectionAddress__free) FreeAddress = nullptr;
-  decltype(&spd_open2) Open = nullptr;
-  decltype(&spd_close) Close = nullptr;
-  decltype(&spd_set_notification_on) SetNotificationOn = nullptr;
-  decltype(&spd_execute_command_with_reply) ExecuteCommandWithReply = nullptr;
-  decltype(&spd_set_synthesis_voice) SetSynthesisVoice = nullptr;
-  decltype(&spd_set_voice_rate) SetVoiceRate = nullptr;
-  decltype(&spd_set_voice_pitch) SetVoicePitch = nullptr;
-  decltype(&spd_say) Say = nullptr;
-  decltype(&spd_cancel) Cancel = nullptr;
-  bool Loaded = false;
+struct TSpeechdLibrary : TRunTimeLibrary {
+  LIVRAUD_LIBRARY_FUNCTION(GetDefaultAddress, spd_get_default_address);
+  LIVRAUD_LIBRARY_FUNCTION(FreeAddress, SPDConnectionAddress__free);
+  LIVRAUD_LIBRARY_FUNCTION(Open, spd_open2);
+  LIVRAUD_LIBRARY_FUNCTION(Close, spd_close);
+  LIVRAUD_LIBRARY_FUNCTION(SetNotificationOn, spd_set_notification_on);
+  LIVRAUD_LIBRARY_FUNCTION(ExecuteCommandWithReply, spd_execute_command_with_reply);
+  LIVRAUD_LIBRARY_FUNCTION(SetSynthesisVoice, spd_set_synthesis_voice);
+  LIVRAUD_LIBRARY_FUNCTION(SetVoiceRate, spd_set_voice_rate);
+  LIVRAUD_LIBRARY_FUNCTION(SetVoicePitch, spd_set_voice_pitch);
+  LIVRAUD_LIBRARY_FUNCTION(Say, spd_say);
+  LIVRAUD_LIBRARY_FUNCTION(Cancel, spd_cancel);
 };
 
-TSpeechdLibrary LoadSpeechd() {
-  TSpeechdLibrary api;
-  void* library = LoadSharedLibrary(LIVRAUD_SPEECHD_LIBRARY);
-  api.Loaded = library && FindLibraryFunction(library, "spd_get_default_address", api.GetDefaultAddress) &&
-               FindLibraryFunction(library, "SPDConnectionAddress__free", api.FreeAddress) &&
-               FindLibraryFunction(library, "spd_open2", api.Open) &&
-               FindLibraryFunction(library, "spd_close", api.Close) &&
-               FindLibraryFunction(library, "spd_set_notification_on", api.SetNotificationOn) &&
-               FindLibraryFunction(library, "spd_execute_command_with_reply", api.ExecuteCommandWithReply) &&
-               FindLibraryFunction(library, "spd_set_synthesis_voice", api.SetSynthesisVoice) &&
-               FindLibraryFunction(library, "spd_set_voice_rate", api.SetVoiceRate) &&
-               FindLibraryFunction(library, "spd_set_voice_pitch", api.SetVoicePitch) &&
-               FindLibraryFunction(library, "spd_say", api.Say) &&
-               FindLibraryFunction(library, "spd_cancel", api.Cancel);
-  return api;
-}
-
 const TSpeechdLibrary& Speechd() {
-  static const TSpeechdLibrary api = LoadSpeechd();
-  return api;
+  return LoadOnFirstUse<TSpeechdLibrary>(LIVRAUD_SPEECHD_LIBRARY);
 }
 
 SPDConnection* g_connection = nullptr;

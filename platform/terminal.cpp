@@ -95,7 +95,6 @@ void RestoreTerminal() {
   tcsetattr(terminal_in_fd, TCSAFLUSH, &saved_termios);
 }
 
-bool TerminalActive() { return terminal_active != 0; }
 
 bool TerminalSize(int fd, int& columns, int& rows) {
   winsize size{};

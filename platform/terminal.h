@@ -16,7 +16,6 @@ bool EnterTerminalMode(int in_fd, int out_fd, std::string_view setup, std::strin
 void SetTerminalRestoreSequence(std::string_view restore);
 // Idempotent; also safe from a signal handler.
 void RestoreTerminal();
-bool TerminalActive();
 
 // Columns and rows of the terminal on fd; false when unknown.
 bool TerminalSize(int fd, int& columns, int& rows);

@@ -26,51 +26,43 @@ namespace platform {
 
 namespace {
 
-#define LIVRAUD_ICU_TEXT(name) #name
-// The name ICU exports a function under (u_charType is exported as u_charType_72, for instance).
-#define LIVRAUD_ICU_NAME(function) LIVRAUD_ICU_TEXT(function)
-
-// The ICU functions folding uses; all set, or none when ICU could not be loaded.
-struct TIcu {
-  decltype(&u_charType) CharType = nullptr;
-  decltype(&u_hasBinaryProperty) HasBinaryProperty = nullptr;
-  decltype(&u_isUWhiteSpace) IsWhiteSpace = nullptr;
-  decltype(&unorm2_getDecomposition) Decomposition = nullptr;
-  decltype(&unorm2_composePair) ComposePair = nullptr;
-  decltype(&utrans_transUChars) Transliterate = nullptr;
+// The ICU functions folding uses, from its two libraries; Loaded when both loaded and the
+// normalizers were found.
+struct TIcuCommon : TRunTimeLibrary {
+  LIVRAUD_LIBRARY_FUNCTION(CharType, u_charType);
+  LIVRAUD_LIBRARY_FUNCTION(HasBinaryProperty, u_hasBinaryProperty);
+  LIVRAUD_LIBRARY_FUNCTION(IsWhiteSpace, u_isUWhiteSpace);
+  LIVRAUD_LIBRARY_FUNCTION(Decomposition, unorm2_getDecomposition);
+  LIVRAUD_LIBRARY_FUNCTION(ComposePair, unorm2_composePair);
+  LIVRAUD_LIBRARY_FUNCTION(NfkdInstance, unorm2_getNFKDInstance);
+  LIVRAUD_LIBRARY_FUNCTION(NfcInstance, unorm2_getNFCInstance);
+};
+struct TIcuTransliteration : TRunTimeLibrary {
+  LIVRAUD_LIBRARY_FUNCTION(Transliterate, utrans_transUChars);
+  LIVRAUD_LIBRARY_FUNCTION(OpenTransliterator, utrans_openU);
+};
+struct TIcu : TIcuCommon, TIcuTransliteration {
   const UNormalizer2* Nfkd = nullptr;
   const UNormalizer2* Nfc = nullptr;
-  decltype(&utrans_openU) OpenTransliterator = nullptr;
   bool Loaded = false;
 };
 
-TIcu LoadIcu() {
-  TIcu icu;
-  void* common = LoadSharedLibrary("libicuuc.so." U_ICU_VERSION_SHORT);
-  void* i18n = common ? LoadSharedLibrary("libicui18n.so." U_ICU_VERSION_SHORT) : nullptr;
-  if (!i18n) return icu;
-  decltype(&unorm2_getNFKDInstance) nfkdInstance;
-  decltype(&unorm2_getNFCInstance) nfcInstance;
-  if (!FindLibraryFunction(common, LIVRAUD_ICU_NAME(u_charType), icu.CharType) ||
-      !FindLibraryFunction(common, LIVRAUD_ICU_NAME(u_hasBinaryProperty), icu.HasBinaryProperty) ||
-      !FindLibraryFunction(common, LIVRAUD_ICU_NAME(u_isUWhiteSpace), icu.IsWhiteSpace) ||
-      !FindLibraryFunction(common, LIVRAUD_ICU_NAME(unorm2_getDecomposition), icu.Decomposition) ||
-      !FindLibraryFunction(common, LIVRAUD_ICU_NAME(unorm2_composePair), icu.ComposePair) ||
-      !FindLibraryFunction(common, LIVRAUD_ICU_NAME(unorm2_getNFKDInstance), nfkdInstance) ||
-      !FindLibraryFunction(common, LIVRAUD_ICU_NAME(unorm2_getNFCInstance), nfcInstance) ||
-      !FindLibraryFunction(i18n, LIVRAUD_ICU_NAME(utrans_transUChars), icu.Transliterate) ||
-      !FindLibraryFunction(i18n, LIVRAUD_ICU_NAME(utrans_openU), icu.OpenTransliterator))
-    return icu;
+bool LoadIcu(TIcu& icu) {
+  TIcuCommon& common = icu;
+  TIcuTransliteration& transliteration = icu;
+  if (!common.Load("libicuuc.so." U_ICU_VERSION_SHORT) ||
+      !transliteration.Load("libicui18n.so." U_ICU_VERSION_SHORT))
+    return false;
   UErrorCode status = U_ZERO_ERROR;
-  icu.Nfkd = nfkdInstance(&status);
-  icu.Nfc = nfcInstance(&status);
-  if (U_FAILURE(status)) return icu;
-  icu.Loaded = true;
-  return icu;
+  icu.Nfkd = icu.NfkdInstance(&status);
+  icu.Nfc = icu.NfcInstance(&status);
+  return !U_FAILURE(status);
 }
 
 const TIcu& Icu() {
-  static const TIcu icu = LoadIcu();
+  static TIcu icu;
+  static const bool loaded = icu.Loaded = LoadIcu(icu);
+  (void)loaded;
   return icu;
 }
 

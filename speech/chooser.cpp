@@ -31,6 +31,11 @@ std::string search_text;
 constexpr unsigned char kNoLetter = 254;
 constexpr int kPageStep = 10;
 constexpr int kSortDigits = 15;
+// Colours of the list (numbers of the console's 16-colour palette): the background, a plain
+// entry, a marked entry and the entry being announced.
+constexpr int kListBackground = 6, kEntryColour = 15, kMarkedColour = 2, kAnnouncedColour = 14;
+// Thorn and sharp s, which the search text does not take.
+constexpr unsigned char kThorn = 222, kSharpS = 223;
 
 // Base letter of each code from 128 to 223 (224 to 255 fold like 192 to 223).
 constexpr std::array<unsigned char, 96> kAccentFolding = [] {
@@ -143,13 +148,13 @@ void DrawEntry(const TListArea& area, const std::vector<TMySearchRec>& list, int
   const int row = area.top + index - area.first_visible;
   std::string line = area.prefix + list[index].LongName;
   line.resize(area.Width(), ' ');
-  console::SetBackground(6);
+  console::SetBackground(kListBackground);
   console::SetForeground(foreground);
   console::MoveCursor(area.left, row);
   console::ConsoleWrite(line);
 }
 
-int NormalColour(const TMySearchRec& entry) { return entry.Marked ? 2 : 15; }
+int NormalColour(const TMySearchRec& entry) { return entry.Marked ? kMarkedColour : kEntryColour; }
 
 void DrawPage(const TListArea& area, const std::vector<TMySearchRec>& list) {
   const std::uint8_t attribute = console::TextAttribute();
@@ -167,7 +172,7 @@ void ShowEntry(TListArea& area, const std::vector<TMySearchRec>& list, int index
 void Announce(const TListArea& area, const std::vector<TMySearchRec>& list, int index,
               int after_key) {
   const std::uint8_t attribute = console::TextAttribute();
-  DrawEntry(area, list, index, 14);
+  DrawEntry(area, list, index, kAnnouncedColour);
   console::SetTextAttribute(attribute);
   console::ShowMagnifierLine(list[index].LongName, 1);
   console::MoveCursor(area.left, area.top + index - area.first_visible);
@@ -206,7 +211,7 @@ bool ReadSearchText() {
         SpeakChar(static_cast<unsigned char>(text.back()));
         text.pop_back();
       }
-    } else if (key >= 32 && key != 222 && key != 223) {
+    } else if (key >= 32 && key != kThorn && key != kSharpS) {
       text += char(key);
       if (echo) SpeakChar(key);
     }

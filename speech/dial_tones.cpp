@@ -6,8 +6,8 @@
 #include "console/message_pump.h"
 #include "engines/diphone.h"
 #include "speech/speak_control.h"
-#include "speech/wave.h"
-#include "speech/wave_file.h"
+#include "sound/wave.h"
+#include "sound/wave_file.h"
 
 namespace speech {
 
@@ -20,18 +20,18 @@ constexpr int kCommaPause = 1000;
 
 void PlayDialTones(std::string_view text) {
   // The tones are heard at their own pitch.
-  const bool fast = FastPlayback;
-  FastPlayback = false;
+  const bool fast = sound::FastPlayback;
+  sound::FastPlayback = false;
   for (char key : text) {
     if ((key >= '0' && key <= '9') || key == '#' || key == '*') {
-      PlayWaveFile(engines::DiphoneLettersFolder + "dtmf_" + (key == '*' ? 'X' : key) + ".wav");
+      sound::PlayWaveFile(engines::DiphoneLettersFolder + "dtmf_" + (key == '*' ? 'X' : key) + ".wav");
       WaitWhileSpeaking();
       console::Pause(kGapAfterTone);
     } else if (key == ',') {
       console::Pause(kCommaPause);
     }
   }
-  FastPlayback = fast;
+  sound::FastPlayback = fast;
 }
 
 }  // namespace speech

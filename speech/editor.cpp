@@ -19,7 +19,7 @@
 #include "speech/speak_sounds.h"
 #include "speech/startup.h"
 #include "speech/state.h"
-#include "speech/wave.h"
+#include "sound/wave.h"
 
 namespace speech {
 
@@ -446,8 +446,8 @@ unsigned char EditField(std::string& text, int column, int row, int max_length, 
   field.text = text.substr(0, field.max_length);
   field.text.resize(field.max_length, ' ');
   field.initial = field.text;
-  const bool wave_no_wait = WaveNoWait;
-  WaveNoWait = true;
+  const bool wave_no_wait = sound::WaveNoWait;
+  sound::WaveNoWait = true;
 
   unsigned char result = ' ';
   for (;;) {
@@ -502,9 +502,9 @@ unsigned char EditField(std::string& text, int column, int row, int max_length, 
   console::MoveCursor(column, row);
   const auto last = field.text.find_last_not_of(' ');
   text = last == std::string::npos ? std::string() : field.text.substr(0, last + 1);
-  WaveNoWait = false;
+  sound::WaveNoWait = false;
   StopSpeech();
-  WaveNoWait = wave_no_wait;
+  sound::WaveNoWait = wave_no_wait;
   return result;
 }
 

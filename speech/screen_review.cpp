@@ -27,9 +27,6 @@ namespace keys = console::keys;
 
 constexpr int kLastColumn = console::ScreenColumns;
 constexpr int kLastRow = console::ScreenRows;
-// Shift+Tab as a PC keyboard gives it after 0. A terminal sends it as Tab with Shift held,
-// which the review takes the same way.
-constexpr unsigned char kShiftTab = 15;
 
 // The text of the last search, kept for the rest of the run (Ctrl+F5 searches it again).
 std::string search_text;
@@ -397,7 +394,7 @@ struct TReview {
 
   void ExtendedKey(unsigned char code) {
     switch (code) {
-      case kShiftTab:
+      case ext::ShiftTab:
         PreviousField();
         break;
       case ext::F1:

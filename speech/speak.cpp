@@ -16,6 +16,7 @@
 #include "speech/recorded_numbers.h"
 #include "speech/speak_control.h"
 #include "speech/speak_sounds.h"
+#include "speech/spoken_sink.h"
 #include "speech/state.h"
 
 namespace speech {
@@ -38,7 +39,7 @@ void Synthesize(std::string_view run) {
     }
     std::string piece(run.substr(0, length));
     platform::AudioNote("synth " + piece);
-    engines::DiphoneSpeak(engines::DiphoneTranscribe(piece), false);
+    engines::DiphoneSpeak(engines::DiphoneTranscribe(piece), false, SpokenSink());
     run.remove_prefix(length);
   }
 }

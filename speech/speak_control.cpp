@@ -4,9 +4,8 @@
 #include "console/message_pump.h"
 #include "engines/dispatcher.h"
 #include "platform/event_loop.h"
-#include "speech/speak_sounds.h"
 #include "speech/state.h"
-#include "speech/wave.h"
+#include "sound/wave.h"
 
 namespace speech {
 namespace {
@@ -23,8 +22,8 @@ bool IsSpeaking() {
     StopSpeech();
     return false;
   }
-  if (EngineActive) return WavePlaying() || engines::EngineIsBusy(false);
-  return WavePlaying();
+  if (EngineActive) return sound::WavePlaying() || engines::EngineIsBusy(false);
+  return sound::WavePlaying();
 }
 
 void WaitWhileSpeaking() {
@@ -32,9 +31,9 @@ void WaitWhileSpeaking() {
 }
 
 void StopSpeech() {
-  StopWave();
+  sound::StopWave();
   StopRequested = true;
-  if (EngineActive && (engines::EngineIsBusy(false) || engines::EngineKind == 3)) engines::EngineStop();
+  if (EngineActive && (engines::EngineIsBusy(false) || engines::EngineKind == engines::kOwnEngineKind)) engines::EngineStop();
   platform::PostWakeup(kStopMessage);
 }
 
@@ -42,13 +41,6 @@ void WaitEngineText() {
   if (!EngineTextPending) return;
   WaitWhileSpeaking();
   EngineTextPending = false;
-}
-
-unsigned char ReadKeySpoken() {
-  unsigned char code = console::GetKey();
-  StopSpeech();
-  SpeakChar(code);
-  return code;
 }
 
 void FlushKeyboard() {

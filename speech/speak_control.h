@@ -11,8 +11,6 @@ void WaitWhileSpeaking();
 void StopSpeech();
 // If text handed to the engine may still sound, waits until nothing sounds.
 void WaitEngineText();
-// Waits for a key, stops speech, speaks the key's character and returns its code.
-unsigned char ReadKeySpoken();
 // Discards every queued key.
 void FlushKeyboard();
 

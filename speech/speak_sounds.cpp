@@ -9,8 +9,8 @@
 #include "platform/wave_header.h"
 #include "speech/speak_control.h"
 #include "speech/state.h"
-#include "speech/wave.h"
-#include "speech/wave_file.h"
+#include "sound/wave.h"
+#include "sound/wave_file.h"
 
 namespace speech {
 namespace {
@@ -27,7 +27,7 @@ std::string PromptPath(std::string_view key) {
 void PlayPrompt(std::string_view key) {
   WaitEngineText();
   std::string path = PromptPath(key);
-  if (platform::FileExists(path)) PlayWaveFile(path);
+  if (platform::FileExists(path)) sound::PlayWaveFile(path);
 }
 
 bool PromptExists(std::string_view key) { return platform::FileExists(PromptPath(key)); }
@@ -37,7 +37,14 @@ void SpeakChar(unsigned char code) {
   if ((code >= 1 && code <= 11) || (code >= 13 && code <= 31)) return;
   std::string path = engines::DiphoneLettersFolder + "_" + std::to_string(code) + ".wav";
   if (!platform::FileExists(path)) path = engines::DiphoneLettersFolder + "_unknown.wav";
-  PlayWaveFile(path);
+  sound::PlayWaveFile(path);
+}
+
+unsigned char ReadKeySpoken() {
+  unsigned char code = console::GetKey();
+  StopSpeech();
+  SpeakChar(code);
+  return code;
 }
 
 void SpellText(std::string_view text) {
@@ -50,14 +57,14 @@ void SpellText(std::string_view text) {
 
 void PlayClick() {
   WaitEngineText();
-  bool compress = CompressPlayback;
-  CompressPlayback = false;
+  bool compress = sound::CompressPlayback;
+  sound::CompressPlayback = false;
   int n = ShortClicks ? 128 : 256;
   platform::BuildWaveHeader(ClickSound.data(), n, kRate, 1, 8);
   platform::AudioNote("click");
-  PlayWaveImage(std::span<const std::uint8_t>(ClickSound.data(), platform::WaveHeaderSize + n));
+  sound::PlayWaveImage(std::span<const std::uint8_t>(ClickSound.data(), platform::WaveHeaderSize + n));
   WaitWhileSpeaking();
-  CompressPlayback = compress;
+  sound::CompressPlayback = compress;
 }
 
 void PlayWarningTone() {
@@ -70,13 +77,13 @@ void PlayWarningTone() {
   image.back() = 128;
   platform::BuildWaveHeader(image.data(), n, kRate, 1, 8);
   platform::AudioNote("warning");
-  PlayWaveImage(image);
+  sound::PlayWaveImage(image);
   WaitWhileSpeaking();
 }
 
 void PlayImageAndWait(std::span<const std::uint8_t> image) {
   WaitEngineText();
-  PlayWaveImage(image);
+  sound::PlayWaveImage(image);
   WaitWhileSpeaking();
 }
 

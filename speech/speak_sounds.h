@@ -12,6 +12,8 @@ void PlayPrompt(std::string_view key);
 bool PromptExists(std::string_view key);
 // Speaks one character from its recorded file (codes 1..11 and 13..31 are silent).
 void SpeakChar(unsigned char code);
+// Waits for a key, stops speech, speaks the key's character and returns its code.
+unsigned char ReadKeySpoken();
 // Speaks the text character by character, stopping when a key is waiting.
 void SpellText(std::string_view text);
 // Work started or a step succeeded.

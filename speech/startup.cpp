@@ -10,13 +10,13 @@
 #include "engines/own_tts_adapter.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
+#include "sound/device_sink.h"
+#include "sound/wave.h"
 #include "speech/speak_control.h"
 #include "speech/speak_sounds.h"
 #include "speech/state.h"
 #include "speech/system_voices.h"
 #include "speech/tones.h"
-#include "speech/wave.h"
-#include "speech/wave_file.h"
 
 namespace speech {
 
@@ -65,12 +65,12 @@ void BuildClickSound() {
 
 void SpeechModuleStart() {
   g_module_started = true;
-  WaveModuleStart();
-  console::AddCloseHandler(WaveModuleEnd);
+  sound::WaveModuleStart();
+  console::AddCloseHandler(sound::WaveModuleEnd);
   console::SetToneFunctions(StartTone, StopTone);
-  engines::SetDiphoneImageSink(PlayImageAndWait, WaitWhileSpeaking);
   InstallSystemVoices();
-  engines::InstallOwnTtsAdapter({PlayWaveImage, WavePlaying, StopWave, &FastPlayback, &CompressPlayback});
+  static sound::TDeviceSink own_engine_output(sound::TDeviceSink::TSpeed::kAsRecorded);
+  engines::InstallOwnTtsAdapter(own_engine_output);
   EchoTyping = FirstIsS(console::ReadSuiteSettingDefault("AUDIRA", "FALANDO", "Sim"));
   EngineTextPending = true;
   console::LegacySettings = FirstIsS(console::ReadSuiteSetting("AUDIRA", "LEGADO"));
@@ -98,7 +98,7 @@ void SpeechStart(int level, const std::string& prompt_folder) {
     int rate = NumberOr(console::ReadSuiteSetting("SERVFALA", "VELOCIDADE"), 0);
     int pitch = NumberOr(console::ReadSuiteSetting("SERVFALA", "TOM"), 0);
     int kind = NumberOr(console::ReadSuiteSetting("SERVFALA", "TIPOSAPI"), 0);
-    if (kind != 4 && rate > 10) rate = 0;
+    if (kind != engines::kDispatcherVoicesKind && rate > 10) rate = 0;
     EngineActive = engines::EngineOpen(voice, rate, pitch, "", kind);
   }
 }
@@ -116,8 +116,8 @@ void LoadSynthesizerTuning(int level) {
   bool compress = Switch(value("CORTAFALA"));
   bool fast = Switch(value("RAPIDINHO"));
   engines::DiphoneSetTuning(cut, overlap, word_gap);
-  FastPlayback = fast;
-  CompressPlayback = compress;
+  sound::FastPlayback = fast;
+  sound::CompressPlayback = compress;
   PeriodPause = NumberOr(value("PAUSAPONTO"), 250);
   CommaPause = NumberOr(value("PAUSAVIRG"), 150);
   ColonPause = NumberOr(value("PAUSADOISPONTOS"), 200);

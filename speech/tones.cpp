@@ -6,7 +6,7 @@
 
 #include "platform/audio.h"
 #include "platform/event_loop.h"
-#include "speech/wave.h"
+#include "sound/wave.h"
 
 namespace speech {
 namespace {
@@ -18,11 +18,11 @@ std::unique_ptr<platform::Timer> g_refill;
 
 // One pass of the tone, played as it is: neither faster nor shortened.
 void QueueTonePass() {
-  bool fast = FastPlayback, compress = CompressPlayback;
-  FastPlayback = CompressPlayback = false;
-  PlayPcm(g_tone.data(), g_tone.size(), kToneRate, 1, 8);
-  FastPlayback = fast;
-  CompressPlayback = compress;
+  bool fast = sound::FastPlayback, compress = sound::CompressPlayback;
+  sound::FastPlayback = sound::CompressPlayback = false;
+  sound::PlayPcm(g_tone.data(), g_tone.size(), kToneRate, 1, 8);
+  sound::FastPlayback = fast;
+  sound::CompressPlayback = compress;
 }
 
 std::vector<std::uint8_t> SquareWave(int frequency) {
@@ -52,8 +52,8 @@ void StartTone(int frequency) {
   QueueTonePass();
   auto due = std::make_shared<platform::Clock::time_point>(platform::Clock::now() + pass);
   g_refill = std::make_unique<platform::Timer>(*due, [pass, due](platform::Timer& timer) {
-    int blocks_per_pass = static_cast<int>(g_tone.size() / WaveBlockSize) + 1;
-    if (QueuedBlocks + blocks_per_pass <= MaxBlocks) QueueTonePass();
+    int blocks_per_pass = static_cast<int>(g_tone.size() / sound::WaveBlockSize) + 1;
+    if (sound::QueuedBlocks + blocks_per_pass <= sound::MaxBlocks) QueueTonePass();
     *due += pass;
     timer.set_deadline(*due);
   });
@@ -63,7 +63,7 @@ void StopTone() {
   if (g_tone.empty()) return;
   g_refill.reset();
   g_tone.clear();
-  StopWave();
+  sound::StopWave();
 }
 
 }  // namespace speech

@@ -39,15 +39,22 @@ bool TEspeakBookVoice::Select(const std::string& language) {
   return found || (!language.empty() && Select(""));
 }
 
-bool TEspeakBookVoice::Speak(const TPhrase& phrase, std::vector<std::int16_t>& samples) {
+bool TEspeakBookVoice::Speak(const TPhrase& phrase, sound::TSink& sink) {
   if (!Select(phrase.Language)) return false;
   if (!platform::EspeakStreamSay(platform::Cp1252ToUtf8(phrase.Text))) return false;
-  constexpr std::size_t kTake = 1 << 16;
+  constexpr std::size_t kTake = 1 << 14;
+  const sound::TPcmFormat format{rate_, 16, 1};
+  std::vector<std::int16_t> samples;
+  bool written = true;
   while (platform::EspeakStreamSpeaking() || platform::EspeakStreamWaiting() > 0) {
-    if (platform::EspeakStreamTake(samples, kTake) == 0)
+    samples.clear();
+    if (platform::EspeakStreamTake(samples, kTake) == 0) {
       std::this_thread::sleep_for(std::chrono::microseconds(500));
+      continue;
+    }
+    written = written && sink.Write(format, {reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size() * 2});
   }
-  return true;
+  return written;
 }
 
 }  // namespace talking

@@ -20,7 +20,7 @@ class TEspeakBookVoice final : public TBookVoice {
 
   int Rate() const override { return rate_; }
   std::string Name() const override { return name_; }
-  bool Speak(const TPhrase& phrase, std::vector<std::int16_t>& samples) override;
+  bool Speak(const TPhrase& phrase, sound::TSink& sink) override;
 
  private:
   TEspeakBookVoice() = default;

@@ -2,7 +2,7 @@
 // The own Portuguese engine reading a talking book, with the language files and voice the
 // settings of section "TARLATTS" name, at the suite's rate and pitch. The engine keeps one state
 // for the process, so only one such voice may exist at a time, and never while the engine speaks
-// to the user.
+// to the user; once it is released the engine plays nowhere until it is given a sink again.
 #include <memory>
 
 #include "talking/book_voice.h"
@@ -17,7 +17,7 @@ class TOwnBookVoice final : public TBookVoice {
 
   int Rate() const override;
   std::string Name() const override;
-  bool Speak(const TPhrase& phrase, std::vector<std::int16_t>& samples) override;
+  bool Speak(const TPhrase& phrase, sound::TSink& sink) override;
 
  private:
   TOwnBookVoice() = default;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/folder_replacement.h"
+#include "sound/memory_sink.h"
 #include "talking/section_audio.h"
 
 namespace talking {
@@ -16,7 +17,7 @@ namespace {
 // A phrase's audio on its way from the voice to the encoder.
 struct TSpokenPhrase {
   std::size_t Section = 0, Phrase = 0;
-  std::vector<std::int16_t> Samples;
+  sound::TMemorySink Audio;
   std::size_t Pause = 0;
 };
 
@@ -74,7 +75,8 @@ class TBookMaker {
       const TSection& section = book_.Sections[s];
       for (std::size_t i = 0; i < section.Phrases.size(); ++i) {
         TSpokenPhrase spoken{s, i, {}, PauseAfter(section.Phrases[i], NextPhrase(section, i), voice_.Rate())};
-        if (progress_.Cancel || !voice_.Speak(section.Phrases[i], spoken.Samples)) {
+        spoken.Audio.Format = {voice_.Rate(), 16, 1};
+        if (progress_.Cancel || !voice_.Speak(section.Phrases[i], spoken.Audio)) {
           if (!progress_.Cancel) voice_failed_ = true;
           queue_.Close(true);
           return;
@@ -93,10 +95,12 @@ class TBookMaker {
       if (spoken->Phrase == 0)
         ok = encoder.Open(folder_, AudioFileName(spoken->Section), voice_.Rate(),
                           {section.Title, metadata_.Creator, metadata_.Title, std::to_string(spoken->Section + 1)});
-      ok = ok && encoder.Add(spoken->Samples, spoken->Pause);
+      std::span<const std::uint8_t> samples = spoken->Audio.Samples;
+      if (ok && !samples.empty()) ok = encoder.Write(spoken->Audio.Format, samples);
+      ok = ok && encoder.EndPhrase(spoken->Pause);
       progress_.Done += section.Phrases[spoken->Phrase].Text.size();
       if (ok && spoken->Phrase + 1 == section.Phrases.size()) {
-        ok = encoder.Close();
+        ok = encoder.Finish();
         audio_.push_back(encoder.Audio());
         ++progress_.SectionsDone;
       }

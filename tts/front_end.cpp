@@ -22,6 +22,14 @@ Lines Mbrola(const Lines& phonemes, const TVoiceFactors& factors) {
   return BuildMbrolaLines(phonemes, factors.Pitch, factors.Duration);
 }
 
+// One stage: its name and the function that turns the lines of the stage before it into its own.
+// The first stage reads a single line, the text.
+struct TFrontEndStage {
+  std::string_view Name;
+  std::vector<std::string> (*Run)(const std::vector<std::string>& lines,
+                                  const TVoiceFactors& factors);
+};
+
 constexpr TFrontEndStage kStages[] = {
     {"normalized", Normalize}, {"phrases", Phrases}, {"levels", Levels},
     {"phonemes", Phonemes},    {"mbrola", Mbrola},
@@ -33,7 +41,6 @@ TVoiceFactors VoiceFactorsOf(int rate, int pitch) {
   return {.Pitch = (pitch + 11) / 11.0, .Duration = 0.8 - rate / 15.0};
 }
 
-std::span<const TFrontEndStage> FrontEndStages() { return kStages; }
 
 Lines RunFrontEnd(const std::string& text, std::string_view last, const TVoiceFactors& factors) {
   const auto* end = std::find_if(std::begin(kStages), std::end(kStages),

@@ -19,17 +19,6 @@ struct TVoiceFactors {
 // octave up, rate 3 speaks at 0.6 of the base durations.
 TVoiceFactors VoiceFactorsOf(int rate, int pitch);
 
-// One stage: its name and the function that turns the lines of the stage before it into its own.
-// The first stage reads a single line, the text.
-struct TFrontEndStage {
-  std::string_view Name;
-  std::vector<std::string> (*Run)(const std::vector<std::string>& lines,
-                                  const TVoiceFactors& factors);
-};
-
-// "normalized", "phrases", "levels", "phonemes" and "mbrola", in that order.
-std::span<const TFrontEndStage> FrontEndStages();
-
 // The lines of the stage named `last` for the text, after every stage before it; empty when no
 // stage has that name.
 std::vector<std::string> RunFrontEnd(const std::string& text, std::string_view last,

@@ -5,11 +5,11 @@
 
 #include "platform/paths.h"
 #include "tts/letter_rules.h"
-#include "tts/mbrola_driver.h"
 #include "tts/normalizer.h"
 #include "tts/prosody.h"
 #include "tts/timing.h"
 #include "tts/transcription.h"
+#include "tts/tts_folder.h"
 
 namespace tts {
 

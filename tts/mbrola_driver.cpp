@@ -1,66 +1,53 @@
 #include "tts/mbrola_driver.h"
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/paths.h"
 #include "platform/shared_library.h"
 #include "platform/strings.h"
-#include "platform/wave_header.h"
+#include "sound/wave_file_sink.h"
 #include "tts/front_end.h"
 #include "tts/language_files.h"
 #include "tts/letter_rules.h"
 #include "tts/timing.h"
+#include "tts/tts_folder.h"
 
 namespace tts {
 
 namespace {
 
-constexpr int kRate = 16000;
+constexpr sound::TPcmFormat kFormat{.Rate = 16000, .Bits = 16, .Channels = 1};
 constexpr int kReadSamples = 32000;
-constexpr const char* kInstalledFolder = "/usr/share/audira/tarlatts";
 
-// Every name the library must export; the engine calls only some of them.
-constexpr std::array<const char*, 23> kEntryNames = {
-    "init_MBR", "init_rename_MBR", "write_MBR", "flush_MBR", "read_MBR", "readtype_MBR",
-    "close_MBR", "reset_MBR", "lastError_MBR", "lastErrorStr_MBR", "setNoError_MBR",
-    "getNoError_MBR", "setFreq_MBR", "getFreq_MBR", "setVolumeRatio_MBR", "getVolumeRatio_MBR",
-    "getVersion_MBR", "getDatabaseInfo_MBR", "setParser_MBR", "init_Phone", "reset_Phone",
-    "close_Phone", "appendf0_Phone"};
-
-struct TMbrola {
-  int (*Init)(char*);
-  int (*Write)(char*);
-  int (*Flush)();
-  int (*Read)(short*, int);
-  void (*Close)();
-  int (*Reset)();
-  void (*SetNoError)(int);
+// The synthesizer library: the functions the engine calls, and the rest of the 23 names every
+// such library exports.
+struct TMbrola : platform::TRunTimeLibrary {
+  TMbrola() {
+    Require({"init_rename_MBR", "readtype_MBR", "lastError_MBR", "lastErrorStr_MBR", "getNoError_MBR",
+             "setFreq_MBR", "getFreq_MBR", "setVolumeRatio_MBR", "getVolumeRatio_MBR", "getVersion_MBR",
+             "getDatabaseInfo_MBR", "setParser_MBR", "init_Phone", "reset_Phone", "close_Phone",
+             "appendf0_Phone"});
+  }
+  platform::TLibraryFunction<int (*)(char*)> Init{*this, "init_MBR"};
+  platform::TLibraryFunction<int (*)(char*)> Write{*this, "write_MBR"};
+  platform::TLibraryFunction<int (*)()> Flush{*this, "flush_MBR"};
+  platform::TLibraryFunction<int (*)(short*, int)> Read{*this, "read_MBR"};
+  platform::TLibraryFunction<void (*)()> Close{*this, "close_MBR"};
+  platform::TLibraryFunction<int (*)()> Reset{*this, "reset_MBR"};
+  platform::TLibraryFunction<void (*)(int)> SetNoError{*this, "setNoError_MBR"};
 };
 
-void* g_library = nullptr;
-std::array<void*, kEntryNames.size()> g_entries{};
-TMbrola g_mbrola{};
+TMbrola g_mbrola;
 
-TWaveOutput g_wave;
+sound::TSink* g_play = nullptr;
 std::string g_voice_path;
 std::string g_output_name;
-std::FILE* g_file = nullptr;
+sound::TWaveFileSink g_file;
 double g_pitch_factor = 1.0;
 double g_duration_factor = 1.0;
 std::string g_last_error;
-
-template <typename Function>
-void Take(Function& function, const char* name) {
-  for (std::size_t i = 0; i < kEntryNames.size(); ++i)
-    if (std::string_view(kEntryNames[i]) == name) function = reinterpret_cast<Function>(g_entries[i]);
-}
-
-bool HasLibrary(const std::string& folder) {
-  return std::filesystem::exists(folder + "/" + kMbrolaLibraryName);
-}
 
 int InitVoice() { return g_mbrola.Init(g_voice_path.data()); }
 
@@ -68,25 +55,22 @@ std::string OrDefault(const std::string& path, const char* fallback) {
   return path.empty() ? fallback : path;
 }
 
-bool WriteHeader(std::uint32_t data_length) {
-  std::uint8_t header[platform::WaveHeaderSize];
-  platform::BuildWaveHeader(header, data_length, kRate, 1, 16, 2);
-  return std::fwrite(header, 1, sizeof header, g_file) == sizeof header;
-}
+// The output file when one is open, else the play sink (none: nothing is heard).
+sound::TSink* Output() { return g_file.IsOpen() ? &g_file : g_play; }
 
-// Collects samples into the play image and hands it over before it would overflow.
-class PlayImage {
+// Collects samples and hands them to the play sink before they would reach kPlayImageBytes.
+class PlayBlock {
  public:
+  explicit PlayBlock(sound::TSink& sink) : sink_(sink) {}
   void Add(const std::uint8_t* bytes, std::size_t n) {
     if (pos_ > 0 && pos_ + n >= kPlayImageBytes) Hand();
-    std::copy(bytes, bytes + n, image_.begin() + platform::WaveHeaderSize + pos_);
+    std::copy(bytes, bytes + n, block_.begin() + pos_);
     pos_ += n;
   }
   void Finish() {
     if (pos_ == 0) return;
     if (pos_ < kShortestPlayBytes) {
-      std::fill(image_.begin() + platform::WaveHeaderSize + pos_,
-                image_.begin() + platform::WaveHeaderSize + kShortestPlayBytes, 0);
+      std::fill(block_.begin() + pos_, block_.begin() + kShortestPlayBytes, 0);
       pos_ = kShortestPlayBytes;
     }
     Hand();
@@ -94,13 +78,12 @@ class PlayImage {
 
  private:
   void Hand() {
-    platform::BuildWaveHeader(image_.data(), static_cast<std::uint32_t>(pos_), kRate, 1, 16, 2);
-    if (g_wave.PlayImage)
-      g_wave.PlayImage(std::span<const std::uint8_t>(image_.data(), platform::WaveHeaderSize + pos_));
+    sink_.Write(kFormat, std::span<const std::uint8_t>(block_.data(), pos_));
     pos_ = 0;
   }
 
-  std::vector<std::uint8_t> image_ = std::vector<std::uint8_t>(platform::WaveHeaderSize + kPlayImageBytes);
+  sound::TSink& sink_;
+  std::vector<std::uint8_t> block_ = std::vector<std::uint8_t>(kPlayImageBytes);
   std::size_t pos_ = 0;
 };
 
@@ -113,47 +96,15 @@ void Restart() {
 
 }  // namespace
 
-void SetWaveOutput(TWaveOutput output) { g_wave = std::move(output); }
-
-std::string TtsFolder() {
-  std::string folder = platform::ProgramFolder();
-  if (HasLibrary(folder)) return folder;
-  std::string data = platform::SuiteDataFolder() + "/tarlatts";
-  if (HasLibrary(data)) return data;
-  return kInstalledFolder;
-}
+void SetPlaySink(sound::TSink* sink) { g_play = sink; }
 
 bool BindMbrola() {
-  if (g_library) return true;
-  void* library = platform::LoadSharedLibrary(TtsFolder() + "/" + kMbrolaLibraryName);
-  if (!library) return false;
-  for (std::size_t i = 0; i < kEntryNames.size(); ++i) {
-    g_entries[i] = platform::FindLibrarySymbol(library, kEntryNames[i]);
-    if (!g_entries[i]) {
-      platform::ReleaseSharedLibrary(library);
-      g_entries = {};
-      return false;
-    }
-  }
-  g_library = library;
-  Take(g_mbrola.Init, "init_MBR");
-  Take(g_mbrola.Write, "write_MBR");
-  Take(g_mbrola.Flush, "flush_MBR");
-  Take(g_mbrola.Read, "read_MBR");
-  Take(g_mbrola.Close, "close_MBR");
-  Take(g_mbrola.Reset, "reset_MBR");
-  Take(g_mbrola.SetNoError, "setNoError_MBR");
-  return true;
+  return g_mbrola.Loaded || g_mbrola.Load(TtsFolder() + "/" + kMbrolaLibraryName);
 }
 
-void UnbindMbrola() {
-  platform::ReleaseSharedLibrary(g_library);
-  g_library = nullptr;
-  g_entries = {};
-  g_mbrola = {};
-}
+void UnbindMbrola() { g_mbrola.Release(); }
 
-bool MbrolaBound() { return g_library != nullptr; }
+bool MbrolaBound() { return g_mbrola.Loaded; }
 
 void SetOutputFile(const std::string& name) { g_output_name = name; }
 
@@ -169,7 +120,7 @@ bool TtsStart(const std::string& voice, const std::string& rules, const std::str
               const std::string& diphones) {
   if (!BindMbrola()) return false;
   const std::string folder = TtsFolder();
-  g_voice_path = std::string(kInstalledFolder) + "/" + voice;
+  g_voice_path = std::string(kInstalledTtsFolder) + "/" + voice;
   for (const std::string& candidate : {folder + "/" + voice, folder + "/tarlatts/" + voice})
     if (std::filesystem::exists(candidate)) {
       g_voice_path = candidate;
@@ -187,18 +138,15 @@ bool TtsStart(const std::string& voice, const std::string& rules, const std::str
     g_last_error = error;
     return false;
   }
-  if (g_file) std::fclose(g_file);
-  g_file = nullptr;
+  if (g_file.IsOpen()) g_file.Finish();
   if (g_output_name.empty()) {
     g_mbrola.SetNoError(0);
     return true;
   }
-  g_file = std::fopen(g_output_name.c_str(), "wb");
-  if (!g_file) return false;
-  if (!WriteHeader(0) || std::fflush(g_file) != 0) {
+  if (!g_file.Open(g_output_name, kFormat, platform::TWavePlacement::kInPlace)) return false;
+  if (g_file.Failed()) {
     g_last_error = "Arquivo de sa\xED" "da n\xE3o pode ser criado";
-    std::fclose(g_file);
-    g_file = nullptr;
+    g_file.Finish();
     return false;
   }
   return true;
@@ -206,17 +154,14 @@ bool TtsStart(const std::string& voice, const std::string& rules, const std::str
 
 bool TtsSpeak(const std::string& text) {
   if (platform::Trim(text, " \t\r\n").empty()) return true;
-  if (!g_library) return false;
+  if (!g_mbrola.Loaded) return false;
   const std::vector<std::string> lines =
       RunFrontEnd(text, "mbrola", TVoiceFactors{.Pitch = g_pitch_factor, .Duration = g_duration_factor});
-  bool fast = false, compress = false;
-  if (g_wave.FastPlayback) std::swap(fast, *g_wave.FastPlayback);
-  if (g_wave.CompressPlayback) std::swap(compress, *g_wave.CompressPlayback);
-
+  std::optional<PlayBlock> block;
+  if (!g_file.IsOpen() && g_play) block.emplace(*g_play);
   bool result = true;
   g_mbrola.Reset();
   g_mbrola.SetNoError(-63);
-  PlayImage image;
   std::vector<short> samples(kReadSamples);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const bool last = i + 1 == lines.size();
@@ -225,46 +170,37 @@ bool TtsSpeak(const std::string& text) {
     if (g_mbrola.Write(line.data()) < 0) {
       Restart();
       result = false;
-      if (!g_library) break;
+      if (!g_mbrola.Loaded) break;
     }
     if (last) g_mbrola.Flush();
     for (int got; (got = g_mbrola.Read(samples.data(), kReadSamples)) > 0;) {
       const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples.data());
       const std::size_t n = static_cast<std::size_t>(got) * 2;
-      if (g_file) {
-        if (std::fwrite(bytes, 1, n, g_file) != n) result = false;
-      } else {
-        image.Add(bytes, n);
+      if (g_file.IsOpen()) {
+        if (!g_file.Write(kFormat, {bytes, n})) result = false;
+      } else if (block) {
+        block->Add(bytes, n);
       }
     }
   }
-  if (!g_file) image.Finish();
-  if (g_wave.FastPlayback) *g_wave.FastPlayback = fast;
-  if (g_wave.CompressPlayback) *g_wave.CompressPlayback = compress;
+  if (block) block->Finish();
   return result;
 }
 
 bool TtsIsBusy() {
-  if (g_file) return false;
-  return g_wave.Playing && g_wave.Playing();
+  sound::TSink* output = Output();
+  return output && output->Busy();
 }
 
 void TtsStop() {
-  if (!g_file && g_wave.Stop) g_wave.Stop();
+  if (sound::TSink* output = Output()) output->Stop();
 }
 
 void TtsClose() {
-  if (g_file) {
-    std::fseek(g_file, 0, SEEK_END);
-    const long size = std::ftell(g_file);
-    std::rewind(g_file);
-    WriteHeader(static_cast<std::uint32_t>(size > platform::WaveHeaderSize ? size - platform::WaveHeaderSize : 0));
-    std::fclose(g_file);
-    g_file = nullptr;
-  }
+  if (g_file.IsOpen()) g_file.Finish();
   ClearRules();
   ReleaseDiphoneList();
-  if (g_library) g_mbrola.Close();
+  if (g_mbrola.Loaded) g_mbrola.Close();
   UnbindMbrola();
 }
 

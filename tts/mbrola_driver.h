@@ -1,42 +1,31 @@
 #pragma once
 // The own engine as the program drives it: binds the MBROLA-compatible synthesizer library at
 // run time, loads the language files, runs a text through the front end line by line into the
-// synthesizer and sends the samples (16000 Hz, 16-bit mono) to the wave output or a WAVE file.
-#include <cstdint>
-#include <functional>
-#include <span>
+// synthesizer and sends the samples (16000 Hz, 16-bit mono) to the play sink or a WAVE file.
+#include <cstddef>
 #include <string>
+
+#include "sound/sink.h"
+#include "tts/tts_folder.h"
 
 namespace tts {
 
-// The program's wave output, used when no output file is set.
-struct TWaveOutput {
-  // Plays a 44-byte header and its samples; copies them before returning.
-  std::function<void(std::span<const std::uint8_t> image)> PlayImage;
-  std::function<bool()> Playing;
-  std::function<void()> Stop;
-  // Speed switches of the wave output, held off while synthesized audio is handed over.
-  bool* FastPlayback = nullptr;
-  bool* CompressPlayback = nullptr;
-};
-void SetWaveOutput(TWaveOutput output);
+// Where the engine plays when no output file is set (the sound device, as a rule); nullptr
+// plays nothing. The sink outlives its use.
+void SetPlaySink(sound::TSink* sink);
 
-// Bytes of samples handed to the wave output at most at once, and at least.
+// Bytes of samples handed to the play sink at most at once, and at least.
 inline constexpr std::size_t kPlayImageBytes = 64000;
 inline constexpr std::size_t kShortestPlayBytes = 256;
 
-inline constexpr const char* kMbrolaLibraryName = "libmbrola.so";
-
-// The folder of the synthesizer library, without a trailing '/': the program's folder, else
-// the suite data folder's "tarlatts", else the installed data folder's "tarlatts".
-std::string TtsFolder();
 // Loads the library from TtsFolder and resolves its 23 entry points; one missing name
 // releases it again and fails.
 bool BindMbrola();
 void UnbindMbrola();
 bool MbrolaBound();
 
-// Empty: play on the wave output. Takes effect at the next TtsStart.
+// Empty: play into the play sink. Takes effect at the next TtsStart. The file is under its name
+// from TtsStart on, with an empty header until TtsClose.
 void SetOutputFile(const std::string& name);
 // Empty paths mean portug.nrl, .exc, .abr, .pro and .dfn. False when the library, the voice,
 // a language file or the output file fails (TtsLastError tells which of the last two).

@@ -5,14 +5,21 @@
 
 #include "platform/cp1252.h"
 #include "platform/strings.h"
+#include "tts/acronyms.h"
+#include "tts/number_phrases.h"
 #include "tts/numbers.h"
+#include "tts/roman_numerals.h"
 #include "tts/text_file.h"
 
 namespace tts {
 namespace {
 
-// The abbreviation table, in file order.
+// The abbreviation table, in file order; entries whose key holds a '.' or a blank ("A.C.",
+// "P. EX.") are matched as written, at the start of a word.
 std::vector<TAbbreviation> Abbreviations;
+
+// The header after which the file lists acronyms, read as their entry says when written in capitals.
+constexpr std::string_view kAcronymsHeader = "[SIGLAS]";
 
 constexpr size_t kMaxExpansion = 999;
 
@@ -66,9 +73,74 @@ const ByteClass kLetters = MakeClass(
     "ÀÁÂÃÇÉÊÌÍÑÓÔÕÙÚÜàáâãçéêìíñóôõùúü");
 const ByteClass kConsonants = MakeClass("BCDFGHJKLMNPQRSTVWXYZbcdfghjklmnpqrstvwxyzÇçÑñ");
 const ByteClass kKeptPunctuation = MakeClass(" !(),.:;?");
-const std::string kComma = platform::Utf8ToCp1252("vírgula ");
+const ByteClass kQuotes = MakeClass("\"'“”‘’«»");
+const ByteClass kDashes = MakeClass("–—");
+// After an abbreviation's dot: the dot only closes the abbreviation.
+const ByteClass kAfterAbbreviation = MakeClass(" ,;:");
+// After an abbreviation's dot that also ends the sentence.
+const ByteClass kSentenceClosers = MakeClass(")!?\"”’»");
+const std::string kNumber = platform::Utf8ToCp1252("número");
+const std::string kTimes = platform::Utf8ToCp1252("×");
+const char kOrdinalSign = '\xBA';
+const char kDegreeSign = '\xB0';
 
 bool InClass(const ByteClass& members, char c) { return members[static_cast<unsigned char>(c)]; }
+
+bool IsPhraseKey(const std::string& key) { return key.find_first_of(". ") != std::string::npos; }
+
+// The letters of the word at pos, one inner hyphen at a time included; pos moves past them.
+std::string RawWordAt(const std::string& text, size_t& pos, bool& allConsonants) {
+  const size_t start = pos;
+  allConsonants = true;
+  while (pos <= text.size() && IsLetter(text[pos - 1])) {
+    if (!InClass(kConsonants, text[pos - 1])) allConsonants = false;
+    ++pos;
+    if (pos <= text.size() && text[pos - 1] == '-') ++pos;
+  }
+  return text.substr(start - 1, pos - start);
+}
+
+const TAbbreviation* PhraseAt(const std::string& text, size_t pos) {
+  for (const TAbbreviation& entry : Abbreviations) {
+    if (entry.Acronym || !IsPhraseKey(entry.Key) || pos - 1 + entry.Key.size() > text.size()) continue;
+    if (platform::UpperCase1252(std::string_view(text).substr(pos - 1, entry.Key.size())) != entry.Key)
+      continue;
+    const size_t after = pos + entry.Key.size();
+    if (after > text.size() || !IsLetter(text[after - 1])) return &entry;
+  }
+  return nullptr;
+}
+
+// An expansion "masculine/feminine" ("dom/dona") takes the form of the name that follows it.
+std::string ExpansionFor(const std::string& expansion, const std::string& text, size_t after) {
+  const size_t slash = expansion.find('/');
+  if (slash == std::string::npos) return expansion;
+  while (after <= text.size() && text[after - 1] == ' ') ++after;
+  size_t end = after;
+  while (end <= text.size() && IsLetter(text[end - 1])) ++end;
+  const bool feminine = end > after && (text[end - 2] == 'a' || text[end - 2] == 'A');
+  return feminine ? expansion.substr(slash + 1) : expansion.substr(0, slash);
+}
+
+// Apostrophes inside a word join its parts ("d'água" is read "dágua").
+std::string WithoutInnerApostrophes(const std::string& text) {
+  std::string joined;
+  joined.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool apostrophe = text[i] == '\'' || text[i] == '\x92';
+    if (apostrophe && i > 0 && i + 1 < text.size() && IsLetter(text[i - 1]) && IsLetter(text[i + 1]))
+      continue;
+    joined += text[i];
+  }
+  return joined;
+}
+
+// The first character other than a blank before or after pos ('\0' at the text's ends).
+char NeighbourAt(const std::string& text, size_t pos, int step) {
+  for (size_t p = pos + step; p >= 1 && p <= text.size(); p += step)
+    if (text[p - 1] != ' ') return text[p - 1];
+  return '\0';
+}
 
 }  // namespace
 
@@ -78,18 +150,23 @@ bool LoadAbbreviations(const std::string& path) {
   Abbreviations.clear();
   std::vector<std::string> lines;
   if (!ReadTextLines(path, lines)) return false;
+  bool acronyms = false;
   for (const std::string& raw : lines) {
     const std::string_view line = platform::Trim(raw, platform::kBlankAndTab);
     if (line.empty() || line[0] == ';') continue;
+    if (platform::UpperCase1252(line) == kAcronymsHeader) {
+      acronyms = true;
+      continue;
+    }
     size_t equals = line.find('=');
     if (equals == std::string::npos) {
-      Abbreviations.push_back({"", std::string(line.substr(0, kMaxExpansion))});
+      Abbreviations.push_back({"", std::string(line.substr(0, kMaxExpansion)), acronyms});
       continue;
     }
     const std::string_view key = platform::Trim(line.substr(0, equals), platform::kBlankAndTab);
     const std::string_view expansion =
         platform::Trim(line.substr(equals + 1).substr(0, kMaxExpansion), platform::kBlankAndTab);
-    Abbreviations.push_back({platform::UpperCase1252(key), std::string(expansion)});
+    Abbreviations.push_back({platform::UpperCase1252(key), std::string(expansion), acronyms});
   }
   return true;
 }
@@ -97,21 +174,21 @@ bool LoadAbbreviations(const std::string& path) {
 std::string LookupAbbreviation(const std::string& word) {
   std::string key = platform::UpperCase1252(word);
   for (const TAbbreviation& entry : Abbreviations)
-    if (entry.Key == key) return entry.Expansion;
+    if (!entry.Acronym && entry.Key == key) return entry.Expansion;
+  return "";
+}
+
+std::string LookupAcronym(const std::string& word) {
+  for (const TAbbreviation& entry : Abbreviations)
+    if (entry.Acronym && entry.Key == word) return entry.Expansion;
   return "";
 }
 
 std::string CharacterName(char c) { return kNames[static_cast<unsigned char>(c)]; }
 
 std::string ReadWordAt(const std::string& text, size_t& pos) {
-  const size_t start = pos;
   bool allConsonants = true;
-  while (pos <= text.size() && IsLetter(text[pos - 1])) {
-    if (!InClass(kConsonants, text[pos - 1])) allConsonants = false;
-    ++pos;
-    if (pos <= text.size() && text[pos - 1] == '-') ++pos;
-  }
-  std::string word = text.substr(start - 1, pos - start);
+  std::string word = RawWordAt(text, pos, allConsonants);
   if (!allConsonants) return word;
   if (pos <= text.size() && text[pos - 1] == '.' && !LookupAbbreviation(word).empty()) return word;
   std::string spelled;
@@ -120,14 +197,19 @@ std::string ReadWordAt(const std::string& text, size_t& pos) {
 }
 
 std::string NormalizeText(const std::string& input) {
-  const std::string s = input.size() == 1 ? CharacterName(input[0]) : input;
+  const std::string s = input.size() == 1 ? CharacterName(input[0]) : WithoutInnerApostrophes(input);
   const size_t n = s.size();
+  // A text all in capitals (a heading) has words, not acronyms.
+  const bool mixedCase = platform::UpperCase1252(s) != s;
   std::string out;
   out.reserve(n + n / 4);
+  std::string previousWord;
   size_t pos = 1;
   auto at = [&](size_t p) { return p >= 1 && p <= n ? s[p - 1] : '\0'; };
   while (pos <= n) {
     const char c = s[pos - 1];
+    const size_t before = pos;
+    std::string money;
     if (c == '-' && pos > 1 && at(pos - 1) == ' ' && at(pos + 1) == ' ') {
       out += ',';
       ++pos;
@@ -135,37 +217,80 @@ std::string NormalizeText(const std::string& input) {
       out += "menos ";
       ++pos;
     } else if (platform::IsAsciiDigit(c)) {
-      out += ' ' + ReadNumberAt(s, pos) + ' ';
-      while (pos < n && (at(pos) == ',' || at(pos) == '.') && platform::IsAsciiDigit(at(pos + 1))) {
-        out += at(pos) == ',' ? kComma : std::string("ponto ");
-        ++pos;
-        out += ReadNumberAt(s, pos) + ' ';
-      }
+      out += ' ' + ReadNumberPhrase(s, pos) + ' ';
+    } else if (std::string_view("RU$\x80\xA3").find(c) != std::string_view::npos &&
+               !(money = ReadMoneyAt(s, pos)).empty()) {
+      out += ' ' + money + ' ';
+    } else if (c == '#' && platform::IsAsciiDigit(at(pos + 1))) {
+      out += ' ' + kNumber + ' ';
+      ++pos;
+    } else if (IsLetter(c) && (pos == 1 || !IsLetter(at(pos - 1))) && PhraseAt(s, pos)) {
+      const TAbbreviation& phrase = *PhraseAt(s, pos);
+      pos += phrase.Key.size();
+      out += phrase.Expansion + (pos > n && phrase.Key.back() == '.' ? "." : "");
+    } else if ((c == 'n' || c == 'N') && (at(pos + 1) == kOrdinalSign || at(pos + 1) == kDegreeSign ||
+                                          (at(pos + 1) == '.' && at(pos + 2) == kOrdinalSign))) {
+      pos += at(pos + 1) == '.' ? 3 : 2;
+      out += ' ' + kNumber + ' ';
     } else if (IsLetter(c)) {
-      std::string word = ReadWordAt(s, pos);
-      std::string expansion;
-      if (at(pos) == '.' && at(pos + 1) == ' ') expansion = LookupAbbreviation(word);
-      if (!expansion.empty()) {
-        out += expansion;
-        ++pos;
+      bool allConsonants = true;
+      const std::string word = RawWordAt(s, pos, allConsonants);
+      const std::string roman = ReadRomanNumeral(previousWord, word);
+      const std::string expansion =
+          at(pos) == '.' && (pos == n || InClass(kAfterAbbreviation, at(pos + 1)) ||
+                             InClass(kSentenceClosers, at(pos + 1)))
+              ? LookupAbbreviation(word)
+              : "";
+      if (!roman.empty()) {
+        out += roman;
+      } else if (!expansion.empty()) {
+        out += ExpansionFor(expansion, s, pos + 1);
+        if (InClass(kAfterAbbreviation, at(pos + 1))) ++pos;
+      } else if (mixedCase && IsAcronym(word)) {
+        const std::string listed = LookupAcronym(word);
+        out += listed.empty() ? ReadAcronym(word) : listed;
+      } else if (allConsonants && !(at(pos) == '.' && !LookupAbbreviation(word).empty())) {
+        out += SpelledLetters(word);
       } else {
         out += word;
       }
+      previousWord = word;
+      continue;
     } else if (c == '.' && at(pos + 1) == '.' && at(pos + 2) == '.') {
       out += "... ";
       pos += 3;
-    } else if (c == '.' && pos < n && at(pos + 1) != ' ') {
+    } else if (c == '.' && (IsLetter(at(pos + 1)) || platform::IsAsciiDigit(at(pos + 1)))) {
       out += " ponto ";
       ++pos;
     } else if (InClass(kKeptPunctuation, c)) {
       out += c;
       ++pos;
-    } else if (c == '\t' || c == '\n' || c == '\r') {
+    } else if (c == '\t' || c == '\n' || c == '\r' || InClass(kQuotes, c) || c == '*') {
+      out += c == '\t' || c == '\n' || c == '\r' ? "" : " ";
+      ++pos;
+    } else if (InClass(kDashes, c)) {
+      const bool range = platform::IsAsciiDigit(NeighbourAt(s, pos, -1)) &&
+                         platform::IsAsciiDigit(NeighbourAt(s, pos, +1));
+      out += range ? " a " : " , ";
+      ++pos;
+    } else if (c == '[' || c == '{' || c == ']' || c == '}') {
+      out += c == '[' || c == '{' ? " ( " : " ) ";
+      ++pos;
+    } else if (c == '&' || c == '=') {
+      out += c == '&' ? " e " : " igual a ";
+      ++pos;
+    } else if (c == '/' && IsLetter(at(pos - 1)) && IsLetter(at(pos + 1))) {
+      out += ' ';
+      ++pos;
+    } else if (c == kTimes[0] && platform::IsAsciiDigit(NeighbourAt(s, pos, -1)) &&
+               platform::IsAsciiDigit(NeighbourAt(s, pos, +1))) {
+      out += " por ";
       ++pos;
     } else {
       out += ' ' + CharacterName(c) + ' ';
       ++pos;
     }
+    if (pos != before && c != ' ') previousWord.clear();
   }
   return out;
 }

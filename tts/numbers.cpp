@@ -101,7 +101,10 @@ std::string CardinalWords(uint64_t value) {
   std::string separator;
   for (int i = 0; i <= last; ++i) {
     if (groups[i].empty()) continue;
-    if (i == last && !connector[i]) result += separator;
+    // The last group is joined by "e" when it is one word or below a hundred ("dois mil e vinte e
+    // quatro", but "mil duzentos e trinta").
+    const bool belowHundred = digits[3 * i] == '0';
+    if (i == last && (!connector[i] || belowHundred)) result += separator;
     result += groups[i];
     separator = "e ";
   }

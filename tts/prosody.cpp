@@ -208,9 +208,15 @@ std::string NextToken(const std::string& s, size_t& pos, bool& punctuation) {
   return s.substr(start - 1, pos - start);
 }
 
+// The class of the '?' ending a question that asks with a question word ("Onde fica?"), which
+// falls like a statement where a yes/no question rises.
+const std::string kQuestionWordQuestion = "Q?";
+
 std::vector<std::string> MarkPhrases(const std::string& s) {
   std::vector<std::string> marked{"[--]"};
   size_t pos = 1;
+  int wordsInSentence = 0;
+  bool asksWithQuestionWord = false;  // a question word among the sentence's first two words
   while (pos <= s.size()) {
     bool punctuation = false;
     std::string token = NextToken(s, pos, punctuation);
@@ -218,15 +224,21 @@ std::vector<std::string> MarkPhrases(const std::string& s) {
     std::string cls;
     std::string text;
     if (punctuation) {
-      cls = token;
+      cls = token == "??" && asksWithQuestionWord ? kQuestionWordQuestion : token;
       text = token.substr(0, 1);
     } else {
       cls = KeyWordClass(token);
       if (cls.empty()) cls = "XX";
+      if (cls == "QU" && wordsInSentence < 2) asksWithQuestionWord = true;
+      ++wordsInSentence;
       text = token;
     }
     marked.push_back("[" + cls + "]" + text);
-    if (text[0] == '!' || text[0] == '.' || text[0] == '?') marked.push_back("[--]");
+    if (text[0] == '!' || text[0] == '.' || text[0] == '?') {
+      marked.push_back("[--]");
+      wordsInSentence = 0;
+      asksWithQuestionWord = false;
+    }
   }
   return marked;
 }

@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "console/back_end.h"
+#include "console/console.h"
 #include "console/message_pump.h"
 #include "console/settings.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
-#include "speech/wave.h"
-#include "speech/wave_file.h"
+#include "sound/device_sink.h"
+#include "sound/wave.h"
 #include "tts/front_end.h"
-#include "tts/language_files.h"
 #include "tts/mbrola_driver.h"
+#include "tts/own_engine.h"
 
 namespace {
 
@@ -115,12 +116,6 @@ int ParseArguments(int argc, char** argv, Options& options) {
   return 0;
 }
 
-tts::TLanguageFiles LanguageFiles(const Options& options) {
-  std::string folder = options.folder;
-  if (folder.empty()) folder = console::ReadSuiteSetting("TARLATTS", "DIR");
-  return tts::FindLanguageFiles(folder, console::ReadSuiteSetting("TARLATTS", "BASE"));
-}
-
 class Printer {
  public:
   explicit Printer(bool rawBytes) : rawBytes_(rawBytes) {}
@@ -188,7 +183,7 @@ void ReadTexts(const Options& options, const LineTexts::Sink& sink) {
 }
 
 int Print(const Options& options) {
-  const tts::TLanguageFiles files = LanguageFiles(options);
+  const tts::TLanguageFiles files = tts::LanguageFilesFromSettings(options.folder);
   const std::string error = tts::LoadLanguageFiles(files);
   if (!error.empty()) {
     const std::string base = files.Rules.substr(0, files.Rules.size() - 4);
@@ -205,33 +200,32 @@ int Print(const Options& options) {
 
 // Speaks through the engine as the program's own-engine adapter does: one TtsSpeak per text.
 int Speak(const Options& options) {
+  sound::TDeviceSink device(sound::TDeviceSink::TSpeed::kAsRecorded);
   if (options.output == Output::kPlay) {
     // No console screen: keys are not read, so standard input stays the text's.
     console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
-    tts::SetWaveOutput({speech::PlayWaveImage, speech::WavePlaying, speech::StopWave,
-                        &speech::FastPlayback, &speech::CompressPlayback});
+    console::InitConsole();
+    tts::SetPlaySink(&device);
   }
   tts::SetOutputFile(options.wave_file);
-  const tts::TLanguageFiles files = LanguageFiles(options);
-  std::string voice = console::ReadSuiteSetting("TARLATTS", "MBROLA_DB");
-  if (voice.empty()) voice = "br4";
-  if (!tts::TtsStart(voice, files.Rules, files.Exceptions, files.Abbreviations, files.Prosody,
-                     files.Diphones)) {
+  tts::TOwnEngineFiles files{console::ReadSuiteSetting("TARLATTS", "MBROLA_DB"),
+                             tts::LanguageFilesFromSettings(options.folder)};
+  if (files.Voice.empty()) files.Voice = "br4";
+  if (!tts::StartOwnEngine(files, options.rate, options.pitch)) {
     std::string why = tts::TtsLastError();
     if (why.empty())
       why = "cannot start the engine (" + tts::TtsFolder() + "/" + tts::kMbrolaLibraryName +
-            ", voice " + voice + (options.wave_file.empty() ? "" : ", file " + options.wave_file) + ")";
+            ", voice " + files.Voice + (options.wave_file.empty() ? "" : ", file " + options.wave_file) + ")";
     std::fprintf(stderr, "tarla: %s\n", platform::Cp1252ToUtf8(why).c_str());
     tts::TtsClose();
     return 1;
   }
-  const tts::TVoiceFactors factors = tts::VoiceFactorsOf(options.rate, options.pitch);
-  tts::SetVoiceFactors(factors.Pitch, factors.Duration);
   bool spoken = true;
   ReadTexts(options, [&](const std::string& text) { spoken = tts::TtsSpeak(text) && spoken; });
   while (tts::TtsIsBusy()) console::WaitMessage();
   tts::TtsClose();
-  speech::WaveModuleEnd();
+  tts::SetPlaySink(nullptr);
+  sound::WaveModuleEnd();
   if (!spoken) std::fputs("tarla: the synthesizer refused a line, or the file could not be written\n", stderr);
   return spoken ? 0 : 1;
 }

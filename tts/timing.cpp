@@ -19,6 +19,10 @@ std::unordered_set<std::string> Diphones;
 std::string CurrentName;
 
 constexpr int kStressLengthening = 145;
+// Declination: each stressed word of a sentence lowers the pitch of the next ones by this many
+// semitones, down to the floor below the sentence's start.
+constexpr double kDeclinationStep = 0.6;
+constexpr int kDeclinationSteps = 7;
 constexpr char kSyllableMark = '\xA8';
 
 bool IsNameChar(char c) {
@@ -38,29 +42,40 @@ struct LineBuilder {
   std::string levels = "555";
   int stressState = 0;
   size_t wordLength = 0;
+  int stressedWords = 0;     // since the sentence began
+  int declinationSteps = 0;  // of the current word
   std::vector<std::string> out;
 
-  std::string PitchTarget(bool lastInWord) {
-    char level;
-    const char* position;
-    if (stressState == 0) {
-      level = levels[0];
-      position = "50";
-      stressState = 1;
-    } else if (stressState == 2) {
-      level = levels[1];
-      position = "80";
-      stressState = 3;
-    } else if (stressState == 3 && lastInWord) {
-      level = levels[2];
-      position = "50";
-    } else {
-      return "";
-    }
+  // "position hz" of a level, or empty when its table entry is 0.
+  std::string Target(const char* position, char level) const {
     int percent = level >= '0' && level <= '9' ? HertzPercent(level - '0') : 0;
     if (percent == 0) return "";
-    auto hz = static_cast<long long>(std::trunc(percent * pitchFactor * BaseHertz())) / 100;
+    const double declination = std::exp2(-kDeclinationStep * declinationSteps / 12.0);
+    auto hz = static_cast<long long>(std::trunc(percent * pitchFactor * BaseHertz() * declination)) / 100;
     return std::string(position) + " " + std::to_string(hz);
+  }
+
+  std::string PitchTarget(bool lastInWord) {
+    if (stressState == 0) {
+      stressState = 1;
+      return Target("50", levels[0]);
+    }
+    if (stressState == 2) {
+      stressState = 3;
+      if (!lastInWord) return Target("80", levels[1]);
+      // A word that ends on its stressed vowel ("bem", "café") reaches its end level inside it.
+      const std::string stressed = Target("40", levels[1]), end = Target("100", levels[2]);
+      return stressed.empty() || end.empty() ? stressed + end : stressed + " " + end;
+    }
+    if (stressState == 3 && lastInWord) return Target("50", levels[2]);
+    return "";
+  }
+
+  // A comment entry begins a token: a phrase boundary (no token text) starts the declination
+  // afresh, a word takes the steps of the stressed words before it.
+  void BeginToken(bool boundary) {
+    if (boundary) stressedWords = 0;
+    declinationSteps = std::min(stressedWords, kDeclinationSteps);
   }
 
   void BridgeMissingDiphone(bool entryEmpty) {
@@ -82,6 +97,7 @@ struct LineBuilder {
       e.erase(0, 1);
       if (!e.empty() && e[0] == kSyllableMark) e.erase(0, 1);
       stressState = 2;
+      ++stressedWords;
     } else if (e[0] == kSyllableMark) {
       e.erase(0, 1);
       lengthening = 100;
@@ -152,6 +168,7 @@ std::vector<std::string> BuildMbrolaLines(const std::vector<std::string>& phonem
       line.assign(1, ';').append(entry, 5);
       b.wordLength = line.size();
       b.stressState = 0;
+      b.BeginToken(entry.size() == 5);
     } else {
       line = b.PhonemeLine(entry, lastInWord);
     }

@@ -35,12 +35,10 @@ class TSynthesizer {
   std::size_t Available() const { return Out.size() - OutRead; }
 
   void SetBridging(bool on) { Bridging = on; }
-  bool IsBridging() const { return Bridging; }
   // Output samples per second; durations and pitch periods are counted in these samples.
   void SetRate(int samples_per_second);
   int Rate() const { return OutputRate; }
   void SetVolume(double ratio) { Volume = ratio; }
-  double GetVolume() const { return Volume; }
   const std::string& MissingPair() const { return Missing; }
 
  private:

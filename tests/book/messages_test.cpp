@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "../speech/capture_fixture.h"
+#include "tests/sound/capture_fixture.h"
 #include "book/lvmsg.h"
 #include "speech/state.h"
 

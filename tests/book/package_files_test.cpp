@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "book/bookfiles.h"
 #include "book/lvvars.h"
+#include "tests/support/folder_book.h"
 
 namespace book {
 namespace {
@@ -14,26 +19,35 @@ namespace fs = std::filesystem;
 
 const std::string FixtureBook = LIVRAUD_SOURCE_DIR "/tests/fixtures/book/livro";
 
-// A work folder made for one test, removed afterwards.
-class TemporaryFolder {
+std::string ReadBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The names of an archive, entry by entry.
+class TNames {
  public:
-  TemporaryFolder() {
-    Path = fs::temp_directory_path() / ("livraud-book-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Path);
-    fs::create_directories(Path);
+  explicit TNames(std::vector<std::string> names) : List(std::move(names)) {
+    for (size_t i = 0; i < List.size(); ++i) Names.Add(List[i], i);
   }
-  ~TemporaryFolder() { fs::remove_all(Path); }
-  void Write(const fs::path& relative, const std::string& content) const {
-    fs::create_directories((Path / relative).parent_path());
-    std::ofstream(Path / relative, std::ios::binary) << content;
+  // The name of the entry the reference finds, or "(none)".
+  std::string Found(const std::string& reference) const {
+    const std::optional<size_t> entry = Names.Find(reference);
+    return entry ? List[*entry] : "(none)";
   }
-  fs::path Path;
+
+ private:
+  std::vector<std::string> List;
+  TBookNames Names;
 };
 
-std::string Found(const std::string& workFolder, const std::string& reference) {
-  auto path = FindBookFile(workFolder, reference);
-  return path ? fs::path(*path).lexically_relative(fs::canonical(workFolder)).string() : "(none)";
+// The fixture book's files as its archive would name them.
+TNames FixtureNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(FixtureBook))
+    if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), FixtureBook).generic_string());
+  std::sort(names.begin(), names.end());
+  return TNames(names);
 }
 
 TEST(BookFiles, FindsHrefsTheWayAReaderThatIgnoresCaseWould) {
@@ -55,47 +69,48 @@ TEST(BookFiles, FindsHrefsTheWayAReaderThatIgnoresCaseWould) {
       {"OEBPS/../../segredo.xhtml", "(none)"},
       {"OEBPS%2F..%2F..%2Fsegredo.xhtml", "(none)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Found(FixtureBook, c.Reference), c.Expected) << c.Reference;
+  const TNames names = FixtureNames();
+  for (const auto& c : cases) EXPECT_EQ(names.Found(c.Reference), c.Expected) << c.Reference;
 }
 
 TEST(BookFiles, FindsNamesInAnyScriptAndAccentedOnesWithoutRegardToCase) {
-  TemporaryFolder work;
-  work.Write("Text/Cap\xC3\xADtulo.xhtml", "x");
-  work.Write("xhtml/\xE4\xB8\x80.xhtml", "x");
-  EXPECT_EQ(Found(work.Path, "Text/Cap\xC3\xADtulo.xhtml"), "Text/Cap\xC3\xADtulo.xhtml");
-  EXPECT_EQ(Found(work.Path, "TEXT/CAP\xC3\x8DTULO.XHTML"), "Text/Cap\xC3\xADtulo.xhtml");
-  EXPECT_EQ(Found(work.Path, "Text/Cap%C3%ADtulo.xhtml"), "Text/Cap\xC3\xADtulo.xhtml");
-  EXPECT_EQ(Found(work.Path, "Text/Cap\xEDtulo.xhtml"), "(none)");  // a Windows-1252 byte names nothing
-  EXPECT_EQ(Found(work.Path, "XHTML/\xE4\xB8\x80.xhtml"), "xhtml/\xE4\xB8\x80.xhtml");
-  EXPECT_EQ(Found(work.Path, "xhtml/%E4%B8%80.XHTML"), "xhtml/\xE4\xB8\x80.xhtml");
+  const TNames names({"Text/Cap\xC3\xADtulo.xhtml", "xhtml/\xE4\xB8\x80.xhtml"});
+  EXPECT_EQ(names.Found("Text/Cap\xC3\xADtulo.xhtml"), "Text/Cap\xC3\xADtulo.xhtml");
+  EXPECT_EQ(names.Found("TEXT/CAP\xC3\x8DTULO.XHTML"), "Text/Cap\xC3\xADtulo.xhtml");
+  EXPECT_EQ(names.Found("Text/Cap%C3%ADtulo.xhtml"), "Text/Cap\xC3\xADtulo.xhtml");
+  EXPECT_EQ(names.Found("Text/Cap\xEDtulo.xhtml"), "(none)");  // a Windows-1252 byte names nothing
+  EXPECT_EQ(names.Found("XHTML/\xE4\xB8\x80.xhtml"), "xhtml/\xE4\xB8\x80.xhtml");
+  EXPECT_EQ(names.Found("xhtml/%E4%B8%80.XHTML"), "xhtml/\xE4\xB8\x80.xhtml");
 }
 
-TEST(BookFiles, RefusesSymbolicLinksThatLeaveTheWorkFolder) {
-  TemporaryFolder outside;
-  outside.Write("segredo.xhtml", "segredo");
-  TemporaryFolder work;
-  work.Write("OEBPS/dentro.xhtml", "dentro");
-  fs::create_directory_symlink(outside.Path, work.Path / "OEBPS" / "pasta");
-  fs::create_symlink(outside.Path / "segredo.xhtml", work.Path / "OEBPS" / "atalho.xhtml");
-  fs::create_symlink(work.Path / "OEBPS" / "dentro.xhtml", work.Path / "OEBPS" / "interno.xhtml");
-  fs::create_directory_symlink(work.Path / "OEBPS", work.Path / "mesma");
-  fs::create_directory_symlink(outside.Path, work.Path / "mesma" / "saida");
-
-  EXPECT_EQ(Found(work.Path, "OEBPS/pasta/segredo.xhtml"), "(none)");
-  EXPECT_EQ(Found(work.Path, "oebps/PASTA/SEGREDO.XHTML"), "(none)");
-  EXPECT_EQ(Found(work.Path, "OEBPS/atalho.xhtml"), "(none)");
-  EXPECT_EQ(Found(work.Path, "OEBPS/interno.xhtml"), "OEBPS/dentro.xhtml");
-  EXPECT_EQ(Found(work.Path, "mesma/interno.xhtml"), "OEBPS/dentro.xhtml");
-  EXPECT_EQ(Found(work.Path, "MESMA/SAIDA/segredo.xhtml"), "(none)");
+// Entry names as packers write them: folders of their own or only implied, names given twice,
+// letter-case twins, a folder and a file of one name.
+TEST(BookFiles, ArchiveNamesMakeFoldersAndFiles) {
+  const std::vector<std::string> list = {"OEBPS/", "OEBPS/Text/", "OEBPS/a.xhtml", "OEBPS/a.xhtml", "./OEBPS//b.xhtml",
+                                         "Caixa/B.xhtml", "Caixa/b.xhtml", "caixa/c.xhtml"};
+  const TNames names(list);
+  const struct {
+    const char* Reference;
+    size_t Entry;  // into the list above; 99 for none
+  } cases[] = {
+      {"OEBPS/a.xhtml", 3},      // the later of two entries of one name
+      {"OEBPS/b.xhtml", 4},      {"oebps/B.XHTML", 4},
+      {"Caixa/b.xhtml", 6},      {"CAIXA/b.xhtml", 6},  // the first folder in byte order: "Caixa"
+      {"caixa/c.xhtml", 7},      {"CAIXA/C.xhtml", 99},
+      {"OEBPS/Text", 99},        {"OEBPS", 99},
+      {"OEBPS/Text/../a.xhtml", 3}, {"../OEBPS/a.xhtml", 99},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(names.Found(c.Reference), c.Entry == 99 ? "(none)" : list[c.Entry]) << c.Reference;
 }
 
 TEST(BookFiles, ResolvesManifestHrefsFromThePackageDocumentsFolder) {
   TBookRun run;
-  run.WorkFolder = FixtureBook;
-  run.OpfPath = run.WorkFolder + "/OEBPS/content.opf";
-  auto path = FindManifestFile(run, "Images/FIG1.png");
-  ASSERT_TRUE(path);
-  EXPECT_EQ(fs::path(*path).filename(), "fig1.png");
+  book_test::OpenFolderAsBook(run, FixtureBook);
+  run.OpfPath = "OEBPS/content.opf";
+  std::string bytes;
+  ASSERT_TRUE(ReadManifestFile(run, "Images/FIG1.png", bytes));
+  EXPECT_EQ(bytes, ReadBytes(FixtureBook + "/OEBPS/Images/fig1.png"));
   EXPECT_FALSE(FindManifestFile(run, "../META-INF/../../segredo.xhtml"));
   EXPECT_TRUE(FindManifestFile(run, "../META-INF/container.xml"));
 }

@@ -8,6 +8,7 @@
 
 #include "book/lvtrataHTML.h"
 #include "book/lvvars.h"
+#include "tests/support/folder_book.h"
 
 namespace book {
 namespace {
@@ -26,8 +27,8 @@ class BookText : public ::testing::Test {
     Output = fs::temp_directory_path() / ("livraud-text-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(Output);
     fs::create_directories(Output);
-    Run.WorkFolder = LIVRAUD_SOURCE_DIR "/tests/fixtures/book/livro";
-    Run.OpfPath = Run.WorkFolder + "/OEBPS/content.opf";
+    book_test::OpenFolderAsBook(Run, LIVRAUD_SOURCE_DIR "/tests/fixtures/book/livro");
+    Run.OpfPath = "OEBPS/content.opf";
     Run.OutputFile = (Output / "livro.txt").string();
     Run.OutputBase = "LIVRO";
     Run.Items = {{"Text/capa.xhtml", "capa", "application/xhtml+xml", ""},
@@ -58,8 +59,8 @@ TEST_F(BookText, WritesTheSpineWithMarksAndTheImageList) {
       "      \r\n"
       "Sum\xE1rio\r\n"
       " \r\n"
-      "Cap\xEDtulo 1 \r\n"
-      "Cap\xEDtulo 2   \r\n"
+      "Cap\xEDtulo 1 (Local 1) \r\n"
+      "Cap\xEDtulo 2 (Local 2)   \r\n"
       " \r\n"
       "~ Local 1\r\n"
       "Cap\xEDtulo 1\r\n"
@@ -102,14 +103,14 @@ TEST_F(BookText, ReportsAnOutputThatCannotBeWritten) {
 
 TEST_F(BookText, LongDocumentsAroundAMissingOneComeWholeAndInOrder) {
   // Documents of most of a megabyte each, read in many pieces and written in many blocks.
-  Run.WorkFolder = (Output / "livro").string();
-  Run.OpfPath = Run.WorkFolder + "/content.opf";
+  const fs::path book = Output / "livro";
+  Run.OpfPath = "content.opf";
   Run.TocHref = "";
   Run.References.clear();
-  fs::create_directories(Run.WorkFolder);
+  fs::create_directories(book);
   std::vector<std::string> expected;
   for (const std::string name : {"um", "dois"}) {
-    std::ofstream document(Run.WorkFolder + "/" + name + ".xhtml", std::ios::binary);
+    std::ofstream document(book / (name + ".xhtml"), std::ios::binary);
     document << "<html><body>";
     for (int i = 0; i < 60000; ++i) {
       expected.push_back(name + " " + std::to_string(i));
@@ -117,6 +118,8 @@ TEST_F(BookText, LongDocumentsAroundAMissingOneComeWholeAndInOrder) {
     }
     document << "</body></html>";
   }
+  book_test::OpenFolderAsBook(Run, book);
+  fs::remove_all(book);
   Run.Items = {{"um.xhtml", "um", "application/xhtml+xml", ""},
                {"falta.xhtml", "falta", "application/xhtml+xml", ""},
                {"dois.xhtml", "dois", "application/xhtml+xml", ""}};

@@ -60,8 +60,8 @@ TEST_F(BrailleLine, SendsEachPaintedRowAndTheCursorsRow) {
   for (const Case& c : cases) {
     ListeningServer server(folder_ / c.name, "celaserv");
     NewConsole(server);
-    ASSERT_TRUE(console::BrailleLineActive) << c.name;
     c.act();
+    EXPECT_TRUE(console::BrailleLineActive) << c.name;
     EXPECT_EQ(server.ReceivedWhenAtLeast(c.expected.size()), c.expected) << c.name;
   }
 }
@@ -77,7 +77,7 @@ TEST_F(BrailleLine, NothingIsSentWithoutTheServer) {
   console::MoveCursor(1, 3);
   console::ConsoleWrite("Ol\xE1\n");
   EXPECT_FALSE(console::BrailleLineActive);
-  // A connection would have been made when the console was created.
+  // A connection would have been made when the first row was shown.
   EXPECT_EQ(other.Connections(), 0);
   EXPECT_EQ(console::ScreenRowText(3).substr(0, 3), "Ol\xE1");
 }

@@ -2,6 +2,7 @@
 // every other byte of the file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/ini.h"
 
@@ -187,6 +189,34 @@ TEST_F(IniFileTest, ReadSeesEveryChangeOfASettledFile) {
   EXPECT_EQ(read(), "4");
   fs::remove(path_);
   EXPECT_EQ(read(), "");
+}
+
+// Programs started at once each write their keys into one file: none loses another's.
+TEST_F(IniFileTest, ConcurrentWritersLoseNoKey) {
+  constexpr int kWriters = 8, kKeys = 12;
+  std::vector<pid_t> children;
+  for (int writer = 0; writer < kWriters; ++writer) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      bool written = true;
+      for (int key = 0; key < kKeys; ++key)
+        written = platform::WriteProfileString("LIVRAUD", "K" + std::to_string(writer) + "_" + std::to_string(key),
+                                               "v", path_) && written;
+      ::_exit(written ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (int writer = 0; writer < kWriters; ++writer)
+    for (int key = 0; key < kKeys; ++key) {
+      const std::string name = "K" + std::to_string(writer) + "_" + std::to_string(key);
+      EXPECT_EQ(platform::ReadProfileString("LIVRAUD", name, "", path_, 80), "v") << name;
+    }
 }
 
 TEST_F(IniFileTest, WriteWhereNoFolderCanBeMadeFails) {

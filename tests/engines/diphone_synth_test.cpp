@@ -10,6 +10,8 @@
 
 #include "engines/diphone.h"
 #include "engines/diphone_synth.h"
+#include "platform/wave_header.h"
+#include "sound/sink.h"
 
 namespace {
 
@@ -71,16 +73,12 @@ class DiphoneSynth : public ::testing::Test {
     std::ofstream(root / "difones" / "portug.exc") << "casa=kaza\n";
     WriteWave(root / "letras" / "_66.wav", Bytes(250, 66));
     WriteWave(root / "letras" / "_44.wav", Bytes(150, 44));
-    engines::SetDiphoneImageSink(
-        [this](std::span<const std::uint8_t> image) { images.emplace_back(image.begin(), image.end()); },
-        [this] { ++waits; });
     missing.clear();
     engines::SetDiphoneMissingUnitHook([this](const std::string& unit) { missing.push_back(unit); });
   }
 
   void TearDown() override {
     engines::DiphoneStop();
-    engines::SetDiphoneImageSink(nullptr);
     engines::SetDiphoneMissingUnitHook(nullptr);
     ::unsetenv("AUDIRA_CONFIG");
     fs::remove_all(root);
@@ -90,7 +88,7 @@ class DiphoneSynth : public ::testing::Test {
   std::vector<std::pair<int, int>> Speak(const std::string& phonemes, bool no_pauses = false) {
     images.clear();
     waits = 0;
-    engines::DiphoneSpeak(phonemes, no_pauses);
+    engines::DiphoneSpeak(phonemes, no_pauses, sink);
     std::vector<std::pair<int, int>> runs;
     for (const Bytes& image : images)
       for (std::size_t i = 44; i < image.size(); ++i) {
@@ -106,8 +104,27 @@ class DiphoneSynth : public ::testing::Test {
     return runs;
   }
 
+  // Keeps each block as a wave image, and counts the silences waited for between blocks.
+  class TImageSink final : public sound::TSink {
+   public:
+    explicit TImageSink(DiphoneSynth& test) : test_(test) {}
+    bool Write(const sound::TPcmFormat& format, std::span<const std::uint8_t> samples) override {
+      Bytes image(platform::WaveHeaderSize);
+      platform::BuildWaveHeader(image.data(), std::uint32_t(samples.size()), format.Rate, format.Channels,
+                                format.Bits);
+      image.insert(image.end(), samples.begin(), samples.end());
+      test_.images.push_back(std::move(image));
+      return true;
+    }
+    void Drain() override { ++test_.waits; }
+
+   private:
+    DiphoneSynth& test_;
+  };
+
   std::vector<Bytes> images;
   int waits = 0;  // silences waited for between images
+  TImageSink sink{*this};
   std::vector<std::string> missing;
 };
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <memory>
 
-#include "../speech/capture_fixture.h"
+#include "tests/sound/capture_fixture.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/message_pump.h"

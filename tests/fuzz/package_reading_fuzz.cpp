@@ -1,5 +1,5 @@
-// The package reading steps (container, package document, guide, NCX) on a small unpacked book
-// of which one document is the input: its first byte chooses which one, the rest is its text.
+// The package reading steps (container, package document, guide, NCX) on a small book of which
+// one document is the input: its first byte chooses which one, the rest is its text.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -8,6 +8,7 @@
 #include "book/lvvars.h"
 #include "platform/read_file.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/folder_book.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteScratchFile(fs::relative(document, fuzz::ScratchFolder()).string(), fuzz::AsText(data + 1, size - 1));
 
   book::TBookRun run;
-  run.WorkFolder = WorkFolder().string();
+  book_test::OpenFolderAsBook(run, WorkFolder());
   if (book::ReadContainer(run) == book::TContainerResult::Read && book::ReadPackage(run)) {
     book::FindTocHref(run);
     book::ReadNcx(run);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/back_end.h"
-#include "speech/wave.h"
-#include "speech/wave_file.h"
+#include "sound/wave.h"
+#include "sound/wave_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -19,7 +19,7 @@ void StartCapture() {
   ::setenv("AUDIRA_CONFIG", config.c_str(), 1);
   ::setenv("AUDIRA_SYSTEM", (fuzz::ScratchFolder() / "system").c_str(), 1);
   console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
-  speech::WaveModuleStart();
+  sound::WaveModuleStart();
 }
 
 }  // namespace
@@ -27,14 +27,14 @@ void StartCapture() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool started = (StartCapture(), true);
   if (size == 0 || !started) return 0;
-  speech::FastPlayback = data[0] & 1;
-  speech::CompressPlayback = data[0] & 2;
-  speech::WaveNoWait = true;
+  sound::FastPlayback = data[0] & 1;
+  sound::CompressPlayback = data[0] & 2;
+  sound::WaveNoWait = true;
   const std::span<const std::uint8_t> wave(data + 1, size - 1);
   if (data[0] & 4)
-    speech::PlayWaveFile(fuzz::WriteScratchFile("onda.wav", fuzz::AsText(wave.data(), wave.size())));
+    sound::PlayWaveFile(fuzz::WriteScratchFile("onda.wav", fuzz::AsText(wave.data(), wave.size())));
   else
-    speech::PlayWaveImage(wave);
-  speech::StopWave();
+    sound::PlayWaveImage(wave);
+  sound::StopWave();
   return 0;
 }

@@ -39,9 +39,8 @@ for library in $needed; do
   owners=$(dpkg -S "*/$library" 2>/dev/null | sed 's/: .*//; s/, /\n/g; s/:.*//' | sort -u)
   check "dependency for $library ($owners)" test -n "$(comm -12 <(echo "$owners") <(echo "$depends"))"
 done
-for program in unzip xdg-utils; do
-  check "dependency: $program" grep -qx "$program" <<<"$depends"
-done
+check "dependency: xdg-utils" grep -qx xdg-utils <<<"$depends"
+check "no dependency on unzip" test -z "$(grep -x unzip <<<"$depends")"
 # ICU is opened with dlopen, so no program links it.
 check "dependency: ICU" grep -qx 'libicu[0-9]*' <<<"$depends"
 # So are ALSA, eSpeak NG and Speech Dispatcher, which no program may link: they would slow every start.

@@ -89,3 +89,39 @@ TEST_F(ReplacementFile, AWriteThatFailsIsReportedAndKeepsTheOldFile) {
 }
 
 }  // namespace
+
+// A writer killed in the middle leaves its file under the temporary name; the next writer of the
+// same path removes it, but never the file of a writer still at work, nor anything else.
+TEST_F(ReplacementFile, AKilledWritersFileIsRemovedByTheNextWriter) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::TReplacementFile file(path_);
+    file.Write(std::string(std::size_t{1} << 20, 'x'));
+    ::write(ready[1], "w", 1);
+    for (;;) ::pause();
+  }
+  char byte;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  ASSERT_EQ(FilesInFolder(), 2u) << "the killed writer left no file";
+
+  const std::string unrelated = path_ + ".notes.tmp", other_output = (dir_ / "outro.txt.0badcafe.tmp").string();
+  std::ofstream(unrelated) << "x";
+  std::ofstream(other_output) << "x";
+  platform::TReplacementFile working(path_);
+  {
+    platform::TReplacementFile next(path_);
+    next.Write("novo");
+    EXPECT_TRUE(next.Commit());
+  }
+  EXPECT_EQ(Content(), "novo");
+  EXPECT_TRUE(fs::exists(unrelated));
+  EXPECT_TRUE(fs::exists(other_output));
+  EXPECT_EQ(FilesInFolder(), 4u) << "the working writer's file, the text and the two others";
+}

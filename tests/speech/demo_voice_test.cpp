@@ -2,7 +2,7 @@
 // sound in <build>/demonstracao_voz.wav for a person to listen to.
 #include <cmath>
 
-#include "capture_fixture.h"
+#include "tests/sound/capture_fixture.h"
 #include "speech/speak.h"
 #include "speech/startup.h"
 
@@ -26,7 +26,7 @@ TEST_F(DemoVoice, ParagraphSpokenByTheBuiltInVoiceIsWrittenToTheBuildFolder) {
       "Bem-vindo ao conversor de livros falados. O arquivo tem 25 cap\xEDtulos e 312 p\xE1ginas; "
       "a convers\xE3o leva poucos segundos. Voc\xEA pode ouvir o texto, p\xE1gina por p\xE1gina.");
   speech::SpeechStop();
-  speech::WaveModuleEnd();
+  sound::WaveModuleEnd();
 
   std::vector<std::uint8_t> samples = Captured();
   double seconds = samples.size() / 11025.0;

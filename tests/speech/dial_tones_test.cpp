@@ -30,12 +30,12 @@ TEST_F(EditorTest, DialTonesOfDigitsHashAndStar) {
 
 // A comma waits one second; the tones keep their pitch even when everything else plays fast.
 TEST_F(EditorTest, DialTonesPauseAtACommaAndAreNotSpedUp) {
-  speech::FastPlayback = true;
+  sound::FastPlayback = true;
   const auto start = platform::Clock::now();
   speech::PlayDialTones("1,2");
   EXPECT_GE(platform::Clock::now() - start, std::chrono::milliseconds(1000));
-  EXPECT_TRUE(speech::FastPlayback);
-  speech::FastPlayback = false;
+  EXPECT_TRUE(sound::FastPlayback);
+  sound::FastPlayback = false;
   EXPECT_EQ(Logged("open "), std::vector<std::string>{"11025 8 1"});
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "capture_fixture.h"
+#include "tests/sound/capture_fixture.h"
 #include "console/back_end.h"
 #include "console/console.h"
 #include "console/console_input.h"
@@ -18,7 +18,7 @@
 #include "engines/diphone.h"
 #include "platform/event_loop.h"
 #include "speech/state.h"
-#include "speech/wave.h"
+#include "sound/wave.h"
 
 namespace editor_test {
 
@@ -97,7 +97,7 @@ class EditorTest : public speech_test::CaptureTest {
             std::chrono::milliseconds gap = std::chrono::milliseconds(1)) {
     script_.assign(keys.begin(), keys.end());
     typist_ = std::make_unique<platform::Timer>(platform::Clock::now(), [this, gap](platform::Timer& timer) {
-      if (console::WaitingForKey() && console::QueuedKeyCount() == 0 && speech::QueuedBlocks == 0 &&
+      if (console::WaitingForKey() && console::QueuedKeyCount() == 0 && sound::QueuedBlocks == 0 &&
           !script_.empty()) {
         const TKey key = script_.front();
         script_.pop_front();

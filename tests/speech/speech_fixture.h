@@ -4,7 +4,7 @@
 // synthesizer starts and plays nothing; what it was given is in the capture log).
 #include <string>
 
-#include "capture_fixture.h"
+#include "tests/sound/capture_fixture.h"
 #include "engines/diphone.h"
 #include "speech/speak.h"
 #include "speech/speak_control.h"
@@ -31,14 +31,14 @@ class SpeechTest : public CaptureTest {
         << "[TRADUTOR]\nSAIDADEAUDIO=arquivo" << (real_time ? "-real" : "") << ":" << capture_
         << "\ndirLetras=" << letters.string() << "\nDIRDIFONES=" << diphones.string() << "\n"
         << extra_settings;
-    speech::WaveModuleStart();
+    sound::WaveModuleStart();
     speech::SpeechModuleStart();
     speech::SpeechStart(3, (dir_ / "prompts").string());
   }
 
   void TearDown() override {
     speech::EngineActive = false;
-    speech::FastPlayback = speech::CompressPlayback = false;
+    sound::FastPlayback = sound::CompressPlayback = false;
     CaptureTest::TearDown();
   }
 

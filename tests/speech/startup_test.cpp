@@ -19,15 +19,15 @@ TEST_F(SpeechStartup, SpeedLevelFromTheSettingsPicksTheTuningKeys) {
   EXPECT_EQ(speech::CommaPause, 150);
   EXPECT_EQ(speech::PeriodPause, 400);
   EXPECT_EQ(speech::ColonPause, 90);
-  EXPECT_TRUE(speech::FastPlayback);
-  EXPECT_FALSE(speech::CompressPlayback);
+  EXPECT_TRUE(sound::FastPlayback);
+  EXPECT_FALSE(sound::CompressPlayback);
 
   StartSpeech("VELOCIDADE=9\n" + tuning);
   speech::SpeechStart(0, "");
   EXPECT_EQ(speech::SpeedLevel, 3);
   EXPECT_EQ(speech::CommaPause, 150);
   EXPECT_EQ(speech::PeriodPause, 250);
-  EXPECT_FALSE(speech::FastPlayback);
+  EXPECT_FALSE(sound::FastPlayback);
   speech::SpeechStart(2, "");
   EXPECT_EQ(speech::SpeedLevel, 2);  // an explicit level wins over the setting
 }
@@ -55,7 +55,7 @@ TEST_F(SpeechStartup, PromptsComeFromTheirFoldersAndMissingOnesAreSilent) {
 
 TEST_F(SpeechStartup, CompressedSpeedPlaysPromptsFromTheFastFolder) {
   StartSpeech("[SINTETIZADOR]\nCORTAFALA3=Sim\n");
-  ASSERT_TRUE(speech::CompressPlayback);
+  ASSERT_TRUE(sound::CompressPlayback);
   WriteFile(dir_ / "prompts" / "LVFIM.wav", WaveBytes(std::vector<std::uint8_t>(500, 130)));
   WriteFile(dir_ / "prompts" / "rapido" / "LVFIM.wav", WaveBytes(std::vector<std::uint8_t>(300, 130)));
   speech::PlayPrompt("LVFIM");
@@ -111,7 +111,7 @@ TEST_F(SpeechStartup, ModeChangeTonesOfBrailleEntrySound) {
   console::SetBrailleKeyboardMode(2);
   console::SetBrailleKeyboardMode(0);
   EXPECT_EQ(Logged("note tone "), (std::vector<std::string>{"800", "400", "100"}));
-  EXPECT_EQ(speech::QueuedBlocks, 0);
+  EXPECT_EQ(sound::QueuedBlocks, 0);
 }
 
 using SpeechStartupDeath = SpeechStartup;

@@ -1,6 +1,6 @@
 #include "speech/tones.h"
 
-#include "capture_fixture.h"
+#include "tests/sound/capture_fixture.h"
 #include "console/message_pump.h"
 
 namespace speech_test {
@@ -31,16 +31,16 @@ TEST_F(Tones, SquareWaveOfJustUnderOneSecondEndingOnTheMiddleLevel) {
   std::vector<std::uint8_t> expected = {96, 96, 96, 96, 96, 96, 160, 160, 160, 160, 160, 160, 160,
                                         96, 96, 96, 96, 96, 96, 160, 160, 160, 160, 160, 160, 160, 160};
   EXPECT_EQ(std::vector<std::uint8_t>(played.begin(), played.begin() + 27), expected);
-  EXPECT_EQ(speech::QueuedBlocks, 0);
+  EXPECT_EQ(sound::QueuedBlocks, 0);
 }
 
 TEST_F(Tones, ToneKeepsSoundingUntilStopped) {
   StartCapture(true);
   speech::StartTone(400);
   console::Pause(1300);  // longer than one pass of the wave
-  EXPECT_GT(speech::QueuedBlocks, 0);
+  EXPECT_GT(sound::QueuedBlocks, 0);
   speech::StopTone();
-  EXPECT_EQ(speech::QueuedBlocks, 0);
+  EXPECT_EQ(sound::QueuedBlocks, 0);
   // One pass ends at the first cycle start past 10981 - 27: 10969 (cycle 398).
   std::vector<int> blocks = BlockLengths();
   ASSERT_GE(blocks.size(), 2u);

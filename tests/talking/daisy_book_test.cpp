@@ -21,6 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRate = 16000;
+const sound::TPcmFormat kFormat{kRate, 16, 1};
+
+std::span<const std::uint8_t> Bytes(const std::vector<std::int16_t>& samples) {
+  return {reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size() * 2};
+}
 
 const char* const kChapters[] = {
     "<h1>Parte um</h1><p>Come\xE7o do livro. Segunda frase.</p>"
@@ -61,9 +66,10 @@ class DaisyBook : public testing::Test {
         std::vector<std::int16_t> tone(section.Phrases[i].Text.size() * kRate / 40);
         for (std::size_t k = 0; k < tone.size(); ++k) tone[k] = static_cast<std::int16_t>(8000 * std::sin(k * 0.17));
         const TPhrase* next = i + 1 < section.Phrases.size() ? &section.Phrases[i + 1] : nullptr;
-        ASSERT_TRUE(encoder.Add(tone, PauseAfter(section.Phrases[i], next, kRate)));
+        ASSERT_TRUE(encoder.Write(kFormat, Bytes(tone)));
+        ASSERT_TRUE(encoder.EndPhrase(PauseAfter(section.Phrases[i], next, kRate)));
       }
-      ASSERT_TRUE(encoder.Close());
+      ASSERT_TRUE(encoder.Finish());
       audio.push_back(encoder.Audio());
     }
     ASSERT_TRUE(WriteDaisyBook(folder_.string(), book_, audio,
@@ -148,12 +154,21 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"s0004.mp3", nullptr, nullptr, "s0004.mp3, which is missing"},
         Fault{"ncc.html", "content=\"0:00:", "content=\"1:00:", "is not the SMIL files'"}));
 
+TEST_F(DaisyBook, AnEncoderRefusesSamplesOfAnotherFormat) {
+  TSectionEncoder encoder;
+  ASSERT_TRUE(encoder.Open(folder_.string(), "x.mp3", kRate, {}));
+  std::vector<std::int16_t> samples(100);
+  EXPECT_FALSE(encoder.Write({22050, 16, 1}, Bytes(samples)));
+  EXPECT_FALSE(encoder.Finish());
+}
+
 TEST_F(DaisyBook, FindsAudioShorterThanItsClips) {
   TSectionEncoder encoder;
   ASSERT_TRUE(encoder.Open(folder_.string(), AudioFileName(1), kRate, {}));
   std::vector<std::int16_t> short_audio(kRate / 10);
-  ASSERT_TRUE(encoder.Add(short_audio, 0));
-  ASSERT_TRUE(encoder.Close());
+  ASSERT_TRUE(encoder.Write(kFormat, Bytes(short_audio)));
+  ASSERT_TRUE(encoder.EndPhrase(0));
+  ASSERT_TRUE(encoder.Finish());
   std::vector<std::string> problems = CheckDaisyBook(folder_.string(), DecodedSeconds);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("s0002.smil ends at"), std::string::npos) << problems[0];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/tts/tts_fixture.h"
+#include "platform/cp1252.h"
 #include "tts/front_end.h"
 #include "tts/normalizer.h"
 #include "tts/prosody.h"
@@ -54,13 +55,22 @@ TEST_F(LanguageData, WordsOfBrazilianPortuguese) {
       {"mar", "m >a r2"},             {"dia", "dj >i a2"},            {"tarde", "t >a r2 dj i2"},
       {"gente", "j >en tx i2"},       {"chuva", "x >u v a2"},         {"filho", "f >i lh u2"},
       {"banho", "b >a2 nh u2"},       {"cama", "k >a2 m a2"},         {"mão", "m >an w"},
-      {"mãe", "m >an y"},             {"põe", "p >on y"},             {"bem", "b >en"},
-      {"homem", ">o m en"},           {"jardim", "j a r2 dj >in"},    {"papel", "p a p >eh w"},
+      {"mãe", "m >an y"},             {"põe", "p >on y"},             {"bem", "b >en y"},
+      {"homem", ">o m en y"},           {"jardim", "j a r2 dj >in"},    {"papel", "p a p >eh w"},
       {"alto", ">a w t u2"},          {"quase", "k w >a z i2"},       {"queijo", "k >e y j u2"},
       {"guerra", "g >eh rr a2"},       {"água", ">a g w a2"},          {"nascer", "n a s >e r2"},
       {"mesmo", "m >e z m u2"},       {"exame", "e z >a2 m i2"},      {"café", "k a f >eh"},
-      {"avô", "a v >o"},              {"avó", "a v >oh"},             {"ontem", ">on t en"},
+      {"avô", "a v >o"},              {"avó", "a v >oh"},             {"ontem", ">on t en y"},
       {"cantam", "k >an t an w"},     {"falam", "f >a l an w"},       {"pai", "p >a y"},
+      // final -ém, x by its neighbours, qu and gu said with their u, a glide after the stress,
+      // a stressed verb before a clitic, loan words
+      {"também", "t an b >en y"},     {"parabéns", "p a r a b >en y s2"},
+      {"próximo", "p r >oh s i m u2"}, {"auxílio", "a w s >i l y u2"},
+      {"táxi", "t >a k s i"},         {"sexo", "s >eh k s u2"},       {"puxa", "p >u x a2"},
+      {"cinquenta", "s in k w >en t a2"}, {"linguiça", "l in g w >i s a2"},
+      {"queijo", "k >e y j u2"},      {"veio", "v >e y u2"},          {"ideia", "i d >eh y a2"},
+      {"praia", "p r >a y a2"},       {"dá-lo", "d >a l u2"},         {"site", "s >a y tx i"},
+      {"software", "s oh f i t w >eh r2"}, {"email", "i m >e y u2"},
   };
   for (const auto& [word, phonemes] : cases) EXPECT_EQ(WordPhonemes(word), phonemes) << word;
 }
@@ -87,6 +97,49 @@ TEST_F(LanguageData, StressedVowelsOfCommonWordsAreOpenOrClosedAsBraziliansSayTh
   }
   ASSERT_GE(words, 300);
   EXPECT_LE(wrong.size() * 50, static_cast<size_t>(words)) << ::testing::PrintToString(wrong);
+}
+
+// The words of a text, in lower case, joined by one blank: letters and the hyphens inside words.
+std::string WordsOf(const std::string& text) {
+  std::string words, word;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : ' ';
+    const bool innerHyphen = c == '-' && !word.empty() && i + 1 < text.size() && tts::IsLetter(text[i + 1]);
+    if (tts::IsLetter(c) || innerHyphen) {
+      word += c;
+    } else if (!word.empty()) {
+      words += (words.empty() ? "" : " ") + platform::LowerCase1252(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+// The judged book sentences: the normaliser gives each the words written beside it.
+TEST_F(LanguageData, BookSentencesAreReadAsABrazilianReaderReadsThem) {
+  std::ifstream list(std::string(LIVRAUD_SOURCE_DIR) + "/tests/tts/judged/frases.txt");
+  std::map<std::string, std::vector<std::string>> wrong;
+  std::map<std::string, int> sentences;
+  std::string group;
+  for (std::string line; std::getline(list, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '[') {
+      group = line;
+      continue;
+    }
+    const size_t arrow = line.find(" => ");
+    ASSERT_NE(arrow, std::string::npos) << line;
+    ++sentences[group];
+    const std::string read = WordsOf(tts::NormalizeText(W(line.substr(0, arrow).c_str())));
+    if (read != WordsOf(W(line.substr(arrow + 4).c_str())))
+      wrong[group].push_back(line + "  <-  " + platform::Cp1252ToUtf8(read));
+  }
+  int total = 0;
+  for (const auto& [name, count] : sentences) total += count;
+  ASSERT_GE(total, 150);
+  for (const auto& [name, lines] : wrong)
+    ADD_FAILURE() << name << ": " << lines.size() << " of " << sentences[name] << " read otherwise\n"
+                  << ::testing::PrintToString(lines);
 }
 
 // Every phoneme the rules produce has its own duration and every neighbour pair is a diphone of

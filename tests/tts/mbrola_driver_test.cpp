@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/wave_header.h"
+#include "sound/sink.h"
 #include "tts/language_files.h"
 #include "tests/tts/tts_fixture.h"
 
@@ -24,6 +25,26 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// The play sink of the tests: keeps each block as a wave image, always busy, counts its stops.
+class TImageSink final : public sound::TSink {
+ public:
+  explicit TImageSink(std::vector<std::vector<std::uint8_t>>& images) : images_(images) {}
+  bool Write(const sound::TPcmFormat& format, std::span<const std::uint8_t> samples) override {
+    std::vector<std::uint8_t> image(platform::WaveHeaderSize);
+    platform::BuildWaveHeader(image.data(), std::uint32_t(samples.size()), format.Rate, format.Channels,
+                              format.Bits, format.BytesPerFrame());
+    image.insert(image.end(), samples.begin(), samples.end());
+    images_.push_back(std::move(image));
+    return true;
+  }
+  bool Busy() override { return true; }
+  void Stop() override { ++Stops; }
+  int Stops = 0;
+
+ private:
+  std::vector<std::vector<std::uint8_t>>& images_;
+};
 
 std::uint32_t Word32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t{bytes[at + 3]} << 24;
@@ -40,17 +61,11 @@ class Engine : public ::testing::Test {
     fs::create_directories(root_ / "tarlatts");
     ::setenv("AUDIRA_DATA", root_.c_str(), 1);
     tts::SetOutputFile("");
-    tts::SetWaveOutput({.PlayImage = [this](std::span<const std::uint8_t> image) {
-                          images_.emplace_back(image.begin(), image.end());
-                        },
-                        .Playing = [] { return true; },
-                        .Stop = [this] { ++stops_; },
-                        .FastPlayback = &fast_,
-                        .CompressPlayback = &compress_});
+    tts::SetPlaySink(&sink_);
   }
   void TearDown() override {
     tts::TtsClose();
-    tts::SetWaveOutput({});
+    tts::SetPlaySink(nullptr);
     ::unsetenv("AUDIRA_DATA");
     fs::remove_all(root_);
   }
@@ -72,7 +87,8 @@ class Engine : public ::testing::Test {
   }
 
   std::vector<std::vector<std::uint8_t>> images_;
-  int stops_ = 0;
+  TImageSink sink_{images_};
+  int& stops_ = sink_.Stops;
   bool fast_ = true;
   bool compress_ = true;
 };
@@ -218,20 +234,23 @@ TEST(EngineWithVoice, PlaysWhatItWritesToAFile) {
   fs::remove(file);
   ASSERT_GT(written.size(), 44u + 150000);
 
+  std::vector<std::vector<std::uint8_t>> blocks;
+  TImageSink sink(blocks);
+  tts::SetPlaySink(&sink);
+  tts::SetOutputFile("");
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(tts::TtsSpeak(text));
+  tts::TtsClose();
+  tts::SetPlaySink(nullptr);
   std::vector<std::uint8_t> played;
   std::size_t images = 0;
-  tts::SetWaveOutput({.PlayImage = [&](std::span<const std::uint8_t> image) {
+  for (const std::vector<std::uint8_t>& image : blocks) {
     auto wave = platform::FindWaveData(image);
     ASSERT_TRUE(wave);
     EXPECT_LT(wave->samples.size(), tts::kPlayImageBytes);
     played.insert(played.end(), wave->samples.begin(), wave->samples.end());
     ++images;
-  }, .Playing = {}, .Stop = {}});
-  tts::SetOutputFile("");
-  ASSERT_TRUE(start());
-  ASSERT_TRUE(tts::TtsSpeak(text));
-  tts::TtsClose();
-  tts::SetWaveOutput({});
+  }
   EXPECT_GE(images, 3u);
   EXPECT_TRUE(std::equal(played.begin(), played.end(), written.begin() + 44, written.end()));
   EXPECT_EQ(played.size(), written.size() - 44);

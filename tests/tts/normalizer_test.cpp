@@ -14,7 +14,11 @@ class Normalizer : public ::testing::Test {
                                                      "\n"
                                                      "pág=página\n"
                                                      "Sr=sir\n"
-                                                     "linha sem igual\n")));
+                                                     "linha sem igual\n"
+                                                     "a.C.=antes de Cristo\n"
+                                                     "d=dom/dona\n"
+                                                     "[Siglas]\n"
+                                                     "ONU=ónu\n")));
   }
 };
 
@@ -35,13 +39,14 @@ TEST_F(Normalizer, TextsBecomeWords) {
       {"-5", "menos  cinco "},
       {"casa - azul", "casa , azul"},
       {"guarda-chuva", "guarda-chuva"},
-      {"R$ 10", " érre cifrão   dez "},
+      {"R$ 10", " dez reais "},
       {"3,5", " três vírgula cinco "},
       {"1,2,3", " um vírgula dois vírgula três "},
       {"3.14", " três ponto quatorze "},
       {"Sr. Silva", "senhor Silva"},
       {"pág. 5", "página  cinco "},
-      {"o Sr.", "o Sr."},
+      {"o Sr.", "o senhor."},
+      {"o Sr., e", "o senhor, e"},
       {"Sr.Silva", "Sr ponto Silva"},
       {"RJ. casa", " érre jóta. casa"},
       {"FGTS", " éfe jê tê ésse"},
@@ -64,6 +69,29 @@ TEST_F(Normalizer, AbbreviationsFollowTheFileFormat) {
   EXPECT_EQ(tts::LookupAbbreviation("rua"), "");
   EXPECT_FALSE(tts::LoadAbbreviations("/nonexistent/portug.abr"));
   EXPECT_EQ(tts::LookupAbbreviation("SR"), "");  // the failed load emptied the table
+}
+
+// Entries with a dot inside match as written, "masculine/feminine" follows the name after it,
+// and acronyms after "[siglas]" match only in capitals, the others read by their letters.
+TEST_F(Normalizer, AbbreviationPhrasesGendersAndAcronyms) {
+  const TextCase cases[] = {
+      {"em 753 a.C. houve", "em  setecentos e cinqüenta e três  antes de Cristo houve"},
+      {"no ano 753 a.C.", "no ano  setecentos e cinqüenta e três  antes de Cristo."},
+      {"a.Cidade", "a ponto Cidade"},
+      {"D. Pedro", "dom Pedro"},
+      {"D. Maria", "dona Maria"},
+      {"a ONU e a OTAN", "a ónu e a otan"},
+      {"a onu", "a onu"},
+      {"o IBGE", "o  i bê jê é"},
+      {"o PT", "o  pê tê"},
+      {"o DNA", "o   dê êne á"},
+      {"O FIM DA ONU", "O FIM DA ONU"},
+      {"um grito: ATENÇÃO, CUIDADO", "um grito: atenção, cuidado"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tts::NormalizeText(W(c.text)), W(c.normalized)) << c.text;
+  EXPECT_EQ(tts::LookupAbbreviation("ONU"), "");
+  EXPECT_EQ(tts::LookupAcronym("ONU"), W("ónu"));
+  EXPECT_EQ(tts::LookupAcronym("SR"), "");
 }
 
 TEST_F(Normalizer, ReadWordAtSpellsWordsWithoutVowels) {

@@ -81,9 +81,13 @@ TEST_F(Prosody, ErrorsAreReportedWithTheirMessages) {
 
 TEST_F(Prosody, MarkPhrasesTagsTokensAndBoundaries) {
   ASSERT_TRUE(Load("[DURAÇÃO]\n[CHAVES]\ntudo=qu\n[PROSÓDIA]\n"));
-  EXPECT_EQ(tts::MarkPhrases("Bom dia. Tudo bem?"),
-            (Lines{"[--]", "[XX]Bom", "[XX]dia", "[..].", "[--]", "[QU]Tudo", "[XX]bem", "[??]?",
+  // A question whose first or second word is a question word ends in class Q?, any other in ??.
+  EXPECT_EQ(tts::MarkPhrases("Bom dia. Tudo bem? E tudo? Bem tudo?"),
+            (Lines{"[--]", "[XX]Bom", "[XX]dia", "[..].", "[--]", "[QU]Tudo", "[XX]bem", "[Q?]?",
+                   "[--]", "[XX]E", "[QU]tudo", "[Q?]?", "[--]", "[XX]Bem", "[QU]tudo", "[Q?]?",
                    "[--]"}));
+  EXPECT_EQ(tts::MarkPhrases("Bom dia e tudo?"),
+            (Lines{"[--]", "[XX]Bom", "[XX]dia", "[XX]e", "[QU]tudo", "[??]?", "[--]"}));
   EXPECT_EQ(tts::MarkPhrases("Ah... guarda-chuva, (sim)!"),
             (Lines{"[--]", "[XX]Ah", "[.-].", "[--]", "[XX]guarda", "[--]-", "[XX]chuva", "[,,],",
                    "[((](", "[XX]sim", "[))])", "[!!]!", "[--]"}));

@@ -41,7 +41,7 @@ TEST_F(Timing, DurationsAndPitchTargetsOfAStressedWord) {
 
 TEST_F(Timing, RateAndPitchFactors) {
   EXPECT_EQ(tts::BuildMbrolaLines({";555|bo", "b", ">o", ""}, 2.0, 0.6),
-            (Lines{";bo", "b 60 50 460", "o 87 80 460", ""}));
+            (Lines{";bo", "b 60 50 460", "o 87 40 460 100 460", ""}));
   // Pitch 0% (levels 0 and 9) gives no target; a word without stress gets only its first target.
   EXPECT_EQ(tts::BuildMbrolaLines({";095|ba", "b", "a", "", ";905|o", "o", ""}, 1.0, 1.0),
             (Lines{";ba", "b 100", "a 100", "", ";o", "o 100", ""}));
@@ -51,10 +51,25 @@ TEST_F(Timing, LongWordsAreShortenedBeforeTheStress) {
   // The comment entry ";word" counts the ';': 13 letters make 14, 9 letters make 10.
   EXPECT_EQ(tts::BuildMbrolaLines({";555|abcdefghijklm", "b", "b", ">a", "b", ""}, 1.0, 0.8),
             (Lines{";abcdefghijklm", "b 64 50 230", "b 64", "a 116 80 230", "b 116 50 230", ""}));
-  EXPECT_EQ(tts::BuildMbrolaLines({";555|abcdefghi", "b", ">a", ""}, 1.0, 1.0),
-            (Lines{";abcdefghi", "b 90 50 230", "a 145 80 230", ""}));
-  EXPECT_EQ(tts::BuildMbrolaLines({";555|abcdefgh", "b", ">a", ""}, 1.0, 1.0),
-            (Lines{";abcdefgh", "b 100 50 230", "a 145 80 230", ""}));
+  EXPECT_EQ(tts::BuildMbrolaLines({";555|abcdefghi", "b", ">a", "b", ""}, 1.0, 1.0),
+            (Lines{";abcdefghi", "b 90 50 230", "a 145 80 230", "b 145 50 230", ""}));
+  EXPECT_EQ(tts::BuildMbrolaLines({";555|abcdefgh", "b", ">a", "b", ""}, 1.0, 1.0),
+            (Lines{";abcdefgh", "b 100 50 230", "a 145 80 230", "b 145 50 230", ""}));
+}
+
+// A word ending on its stressed vowel gets both its stressed and its end level inside that vowel,
+// so that a question still rises on "bem?"; each stressed word of a sentence lowers the next ones
+// by 0.6 semitone, seven words at most, and a phrase boundary starts again from the top.
+TEST_F(Timing, EndLevelOnAFinalStressedVowelAndDeclination) {
+  EXPECT_EQ(tts::BuildMbrolaLines({";358|bem", "b", ">a", ""}, 1.0, 1.0),
+            (Lines{";bem", "b 100 50 207", "a 145 40 230 100 276", ""}));
+  Lines words;
+  for (int i = 0; i < 9; ++i) words.insert(words.end(), {";555|ba", "b", ">a", ""});
+  words.insert(words.end(), {";555|", "_", "", ";555|ba", "b", ">a", ""});
+  Lines firstTargets;
+  for (const std::string& line : tts::BuildMbrolaLines(words, 1.0, 1.0))
+    if (line.starts_with("b ")) firstTargets.push_back(line.substr(line.rfind(' ') + 1));
+  EXPECT_EQ(firstTargets, (Lines{"230", "222", "214", "207", "200", "193", "186", "180", "180", "230"}));
 }
 
 TEST_F(Timing, Pauses) {

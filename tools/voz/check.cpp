@@ -11,6 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/read_file.h"
 #include "platform/wave_header.h"
+#include "sound/memory_sink.h"
 #include "tools/voz/sound.h"
 #include "tts/text_file.h"
 
@@ -42,8 +43,8 @@ int CheckWordList(const std::string& word_list, std::ostream& report) {
   }
   std::map<std::string, TMissing> missing;
   std::string current;
-  std::size_t bytes = 0;
-  engines::SetDiphoneImageSink([&](std::span<const std::uint8_t> image) { bytes += image.size(); });
+  sound::TMemorySink sink;
+  std::size_t bytes = 0;  // of the wave images the samples make, headers included
   engines::SetDiphoneMissingUnitHook([&](const std::string& unit) {
     TMissing& m = missing[unit];
     if (m.count++ == 0) m.example = current;
@@ -52,12 +53,14 @@ int CheckWordList(const std::string& word_list, std::ostream& report) {
   for (const std::string& line : lines) {
     if (line.empty()) continue;
     current = line;
-    engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(line)), false);
+    engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(line)), false, sink);
+    bytes += sink.Samples.size();
+    sink.Samples.clear();
     ++words;
   }
-  engines::SetDiphoneImageSink(nullptr);
   engines::SetDiphoneMissingUnitHook(nullptr);
   engines::DiphoneStop();
+  bytes += sink.Writes * platform::WaveHeaderSize;
   report << words << " words, " << bytes << " bytes of images, " << missing.size() << " units missing\n";
   for (const auto& [unit, m] : missing) report << "missing " << unit << " " << m.count << " times, e.g. " << m.example << "\n";
   return missing.empty() ? 0 : 1;
@@ -68,18 +71,14 @@ int SpeakToFile(const std::string& text_file, const std::string& wave_file) {
   if (!StartVoice(report)) return 2;
   std::string text;  // empty when the file cannot be read
   platform::ReadWholeFile(text_file, text);
-  std::vector<std::uint8_t> samples;
-  engines::SetDiphoneImageSink([&](std::span<const std::uint8_t> image) {
-    samples.insert(samples.end(), image.begin() + platform::WaveHeaderSize, image.end());
-  });
+  sound::TMemorySink sink;
   // Line ends part words, as between the runs of words that the speech interface hands over.
   std::string words = text;
   std::replace(words.begin(), words.end(), '\n', ' ');
   std::replace(words.begin(), words.end(), '\r', ' ');
-  engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(words)), false);
-  engines::SetDiphoneImageSink(nullptr);
+  engines::DiphoneSpeak(engines::DiphoneTranscribe(platform::Utf8ToCp1252(words)), false, sink);
   engines::DiphoneStop();
-  return WriteWave(wave_file, samples) ? 0 : 2;
+  return WriteWave(wave_file, sink.Samples) ? 0 : 2;
 }
 
 }  // namespace voz

@@ -1,6 +1,6 @@
 // Wave files and images played through the wave output: the block sizes of a file and its
 // fast version.
-#include "speech/wave_file.h"
+#include "sound/wave_file.h"
 
 #include <algorithm>
 
@@ -10,9 +10,9 @@
 #include "platform/paths.h"
 #include "platform/read_file.h"
 #include "platform/wave_header.h"
-#include "speech/wave.h"
+#include "sound/wave.h"
 
-namespace speech {
+namespace sound {
 namespace {
 
 // The last block of a file is never shorter than 256 bytes.
@@ -77,4 +77,4 @@ void PlayWaveImage(std::span<const std::uint8_t> image) {
           wave->format.bits);
 }
 
-}  // namespace speech
+}  // namespace sound

@@ -1,11 +1,11 @@
 #include <chrono>
 #include <cstring>
 
-#include "capture_fixture.h"
+#include "tests/sound/capture_fixture.h"
 #include "console/message_pump.h"
 #include "platform/event_loop.h"
-#include "speech/wave_compress.h"
-#include "speech/wave_file.h"
+#include "sound/wave_compress.h"
+#include "sound/wave_file.h"
 
 namespace speech_test {
 namespace {
@@ -20,7 +20,7 @@ class WaveOutput : public CaptureTest {
  protected:
   void SetUp() override { StartCapture(); }
   void TearDown() override {
-    speech::FastPlayback = speech::CompressPlayback = speech::WaveNoWait = false;
+    sound::FastPlayback = sound::CompressPlayback = sound::WaveNoWait = false;
     CaptureTest::TearDown();
   }
 };
@@ -41,16 +41,16 @@ TEST_F(WaveOutput, FileIsCutIntoBlocksNeverShorterThan256Bytes) {
     StartCapture();
     fs::path file = dir_ / "sound.wav";
     WriteFile(file, WaveBytes(Ramp(c.data_bytes)));
-    EXPECT_EQ(speech::PlayWaveFile(file.string()), 0);
+    EXPECT_EQ(sound::PlayWaveFile(file.string()), 0);
     EXPECT_EQ(BlockLengths(), c.blocks) << c.data_bytes << " data bytes";
-    EXPECT_EQ(speech::QueuedBlocks, 0);
+    EXPECT_EQ(sound::QueuedBlocks, 0);
   }
 }
 
 TEST_F(WaveOutput, ShortByteMonoBlockIsPaddedWithSilenceAndEndsOnTheMiddleLevel) {
   fs::path file = dir_ / "short.wav";
   WriteFile(file, WaveBytes(Ramp(100)));
-  speech::PlayWaveFile(file.string());
+  sound::PlayWaveFile(file.string());
   std::vector<std::uint8_t> played = Captured();
   ASSERT_EQ(played.size(), 256u);
   std::vector<std::uint8_t> expected = Ramp(100);
@@ -62,7 +62,7 @@ TEST_F(WaveOutput, ShortByteMonoBlockIsPaddedWithSilenceAndEndsOnTheMiddleLevel)
 TEST_F(WaveOutput, LastByteOfEveryShortenedByteBlockIsSilence) {
   fs::path file = dir_ / "two.wav";
   WriteFile(file, WaveBytes(Ramp(8400)));
-  speech::PlayWaveFile(file.string());
+  sound::PlayWaveFile(file.string());
   std::vector<std::uint8_t> played = Captured();
   ASSERT_EQ(played.size(), 8400u);
   EXPECT_EQ(played[7935], 128);
@@ -77,9 +77,9 @@ TEST_F(WaveOutput, UnusableFilesReturnMinusOneAndPlayNothing) {
   no_data.resize(36);
   WriteFile(dir_ / "notriff.wav", not_riff);
   WriteFile(dir_ / "nodata.wav", no_data);
-  EXPECT_EQ(speech::PlayWaveFile((dir_ / "notriff.wav").string()), -1);
-  EXPECT_EQ(speech::PlayWaveFile((dir_ / "nodata.wav").string()), -1);
-  EXPECT_EQ(speech::PlayWaveFile((dir_ / "missing.wav").string()), -1);
+  EXPECT_EQ(sound::PlayWaveFile((dir_ / "notriff.wav").string()), -1);
+  EXPECT_EQ(sound::PlayWaveFile((dir_ / "nodata.wav").string()), -1);
+  EXPECT_EQ(sound::PlayWaveFile((dir_ / "missing.wav").string()), -1);
   EXPECT_TRUE(BlockLengths().empty());
 }
 
@@ -87,7 +87,7 @@ TEST_F(WaveOutput, ChunksBeforeTheDataAreSkippedAndLowerCaseTagsAccepted) {
   std::vector<std::uint8_t> bytes = WaveBytes(Ramp(300), 11025, 8, 1, "INFOabcd");
   std::memcpy(bytes.data(), "riff", 4);
   WriteFile(dir_ / "list.wav", bytes);
-  EXPECT_EQ(speech::PlayWaveFile((dir_ / "list.wav").string()), 0);
+  EXPECT_EQ(sound::PlayWaveFile((dir_ / "list.wav").string()), 0);
   EXPECT_EQ(BlockLengths(), std::vector<int>{300});
   std::vector<std::uint8_t> played = Captured();
   EXPECT_EQ(played[0], Ramp(300)[0]);
@@ -95,18 +95,18 @@ TEST_F(WaveOutput, ChunksBeforeTheDataAreSkippedAndLowerCaseTagsAccepted) {
 
 TEST_F(WaveOutput, ImagesPlayTheirDataChunkAndIgnoreOtherImages) {
   std::vector<std::uint8_t> image = WaveBytes(Ramp(1000), 11025, 8, 1, "note");
-  speech::PlayWaveImage(image);
+  sound::PlayWaveImage(image);
   std::vector<std::uint8_t> bad = image;
   bad[12] = 'x';
-  speech::PlayWaveImage(bad);
-  while (speech::WavePlaying()) console::WaitMessage(50);
+  sound::PlayWaveImage(bad);
+  while (sound::WavePlaying()) console::WaitMessage(50);
   EXPECT_EQ(BlockLengths(), std::vector<int>{1000});
 }
 
 TEST_F(WaveOutput, BlocksAreNumberedOneToSixteenInTurn) {
   fs::path file = dir_ / "long.wav";
   WriteFile(file, WaveBytes(Ramp(8192 * 18)));
-  speech::PlayWaveFile(file.string());
+  sound::PlayWaveFile(file.string());
   std::vector<std::string> numbers;
   for (const std::string& rest : Logged("block ")) numbers.push_back(rest.substr(0, rest.find(' ')));
   ASSERT_EQ(numbers.size(), 18u);
@@ -117,29 +117,29 @@ TEST_F(WaveOutput, BlocksAreNumberedOneToSixteenInTurn) {
 }
 
 TEST_F(WaveOutput, FastPlaybackRaisesTheRateByHalf) {
-  speech::FastPlayback = true;
+  sound::FastPlayback = true;
   WriteFile(dir_ / "a.wav", WaveBytes(Ramp(400)));
-  speech::PlayWaveFile((dir_ / "a.wav").string());
+  sound::PlayWaveFile((dir_ / "a.wav").string());
   EXPECT_EQ(Logged("open "), std::vector<std::string>{"16537 8 1"});
 }
 
 TEST_F(WaveOutput, DeviceIsReopenedOnlyWhenTheFormatChanges) {
   WriteFile(dir_ / "a.wav", WaveBytes(Ramp(400)));
   WriteFile(dir_ / "b.wav", WaveBytes(Ramp(400), 16000, 16));
-  speech::PlayWaveFile((dir_ / "a.wav").string());
-  speech::PlayWaveFile((dir_ / "a.wav").string());
-  speech::PlayWaveFile((dir_ / "b.wav").string());
+  sound::PlayWaveFile((dir_ / "a.wav").string());
+  sound::PlayWaveFile((dir_ / "a.wav").string());
+  sound::PlayWaveFile((dir_ / "b.wav").string());
   EXPECT_EQ(Logged("open "), (std::vector<std::string>{"11025 8 1", "16000 16 1"}));
 }
 
 TEST_F(WaveOutput, CompressedPlaybackPrefersTheFastRecording) {
-  speech::CompressPlayback = true;
+  sound::CompressPlayback = true;
   WriteFile(dir_ / "p" / "LVFIM.wav", WaveBytes(Ramp(6000)));
   WriteFile(dir_ / "p" / "rapido" / "LVFIM.wav", WaveBytes(Ramp(3000)));
-  EXPECT_EQ(speech::PlayWaveFile((dir_ / "p" / "LVFIM.wav").string()), 0);
+  EXPECT_EQ(sound::PlayWaveFile((dir_ / "p" / "LVFIM.wav").string()), 0);
   EXPECT_EQ(Logged("note file "), std::vector<std::string>{(dir_ / "p" / "rapido" / "LVFIM.wav").string()});
   EXPECT_EQ(BlockLengths(), std::vector<int>{3000});  // not shortened again
-  EXPECT_TRUE(speech::CompressPlayback);
+  EXPECT_TRUE(sound::CompressPlayback);
 }
 
 // Two 8-bit periods alternate: a tall one and a low one, each 100 samples.
@@ -153,14 +153,14 @@ std::vector<std::uint8_t> Voiced(std::size_t n) {
 }
 
 TEST_F(WaveOutput, SixteenBitSpeechWithoutFastRecordingIsShortenedAsBytes) {
-  speech::CompressPlayback = true;
+  sound::CompressPlayback = true;
   std::vector<std::uint8_t> bytes16;
   for (std::uint8_t s : Voiced(8000)) {
     bytes16.push_back(0);
     bytes16.push_back(static_cast<std::uint8_t>(s ^ 0x80));
   }
   WriteFile(dir_ / "w16.wav", WaveBytes(bytes16, 11025, 16));
-  speech::PlayWaveFile((dir_ / "w16.wav").string());
+  sound::PlayWaveFile((dir_ / "w16.wav").string());
   EXPECT_EQ(Logged("open "), std::vector<std::string>{"11025 8 1"});
   int total = 0;
   for (int n : BlockLengths()) total += n;
@@ -170,7 +170,7 @@ TEST_F(WaveOutput, SixteenBitSpeechWithoutFastRecordingIsShortenedAsBytes) {
 
 TEST(CompressPeriods, DropsEveryOtherPeriodAndKeepsThePitch) {
   std::vector<std::uint8_t> data = Voiced(8000);
-  int length = speech::CompressPeriods(data.data(), 8000, 8, 11025);
+  int length = sound::CompressPeriods(data.data(), 8000, 8, 11025);
   EXPECT_GT(length, 3400);
   EXPECT_LT(length, 4600);
   // Peaks of the result stay one period (100 samples) apart.
@@ -183,10 +183,10 @@ TEST(CompressPeriods, DropsEveryOtherPeriodAndKeepsThePitch) {
 
 TEST(CompressPeriods, ShortBuffersAreLeftAlone) {
   std::vector<std::uint8_t> data = Voiced(999);
-  EXPECT_EQ(speech::CompressPeriods(data.data(), 999, 8, 11025), 999);
+  EXPECT_EQ(sound::CompressPeriods(data.data(), 999, 8, 11025), 999);
   // The first search window reaches past the end of a buffer this short at other rates.
   std::vector<std::uint8_t> wide = Voiced(1100);
-  int length = speech::CompressPeriods(wide.data(), 1100, 8, 22050);
+  int length = sound::CompressPeriods(wide.data(), 1100, 8, 22050);
   EXPECT_GT(length, 0);
   EXPECT_LE(length, 1100);
 }
@@ -195,7 +195,7 @@ class RealTimeWave : public CaptureTest {
  protected:
   void SetUp() override { StartCapture(true); }
   void TearDown() override {
-    speech::WaveNoWait = false;
+    sound::WaveNoWait = false;
     CaptureTest::TearDown();
   }
 };
@@ -206,23 +206,23 @@ TEST_F(RealTimeWave, KeyPressStopsALongPromptAtOnceAndStaysQueued) {
   platform::Timer press(platform::Clock::now() + std::chrono::milliseconds(300),
                         [](platform::Timer&) { console::PushKey('x'); });
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(speech::PlayWaveFile(file.string()), 0);
+  EXPECT_EQ(sound::PlayWaveFile(file.string()), 0);
   auto took = std::chrono::steady_clock::now() - start;
   EXPECT_LT(took, std::chrono::milliseconds(1200));  // well within the second block
   EXPECT_LE(BlockLengths().size(), 1u);
   EXPECT_FALSE(Logged("drop ").empty());
-  EXPECT_EQ(speech::QueuedBlocks, 0);
+  EXPECT_EQ(sound::QueuedBlocks, 0);
   ASSERT_TRUE(console::KeyWaiting());
   EXPECT_EQ(console::GetKey(), 'x');
 }
 
 TEST_F(RealTimeWave, NoWaitReturnsWhileTheSoundStillPlays) {
-  speech::WaveNoWait = true;
+  sound::WaveNoWait = true;
   fs::path file = dir_ / "half.wav";
   WriteFile(file, WaveBytes(Ramp(5000)));  // under half a second
-  EXPECT_EQ(speech::PlayWaveFile(file.string()), 0);
-  EXPECT_TRUE(speech::WavePlaying());
-  while (speech::WavePlaying()) console::WaitMessage(50);
+  EXPECT_EQ(sound::PlayWaveFile(file.string()), 0);
+  EXPECT_TRUE(sound::WavePlaying());
+  while (sound::WavePlaying()) console::WaitMessage(50);
   EXPECT_EQ(BlockLengths(), std::vector<int>{5000});
 }
 

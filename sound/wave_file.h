@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-namespace speech {
+namespace sound {
 
 // 0 when played, -1 when the file cannot be opened or is not a usable wave file, else the
 // device's error number. Waits for the end unless WaveNoWait.
@@ -13,4 +13,4 @@ int PlayWaveFile(const std::string& path);
 // the data is queued. An image that is not RIFF/WAVE plays nothing.
 void PlayWaveImage(std::span<const std::uint8_t> image);
 
-}  // namespace speech
+}  // namespace sound

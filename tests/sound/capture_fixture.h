@@ -15,7 +15,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "platform/wave_header.h"
-#include "speech/wave.h"
+#include "sound/wave.h"
 
 namespace speech_test {
 
@@ -66,12 +66,12 @@ class CaptureTest : public ::testing::Test {
     ::setenv("AUDIRA_CONFIG", (dir_ / "config").c_str(), 1);
     ::setenv("AUDIRA_SYSTEM", (dir_ / "system").c_str(), 1);
     console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
-    speech::WaveModuleStart();
+    sound::WaveModuleStart();
   }
 
   void TearDown() override {
-    speech::StopWave();
-    speech::WaveModuleEnd();
+    sound::StopWave();
+    sound::WaveModuleEnd();
     console::ResetKeyboard();
     if (!dir_.empty()) fs::remove_all(dir_);
   }

@@ -1,9 +1,9 @@
-#include "speech/wave_compress.h"
+#include "sound/wave_compress.h"
 
 #include <cstdlib>
 #include <cstring>
 
-namespace speech {
+namespace sound {
 namespace {
 
 // Position of the largest sample in first..last (the first of equal ones), last kept inside
@@ -45,4 +45,4 @@ int CompressPeriods(std::uint8_t* buffer, int length, int bits, int rate) {
   return dst;
 }
 
-}  // namespace speech
+}  // namespace sound

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace speech {
+namespace sound {
 
 inline constexpr int MaxBlocks = 16;
 inline constexpr int WaveBlockSize = 8192;
@@ -39,4 +39,4 @@ void StopWave();
 // One block finished playing (called from the event loop by the audio output).
 void WaveDone(int block_number);
 
-}  // namespace speech
+}  // namespace sound

@@ -1,6 +1,6 @@
 // The device side of the wave output: format and opening, the ring of blocks, completion
 // counting and stopping.
-#include "speech/wave.h"
+#include "sound/wave.h"
 
 #include <algorithm>
 #include <array>
@@ -12,9 +12,9 @@
 #include "console/message_pump.h"
 #include "console/settings.h"
 #include "platform/audio.h"
-#include "speech/wave_compress.h"
+#include "sound/wave_compress.h"
 
-namespace speech {
+namespace sound {
 
 int QueuedBlocks = 0;
 bool StopOnKey = true;
@@ -143,4 +143,4 @@ void StopWave() {
   console::PumpMessages();
 }
 
-}  // namespace speech
+}  // namespace sound

@@ -1,0 +1,24 @@
+#include "tts/tts_folder.h"
+
+#include <filesystem>
+
+#include "platform/paths.h"
+
+namespace tts {
+namespace {
+
+bool HasLibrary(const std::string& folder) {
+  return std::filesystem::exists(folder + "/" + kMbrolaLibraryName);
+}
+
+}  // namespace
+
+std::string TtsFolder() {
+  std::string folder = platform::ProgramFolder();
+  if (HasLibrary(folder)) return folder;
+  std::string data = platform::SuiteDataFolder() + "/tarlatts";
+  if (HasLibrary(data)) return data;
+  return kInstalledTtsFolder;
+}
+
+}  // namespace tts
