@@ -14,7 +14,7 @@ mode=${1:-run}
 
 packages=(g++ cmake make pkg-config libgtest-dev libasound2-dev libespeak-ng-dev espeak-ng espeak-ng-data
           libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng libzip-dev libdeflate-dev unzip zip tmux libexpat1-dev
-          libxml2-dev libicu-dev python3 wbrazilian sox dpkg-dev file man-db libbrlapi-dev brltty
+          libxml2-dev libicu-dev python3 wbrazilian sox dpkg-dev file man-db libbrlapi-dev brltty lintian
           libmp3lame-dev ffmpeg daisy-player)
 [ "$mode" = fuzz ] && packages+=(clang llvm)
 [ "$mode" = bench ] && packages+=(pandoc hyperfine libbenchmark-dev time python3-numpy python3-scipy lame)
@@ -24,16 +24,42 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo=; [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  # Packages are installed as root: directly, or through sudo, which may ask for the password on
+  # the terminal. Without either, say in one line what to run instead.
+  as_root=()
+  install_line="apt-get install --no-install-recommends ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "build.sh: installing packages needs root and there is no sudo; as root run: apt-get update && $install_line" >&2
+      exit 1
+    fi
+    if ! sudo -n true 2>/dev/null && ! { : </dev/tty; } 2>/dev/null; then
+      echo "build.sh: sudo asks for a password and there is no terminal; run: sudo apt-get update && sudo $install_line" >&2
+      exit 1
+    fi
+    as_root=(sudo)
+  fi
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 jobs=$(nproc)
+# The optimised build, which the package is made from, carries Debian's hardening flags.
+release() {
+  local -x DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  local cppflags ldflags
+  cppflags=$(dpkg-buildflags --get CPPFLAGS) ldflags=$(dpkg-buildflags --get LDFLAGS)
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags" \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >/dev/null
+}
 case "$mode" in
   run)
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build -j "$jobs"
+    release
+    # livraud with the data it reads: the recorded voice, the sample book, and the own speech
+    # engine's language files, voice and synthesizer library.
+    cmake --build build -j "$jobs" --target livraud voice_data amostra_book tts_data mbrola
     # With no book given, convert the sample book shipped with the program.
     [ $# -eq 0 ] && set -- build/share/audira/livraud/amostra.epub
     exec build/bin/livraud "$@"
@@ -44,12 +70,12 @@ case "$mode" in
     ctest --test-dir build-test --output-on-failure -j "$jobs"
     ;;
   bench)
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+    release
     cmake --build build -j "$jobs"
     for b in bench/*.sh; do bash "$b" build; done
     ;;
   package)
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+    release
     cmake --build build -j "$jobs"
     (cd build && cpack -G DEB)
     ;;

@@ -41,7 +41,8 @@ Exemplo comentado: %s
 
 Saída de som, na seção [TRADUTOR]:
   SAIDADEAUDIO=                 o dispositivo ALSA "default"
-  SAIDADEAUDIO=NOME             outra saída ALSA, pelo nome (veja aplay -L)
+  SAIDADEAUDIO=NOME             outra saída ALSA, pelo nome, ou uma placa de
+                                som pelo nome (veja /proc/asound/cards)
   SAIDADEAUDIO=silencio         sem som
   SAIDADEAUDIO=arquivo:ARQ.wav  grava em ARQ.wav tudo o que seria ouvido
 
@@ -50,7 +51,7 @@ Sintetizador de voz: sem configuração fala a voz embutida. SAPI=S na seção
 (3 sintetizador próprio, 4 Speech Dispatcher, 54 eSpeak NG), com VOZ,
 VELOCIDADE e TOM.
 
-Mais informações: man livraud
+Mais informações: man livraud (com o pacote man-db instalado)
 )";
 
 // The commented example settings file, installed beside the programs' share folder.

@@ -20,6 +20,7 @@
 #include "speech/speak.h"
 #include "speech/speak_control.h"
 #include "speech/startup.h"
+#include "speech/state.h"
 
 namespace book {
 
@@ -88,6 +89,11 @@ void StartProgram(const TBookRun& run) {
   if (run.ParameterCount == 0) {
     SpeakMessage("LIVRAUD", 0);
     speech::WriteLineSpoken(kVersion);
+    EmptyLine();
+  }
+  if (!speech::MissingEngine.empty()) {
+    SpeakMessage("LVFALTAV", 0);
+    speech::WriteLineSpoken(speech::MissingEngine);
     EmptyLine();
   }
 }

@@ -18,6 +18,7 @@
 #include "platform/cp1252.h"
 #include "platform/own_folder.h"
 #include "platform/strings.h"
+#include "platform/unicode_fold.h"
 #include "speech/speak.h"
 #include "speech/speak_sounds.h"
 
@@ -130,7 +131,8 @@ bool ConvertBook(TBookRun& run, const TExtraction& extraction) {
   }
   if (run.ExtractImages && !CopyImagesOf(run)) return false;
   FindTocHref(run);
-  if (!ReadNcx(run)) FindNavHref(run);
+  ReadNcx(run);
+  FindNavHref(run);
   const TBookTextReport report = WriteBookText(run);
   if (!ArchiveIsWhole(run)) return false;
   for (const std::string& href : report.UnreadDocuments) {
@@ -149,6 +151,11 @@ bool ConvertBook(TBookRun& run, const TExtraction& extraction) {
   if (!report.Written) {
     SpeakMessage("LVERRGRV", 2);
     return false;
+  }
+  if (platform::FoldingLackedIcu()) {
+    SpeakMessage("LVFALTAI", 0);
+    speech::WriteLineSpoken(platform::IcuPackage());
+    console::ConsoleWrite("\r\n");
   }
   SpeakMessage("LVLOCALS", 1);
   speech::WriteLineSpoken(platform::Utf8ToCp1252(run.OutputFile));

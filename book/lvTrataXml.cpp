@@ -96,7 +96,6 @@ void FindTocHref(TBookRun& run) {
 }
 
 void FindNavHref(TBookRun& run) {
-  if (!run.TocHref.empty()) return;
   for (const TItem& item : run.Items) {
     if (HoldsWord(item.Properties, "nav")) {
       run.NavHref = item.Href;
@@ -138,7 +137,7 @@ bool ReadNcx(TBookRun& run) {
         storeCurrent();
       }
     } else if (Meets(parser, name, "CONTENT")) {
-      current.Src = Attribute(parser, "src");
+      current.Src = PathAttribute(parser, "src");
       storeCurrent();
       ++n;
     }

@@ -26,9 +26,8 @@ bool ReadPackage(TBookRun& run);
 // TocHref: the href of the last guide reference of type "toc", without its fragment.
 void FindTocHref(TBookRun& run);
 
-// NavHref: when the guide names no table of contents, the href of the manifest's EPUB 3
-// navigation document (the first item whose properties hold "nav"), if any. For a book without
-// an NCX.
+// NavHref: the href of the manifest's EPUB 3 navigation document (the first item whose properties
+// hold "nav"), if any. It gives the contents when the guide names none, and the page list.
 void FindNavHref(TBookRun& run);
 
 // Fills DtbMetas, NavPoints and DocTitle from toc.ncx beside the package document; false when

@@ -12,7 +12,7 @@ namespace book {
 
 namespace {
 
-constexpr std::array<TMessage, 34> kCatalogue{{
+constexpr std::array<TMessage, 36> kCatalogue{{
     {"LIVRAUD", "LIVRAUD - Vers\xE3o "},
     {"LVFIM", "Fim do LIVRAUD"},
     {"LVQOPCAO", "Selecione a op\xE7\xE3o com as setas:"},
@@ -48,6 +48,9 @@ constexpr std::array<TMessage, 34> kCatalogue{{
     {"LVERROPF", "O documento de pacote do livro n\xE3o p\xF4" "de ser lido: nada foi gravado."},
     {"LVERRVAZ", "O livro n\xE3o tem texto que possa ser lido: nada foi gravado."},
     {"LVERRNCP", "Nenhum cap\xED" "tulo do livro p\xF4" "de ser aberto: nada foi gravado."},
+    // Parts of the system a feature needs and the program could not load.
+    {"LVFALTAV", "A voz escolhida n\xE3o p\xF4" "de falar, fala a voz do Livraud. Falta "},
+    {"LVFALTAI", "Letras sem grafia conhecida ficaram como ponto de interroga\xE7\xE3o. Falta a biblioteca ICU, pacote "},
 }};
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "book/book_lines.h"
+#include "book/contents.h"
 #include "book/bookfiles.h"
 #include "book/document_reader.h"
 #include "book/lvvars.h"
@@ -51,10 +52,23 @@ std::vector<const TItem*> SpineItems(const TBookRun& run) {
   return spine;
 }
 
-TDocumentRole RoleOf(const TBookRun& run, const std::string& href) {
-  if (href == run.TocHref) return TDocumentRole::TableOfContents;
-  if (!run.NavHref.empty() && href == run.NavHref) return TDocumentRole::Navigation;
-  return TDocumentRole::Plain;
+TDocumentRole RoleOf(const TBookContents& contents, const std::string& href) {
+  if (href != contents.Document) return TDocumentRole::Plain;
+  return contents.Source == TContentsSource::Guide ? TDocumentRole::TableOfContents : TDocumentRole::Navigation;
+}
+
+// The marks of the entries that lead to the document's start, and of those whose element it does
+// not have, which lead there too.
+std::string StartMarks(const TDocumentTargets& targets) {
+  std::vector<int> numbers = targets.AtStart;
+  for (const auto& [id, entries] : targets.ById)
+    for (const int number : entries)
+      if (std::find(targets.Marked.begin(), targets.Marked.end(), number) == targets.Marked.end())
+        numbers.push_back(number);
+  std::sort(numbers.begin(), numbers.end());
+  std::string marks;
+  for (const int number : numbers) marks += LocalMark(number);
+  return marks;
 }
 
 }  // namespace
@@ -64,9 +78,12 @@ TBookTextReport WriteBookText(TBookRun& run) {
   platform::TReplacementFile output(run.OutputFile);
   TBookLines lines([&output](std::string_view bytes) { output.Write(bytes); });
   const std::vector<const TItem*> spine = SpineItems(run);
-  // A navigation document outside the spine still gives the contents and targets, first.
+  const TBookContents contents = ReadContents(run, spine);
+  // Contents that the spine does not show come first: the NCX's entries, or the toc of a
+  // navigation document outside the spine.
+  if (contents.Source == TContentsSource::Ncx) lines.AddText(NcxContentsList(run));
   const bool navigationFirst =
-      !run.NavHref.empty() &&
+      contents.Source == TContentsSource::Navigation &&
       std::none_of(spine.begin(), spine.end(), [&](const TItem* item) { return item->Href == run.NavHref; });
   std::vector<std::string> hrefs;
   if (navigationFirst) hrefs.push_back(run.NavHref);
@@ -75,19 +92,22 @@ TBookTextReport WriteBookText(TBookRun& run) {
   bool anyText = false, damaged = false;
   {
     TDocumentReader reader(run, std::move(hrefs));
-    const auto convert = [&](TDocumentRole role) {
+    const auto convert = [&](const std::string& href, TDocumentRole role) {
       const TDocumentReader::TResult result = reader.Next(document);
       damaged = damaged || result == TDocumentReader::TResult::Damaged;
       if (result != TDocumentReader::TResult::Read) return false;
+      run.Targets = TargetsOf(run, contents, href);
       ConvertXhtmlDocument(run, document, role, text);
+      if (role != TDocumentRole::NavigationOnly) lines.AddText(StartMarks(run.Targets));
+      run.Targets = {};
       lines.AddText(text);
       anyText = anyText || text.find_first_not_of(" \r\n\t") != std::string::npos;
       return true;
     };
-    if (navigationFirst) convert(TDocumentRole::NavigationOnly);
+    if (navigationFirst) convert(run.NavHref, TDocumentRole::NavigationOnly);
     bool anyDocument = false;
     for (const TItem* item : spine) {
-      if (convert(RoleOf(run, item->Href)))
+      if (convert(item->Href, RoleOf(contents, item->Href)))
         anyDocument = true;
       else if (damaged)
         break;

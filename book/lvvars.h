@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "book/local_index.h"
+#include "book/contents_targets.h"
 
 namespace book {
 
@@ -54,9 +54,11 @@ struct TImagem {
   std::string Label, Path;
 };
 
-// A table-of-contents target: its 1-based number in decimal and its upper-cased identifier.
+// A contents entry: its 1-based number in decimal and the id of its target (the fragment of its
+// link, exactly as written; empty for the start of the document).
 struct TLocal {
   std::string Number, Id;
+  std::string Document, Title;  // the manifest href it leads to (decoded), its text in the contents
 };
 
 enum class TTextEncoding { Windows1252, Utf8 };
@@ -82,7 +84,7 @@ struct TBookRun {
   // Package documents.
   std::string OpfPath;    // the container's full-path, a name in the archive
   std::string TocHref;    // href of the guide's "toc" reference, without fragment
-  std::string NavHref;    // href of the navigation document serving as the table of contents
+  std::string NavHref;    // href of the EPUB 3 navigation document
   std::string DocTitle;
   TPackage Package;
   TMeta Meta;
@@ -95,9 +97,8 @@ struct TBookRun {
   // Collected while the text is written; numbering runs through the whole book.
   std::vector<TImagem> Images;
   std::vector<TLocal> Locals;
-  TLocalIndex LocalIndex;  // finds Locals by id
+  TDocumentTargets Targets;  // of the document being converted, set for each by the driver
   int ImageCount = 1;
-  int LocalCount = 1;
 };
 
 // Where the images are copied: the output file's folder + "IMAGEM_" + OutputBase, as a path of

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "book/bookfiles.h"
+#include "book/contents.h"
 #include "book/html_entities.h"
 #include "book/lvvars.h"
 #include "book/path_parts.h"
@@ -288,11 +289,13 @@ size_t TXhtmlScanner::ContinueHiddenMarkup(std::string_view text, size_t i) {
   return i;
 }
 
-void TXhtmlScanner::AppendSourceText(std::string_view text) {
+void TXhtmlScanner::AppendSourceText(std::string_view text) { AppendSourceText(text, Output); }
+
+void TXhtmlScanner::AppendSourceText(std::string_view text, std::string& out) const {
   if (Input == TTextEncoding::Utf8)
-    AppendUtf8Text(Run.Encoding, text, Output);
+    AppendUtf8Text(Run.Encoding, text, out);
   else
-    AppendCp1252Text(Run.Encoding, text, Output);
+    AppendCp1252Text(Run.Encoding, text, out);
 }
 
 // Where a cell or image mark came before, text that would run on into the previous word gets a
@@ -316,7 +319,10 @@ void TXhtmlScanner::SeparateFromPreviousText() {
 // A line end (CR LF, LF or CR) outside a tag becomes a blank, or a line end inside PRE, and the
 // blanks that follow it are skipped; inside a tag it vanishes.
 void TXhtmlScanner::ActOnLineEnd() {
-  if (InTag) return;
+  if (InTag) {
+    AppendToTag(" ");  // it parts the tag's name and attributes as a blank does
+    return;
+  }
   if (!Hidden()) Output += InPre ? LineEnd : " ";
   SkipBlanks = true;
 }
@@ -482,18 +488,128 @@ void TXhtmlScanner::ActOnTag() {
     Output += "\r\n <FI>  ";
   } else if (Is(name, "/B")) {
     Output += "\r\n <FN>  ";
-  } else if (Is(name, "A") && FindLocal(Run, Attributes) != -1) {
-    AppendTargetMarks(FindLocal(Run, Attributes));
   } else if (Is(name, "P") || Is(name, "A")) {
-    if (Attributes.find('#') == std::string::npos)
-      Output += LineEnd;
-    else if (RecordsTargets())
-      RecordTarget();
+    if (Attributes.find('#') == std::string::npos) Output += LineEnd;
   } else if (IsLineBreakingTag(name)) {
     Output += LineEnd;
   } else if (Is(name, "IMG") && Attributes.find("SRC") != std::string::npos) {
     AppendImage();
   }
+  if (Is(name, "A")) OpenLink();
+  else if (Is(name, "/A")) CloseLink();
+  if (!PageEndTag.empty() && name == PageEndTag) EndPageText();
+  if (!name.empty() && name[0] != '/' && name[0] != '!') {
+    const bool pageBreak = IsPageBreak();
+    MarkTargets(pageBreak);
+    if (pageBreak) StartPageBreak(name);
+  }
+}
+
+// The value of the tag's attribute `upperName` (matched without regard to ASCII case), as
+// written; nothing when the tag has no such attribute with a quoted value.
+std::optional<std::string> TXhtmlScanner::TagAttribute(std::string_view upperName) const {
+  const std::string_view raw = TagRaw;
+  for (size_t at = 1; at + upperName.size() < raw.size(); ++at) {
+    if (!IsBlankOrLineEnd(raw[at - 1])) continue;
+    bool same = true;
+    for (size_t i = 0; same && i < upperName.size(); ++i) same = platform::AsciiUpper(raw[at + i]) == upperName[i];
+    if (!same) continue;
+    size_t i = at + upperName.size();
+    while (i < raw.size() && raw[i] == ' ') ++i;
+    if (i >= raw.size() || raw[i] != '=') continue;
+    for (++i; i < raw.size() && raw[i] == ' ';) ++i;
+    if (i >= raw.size() || (raw[i] != '"' && raw[i] != '\'')) continue;
+    const size_t close = raw.find(raw[i], i + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    return std::string(raw.substr(i + 1, close - i - 1));
+  }
+  return std::nullopt;
+}
+
+// A link of the contents (or of the page list) records its href and text, and shows the number
+// of its entry after its text.
+void TXhtmlScanner::OpenLink() {
+  if (LinkOpen) CloseLink();
+  const bool contents = InContents(), pages = InPageList();
+  if (!contents && !pages) return;
+  std::optional<std::string> href = TagAttribute("HREF");
+  if (!href) return;
+  LinkOpen = true;
+  LinkInContents = contents;
+  LinkHref = std::move(*href);
+  LinkTextFrom = Output.size();
+}
+
+void TXhtmlScanner::CloseLink() {
+  if (!LinkOpen) return;
+  LinkOpen = false;
+  std::string text = Output.substr(std::min(LinkTextFrom, Output.size()));
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::vector<TContentsLink>* const list = LinkInContents ? Run.Targets.Links : Run.Targets.PageLinks;
+  if (list) list->push_back({LinkHref, Trim(text)});
+  if (!LinkInContents) return;
+  const size_t index = ContentsLinks++;
+  if (index < Run.Targets.LinkNumbers.size() && Run.Targets.LinkNumbers[index] > 0)
+    Output += " (Local " + std::to_string(Run.Targets.LinkNumbers[index]) + ")";
+}
+
+// An element whose id is a target gets the mark of every contents entry that leads to it, and
+// its page number when the page list names it (a page break has its own line).
+void TXhtmlScanner::MarkTargets(bool pageBreak) {
+  TDocumentTargets& targets = Run.Targets;
+  if (targets.ById.empty() && targets.PagesById.empty()) return;
+  const std::optional<std::string> id = TagAttribute("ID");
+  if (!id) return;
+  if (const auto entries = targets.ById.find(*id); entries != targets.ById.end()) {
+    for (const int number : entries->second) {
+      Output += LocalMark(number);
+      targets.Marked.push_back(number);
+    }
+  }
+  if (const auto page = targets.PagesById.find(*id); page != targets.PagesById.end() && !pageBreak) {
+    std::string label;
+    AppendSourceText(page->second, label);
+    AppendPageLine(label);
+  }
+}
+
+bool TXhtmlScanner::IsPageBreak() const {
+  if (Attributes.find("PAGEBREAK") == std::string::npos) return false;
+  const std::optional<std::string> type = TagAttribute("EPUB:TYPE");
+  if (type && HoldsWord(*type, "pagebreak")) return true;
+  const std::optional<std::string> role = TagAttribute("ROLE");
+  return role && HoldsWord(*role, "doc-pagebreak");
+}
+
+// A page break's number is its title or label; without either it is the element's text, which
+// the page's line then takes the place of.
+void TXhtmlScanner::StartPageBreak(std::string_view name) {
+  std::optional<std::string> label = TagAttribute("TITLE");
+  if (!label || Trim(*label).empty()) label = TagAttribute("ARIA-LABEL");
+  if (label && !Trim(*label).empty()) {
+    std::string text;
+    AppendSourceText(Trim(*label), text);
+    AppendPageLine(text);
+  } else if (TagText.back() != '/' && Attributes.back() != '/') {
+    PageEndTag = "/" + std::string(name);
+    PageTextFrom = Output.size();
+  }
+}
+
+void TXhtmlScanner::EndPageText() {
+  PageEndTag.clear();
+  std::string label = Output.substr(std::min(PageTextFrom, Output.size()));
+  Output.resize(std::min(PageTextFrom, Output.size()));
+  std::replace_if(label.begin(), label.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  label = Trim(label);
+  if (!label.empty()) AppendPageLine(label);
+}
+
+void TXhtmlScanner::AppendPageLine(std::string_view label) {
+  Output += LineEnd;
+  AppendCp1252Text(Run.Encoding, "~ P\xE1gina ", Output);
+  Output += label;
+  Output += LineEnd;
 }
 
 // Cuts the output before its first "#$#" (all of it when there is none). The output before
@@ -504,9 +620,11 @@ void TXhtmlScanner::CutAtTitleMark() {
   TitleMarkFreeUpTo = Output.size() < TitleMark.size() ? 0 : Output.size() - (TitleMark.size() - 1);
 }
 
-bool TXhtmlScanner::RecordsTargets() const {
+bool TXhtmlScanner::InContents() const {
   return Role == TDocumentRole::TableOfContents || (Role != TDocumentRole::Plain && InTocNav);
 }
+
+bool TXhtmlScanner::InPageList() const { return Role != TDocumentRole::Plain && InPageListNav; }
 
 // The navigation document's toc nav: <nav epub:type="toc"> (the type may list other words too)
 // up to its </nav>.
@@ -514,7 +632,7 @@ void TXhtmlScanner::ActOnNav(std::string_view name) {
   if (Role != TDocumentRole::Navigation && Role != TDocumentRole::NavigationOnly) return;
   if (Is(name, "/NAV")) {
     if (InTocNav) TocNavEnd = Output.size();
-    InTocNav = false;
+    InTocNav = InPageListNav = false;
     return;
   }
   constexpr std::string_view TypeKey = "EPUB:TYPE=";
@@ -529,27 +647,7 @@ void TXhtmlScanner::ActOnNav(std::string_view name) {
     InTocNav = true;
     TocNavStart = Output.size();
   }
-}
-
-void TXhtmlScanner::RecordTarget() {
-  std::string link = Attributes;
-  if (!link.empty() && link.back() == '"') link.pop_back();
-  std::string id = Trim(AsciiUpperCase(link.substr(link.find('#') + 1)));
-  Run.Locals.push_back({std::to_string(Run.LocalCount), std::move(id)});
-  ++Run.LocalCount;
-}
-
-void TXhtmlScanner::AppendTargetMarks(int index) {
-  size_t start = Attributes.find(Run.Locals[index].Id);
-  size_t end = Attributes.find('"', start);
-  std::string id = end == std::string::npos
-                       ? std::string()
-                       : Trim(AsciiUpperCase(Attributes.substr(start, end - start)));
-  for (int same : Run.LocalIndex.WithId(Run.Locals, id)) {
-    Output += LineEnd;
-    Output += "~ Local " + Run.Locals[same].Number;
-    Output += LineEnd;
-  }
+  InPageListNav = HoldsWord(types, "PAGE-LIST");
 }
 
 void TXhtmlScanner::AppendImage() {
@@ -580,10 +678,6 @@ std::string ConvertXhtml(TBookRun& run, std::string_view text, TDocumentRole rol
   scanner.Feed(text);
   scanner.Finish();
   return output;
-}
-
-int FindLocal(TBookRun& run, const std::string& attributes) {
-  return run.LocalIndex.LastOccurring(run.Locals, attributes);
 }
 
 }  // namespace book

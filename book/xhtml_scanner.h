@@ -3,8 +3,9 @@
 // text for a listening reader: tags vanish or become italic and bold marks, list items, rules and
 // line ends; character references and entities (those of XML and HTML and those the document
 // declares) become their letters in that encoding; images get a mark (and, when images are
-// copied, a place in the run's image list); the table of contents records targets (the run's
-// Locals) that the documents after it mark.
+// copied, a place in the run's image list); the targets of the book's contents that the run's
+// Targets name for the document (elements by their id) get their "~ Local" marks, page breaks a
+// "~ Página" line, and the links of a contents document are collected and show their numbers.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,8 @@ struct TLocal;
 // What a document is to the book's table of contents.
 enum class TDocumentRole {
   Plain,
-  TableOfContents,  // the guide's: every link to a fragment records a target
-  Navigation,       // the navigation document: only the links of its toc nav record targets
+  TableOfContents,  // the guide's: every link is a contents link
+  Navigation,       // the navigation document: the links of its toc nav are, those of its page list give pages
   NavigationOnly,   // the same, outside the spine: only the toc nav's text is kept
 };
 
@@ -48,6 +49,7 @@ class TXhtmlScanner {
   void StartHiddenMarkup(std::string_view end, std::string_view readSoFar);
   size_t ContinueHiddenMarkup(std::string_view text, size_t i);
   void AppendSourceText(std::string_view text);
+  void AppendSourceText(std::string_view text, std::string& out) const;
   void SeparateFromPreviousText();
   void ActOnLineEnd();
   void StartEntity();
@@ -58,16 +60,24 @@ class TXhtmlScanner {
   void Declare();
   void ActOnTag();
   void CutAtTitleMark();
-  bool RecordsTargets() const;
+  bool InContents() const;
+  bool InPageList() const;
   void ActOnNav(std::string_view name);
-  void RecordTarget();
-  void AppendTargetMarks(int index);
+  std::optional<std::string> TagAttribute(std::string_view upperName) const;
+  void OpenLink();
+  void CloseLink();
+  void MarkTargets(bool pageBreak);
+  bool IsPageBreak() const;
+  void StartPageBreak(std::string_view name);
+  void EndPageText();
+  void AppendPageLine(std::string_view label);
   void AppendImage();
 
   TBookRun& Run;
   const TDocumentRole Role;
   const TTextEncoding Input;
   bool InTocNav = false;          // inside the navigation document's <nav epub:type="toc">
+  bool InPageListNav = false;     // inside its <nav epub:type="page-list">
   std::optional<size_t> TocNavStart;  // where the toc nav's text starts and ends in the output
   size_t TocNavEnd = 0;
   bool InTag = false;
@@ -90,12 +100,16 @@ class TXhtmlScanner {
   std::vector<std::pair<std::string, std::string>> Declared;  // the document's own entities
   std::string& Output;
   size_t TitleMarkFreeUpTo = 0;  // the output before this holds no title mark
+  bool LinkOpen = false;         // a contents or page-list link, from its <a> to its </a>
+  bool LinkInContents = false;
+  std::string LinkHref;
+  size_t LinkTextFrom = 0;
+  size_t ContentsLinks = 0;      // contents links closed so far
+  std::string PageEndTag;        // the end tag of a page break whose text is its number
+  size_t PageTextFrom = 0;
 };
 
 // One whole document, already in the run's encoding, as text.
 std::string ConvertXhtml(TBookRun& run, std::string_view text, TDocumentRole role);
-
-// Index of the last entry of the run's Locals whose Id occurs in the attribute text, or -1.
-int FindLocal(TBookRun& run, const std::string& attributes);
 
 }  // namespace book

@@ -50,20 +50,32 @@ list(REMOVE_DUPLICATES LIVRAUD_LIBRARY_FOLDERS)
 
 # An installed program that links an installed library finds it from its own folder. The build
 # tree has the same layout, so the program is built with that search path too: a build path padded
-# for the install would hold empty entries, which the loader reads as the current folder.
+# for the install would hold empty entries, which the loader reads as the current folder. Programs
+# that link none get no search path, so that every library they load is looked for where the
+# system keeps it.
 foreach(target ${installed_programs})
   livraud_output_folder(${target} RUNTIME program_folder)
+  get_target_property(linked ${target} LINK_LIBRARIES)
   set(search_path)
-  foreach(folder ${LIVRAUD_LIBRARY_FOLDERS})
-    file(RELATIVE_PATH relative /${program_folder} /${folder})
-    list(APPEND search_path "$ORIGIN/${relative}")
+  foreach(library ${linked})
+    if(TARGET ${library})
+      get_target_property(type ${library} TYPE)
+      if(type STREQUAL "SHARED_LIBRARY")
+        livraud_output_folder(${library} LIBRARY library_folder)
+        file(RELATIVE_PATH relative /${program_folder} /${library_folder})
+        list(APPEND search_path "$ORIGIN/${relative}")
+      endif()
+    endif()
   endforeach()
-  set_target_properties(${target} PROPERTIES INSTALL_RPATH "${search_path}" BUILD_WITH_INSTALL_RPATH ON)
+  if(search_path)
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "${search_path}" BUILD_WITH_INSTALL_RPATH ON)
+  endif()
 endforeach()
 
 # The suite data. Of the sample book's folder only the book: a run on it writes its text beside it.
 install(DIRECTORY ${LIVRAUD_DATA_DIR}/ DESTINATION share/audira
   PATTERN .gerarvoz EXCLUDE
+  PATTERN "*.so" EXCLUDE
   REGEX "/audira/livraud(/.*)?$" EXCLUDE)
 install(FILES ${LIVRAUD_DATA_DIR}/livraud/amostra.epub DESTINATION share/audira/livraud)
 
@@ -93,3 +105,19 @@ install(FILES ${manual_pages} DESTINATION share/man/man1)
 set(settings_example ${CMAKE_BINARY_DIR}/share/doc/livraud/Audira.ini)
 configure_file(${PROJECT_SOURCE_DIR}/docs/examples/Audira.ini ${settings_example} COPYONLY)
 install(FILES ${settings_example} DESTINATION share/doc/livraud)
+
+# The licence and the changelog, as Debian keeps them for every package.
+set(LIVRAUD_MAINTAINER "LIVRAUD <livraud@example.org>" CACHE STRING "Maintainer of the Debian package")
+set(package_doc_folder ${CMAKE_BINARY_DIR}/share/doc/livraud)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${package_doc_folder}/copyright @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog ${CMAKE_BINARY_DIR}/CMakeFiles/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${package_doc_folder}/changelog.gz
+  COMMAND ${LIVRAUD_GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/CMakeFiles/changelog > ${package_doc_folder}/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/CMakeFiles/changelog
+  COMMENT "Changelog"
+  VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${package_doc_folder}/changelog.gz)
+install(FILES ${package_doc_folder}/copyright ${package_doc_folder}/changelog.gz DESTINATION share/doc/livraud)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides DESTINATION share/lintian/overrides
+  RENAME livraud)

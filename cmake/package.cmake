@@ -1,13 +1,10 @@
 # The Debian package, made by `cpack -G DEB` from the install rules: livraud_<version>_<arch>.deb.
-# Its dependencies are the shared libraries the installed programs link (found by dpkg-shlibdeps,
-# see package_dependencies.cmake), the libraries loaded with dlopen, which dpkg-shlibdeps cannot
-# see (ICU when a book needs Unicode folding, ALSA when a sound device is opened, eSpeak NG and
-# Speech Dispatcher when a voice speaks through them), and the program livraud starts: xdg-open
-# for documents and addresses.
+# It depends on the shared libraries the installed programs link (found by dpkg-shlibdeps, see
+# package_dependencies.cmake); the libraries loaded with dlopen, which dpkg-shlibdeps cannot see,
+# and the programs livraud starts are named below by how often they serve.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME livraud)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(LIVRAUD_MAINTAINER "LIVRAUD <livraud@example.org>" CACHE STRING "Maintainer of the Debian package")
 set(CPACK_PACKAGE_CONTACT ${LIVRAUD_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "talking EPUB to text converter / conversor falante de EPUB em texto")
@@ -35,22 +32,34 @@ na linha de comando (texto normalizado, entonação, fonemas, entrada
 MBROLA), e o xmlpartes, que lista as partes de um documento XML.]=])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
-# Braille displays are reached through BRLTTY, loaded only when it is there.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS brltty)
 pkg_check_modules(ICU_RUNTIME REQUIRED icu-uc)
 string(REGEX MATCH "^[0-9]+" icu_major "${ICU_RUNTIME_VERSION}")
-# The package holding each library platform/ loads by its SONAME.
-set(loaded_packages)
-foreach(soname ${LIVRAUD_LOADED_LIBRARIES})
-  execute_process(COMMAND dpkg-query -S "*/${soname}"
-    OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
-  if(status EQUAL 0 AND owner MATCHES "^([^:,]+)")
-    string(APPEND loaded_packages ", ${CMAKE_MATCH_1}")
-  else()
-    message(WARNING "No installed package holds ${soname}: the Debian package will not depend on it")
-  endif()
-endforeach()
-set(CPACK_LIVRAUD_UNSEEN_DEPENDS "libicu${icu_major}${loaded_packages}, xdg-utils")
+# livraud_loaded_package(PREFIX OUT): the package holding the library platform/ loads by a SONAME
+# beginning with PREFIX.
+function(livraud_loaded_package prefix out)
+  foreach(soname ${LIVRAUD_LOADED_LIBRARIES})
+    if(soname MATCHES "^${prefix}")
+      execute_process(COMMAND dpkg-query -S "*/${soname}"
+        OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
+      if(status EQUAL 0 AND owner MATCHES "^([^:,]+)")
+        set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "No installed package holds the library ${prefix}*, which the programs load")
+endfunction()
+livraud_loaded_package(libasound alsa_package)
+livraud_loaded_package(libespeak-ng espeak_package)
+livraud_loaded_package(libspeechd speechd_package)
+# Sound is opened on every interactive run. ICU folds the letters of
+# a book's text and man-db shows the manual pages, which most users want. The rest serves only
+# when a setting asks for it: eSpeak NG or Speech Dispatcher (with its daemon) as the voice,
+# BRLTTY for a Braille display (BrlAPI comes with it), xdg-open for documents and addresses.
+set(CPACK_LIVRAUD_UNSEEN_DEPENDS "${alsa_package}")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libicu${icu_major}, man-db")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS
+  "${espeak_package}, ${speechd_package}, speech-dispatcher, speech-dispatcher-espeak-ng, brltty, xdg-utils")
 set(CPACK_LIVRAUD_BINARY_FOLDERS ${LIVRAUD_PROGRAM_FOLDERS} ${LIVRAUD_LIBRARY_FOLDERS})
 set(CPACK_LIVRAUD_LIBRARY_FOLDERS ${LIVRAUD_LIBRARY_FOLDERS})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_dependencies.cmake)

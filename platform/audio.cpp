@@ -64,6 +64,8 @@ std::string AudioOutputName() {
   return "alsa:" + g_alsa_name;
 }
 
+std::string AudioFailedDevice() { return g_alsa_failed ? g_alsa_name : ""; }
+
 int AudioOpen(int rate, int bits, int channels) {
   AudioClose();
   if (bits != 8 && bits != 16) return 32;  // unsupported format, as the device would answer

@@ -21,6 +21,8 @@ namespace platform {
 void AudioSelectOutput(const std::string& setting);
 // What is in use: "alsa:<pcm name>", "capture:<path>" or "silent".
 std::string AudioOutputName();
+// The ALSA device that could not be opened, so that the silent output took over; else empty.
+std::string AudioFailedDevice();
 
 // Opens the output for a PCM format (bits 8 unsigned or 16 signed little-endian); 0 or an
 // error number. An already open output is closed first.

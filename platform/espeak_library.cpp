@@ -2,6 +2,8 @@
 
 namespace platform {
 
+const char* EspeakLibraryFile() { return LIVRAUD_ESPEAK_LIBRARY; }
+
 const TEspeakLibrary& EspeakLibrary() { return LoadOnFirstUse<TEspeakLibrary>(LIVRAUD_ESPEAK_LIBRARY); }
 
 }  // namespace platform

@@ -24,5 +24,7 @@ struct TEspeakLibrary : TRunTimeLibrary {
 
 // Loaded on the first call.
 const TEspeakLibrary& EspeakLibrary();
+// The file name it is loaded by (its SONAME).
+const char* EspeakLibraryFile();
 
 }  // namespace platform

@@ -119,6 +119,10 @@ void SpeechdDisconnect() {
 
 bool SpeechdConnected() { return g_connection != nullptr; }
 
+bool SpeechdLibraryLoaded() { return Speechd().Loaded; }
+
+const char* SpeechdLibraryFile() { return LIVRAUD_SPEECHD_LIBRARY; }
+
 std::vector<TSpeechdVoice> SpeechdVoices() {
   // Read from the reply in one pass: libspeechd's own list searches the rest of the reply again
   // for every line, which takes minutes for the thousands of voices a module can offer.

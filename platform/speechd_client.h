@@ -21,6 +21,10 @@ bool SpeechdConnect(std::function<void(int message, SpeechdEvent event)> events)
 // Closes the connection; notifications still on their way are dropped.
 void SpeechdDisconnect();
 bool SpeechdConnected();
+// Whether libspeechd and every function used from it were found, and the file name it is loaded
+// by (its SONAME).
+bool SpeechdLibraryLoaded();
+const char* SpeechdLibraryFile();
 // The voices of the connection's current output module, in the module's order.
 std::vector<TSpeechdVoice> SpeechdVoices();
 bool SpeechdSelectVoice(const std::string& name);

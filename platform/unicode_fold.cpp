@@ -59,6 +59,8 @@ bool LoadIcu(TIcu& icu) {
   return !U_FAILURE(status);
 }
 
+bool g_lacked_icu = false;
+
 const TIcu& Icu() {
   static TIcu icu;
   static const bool loaded = icu.Loaded = LoadIcu(icu);
@@ -197,6 +199,7 @@ void AppendFoldedCp1252(char32_t codePoint, std::string& out) {
   }
   const TIcu& icu = Icu();
   if (!icu.Loaded) {
+    g_lacked_icu = true;
     out += '?';
     return;
   }
@@ -228,6 +231,10 @@ std::size_t AsciiRun(const std::uint8_t* bytes, std::size_t size) {
 }
 
 }  // namespace
+
+bool FoldingLackedIcu() { return g_lacked_icu; }
+
+std::string IcuPackage() { return "libicu" U_ICU_VERSION_SHORT; }
 
 void AppendFoldedUtf8(std::string_view utf8, std::string& out) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());

@@ -25,4 +25,9 @@ void AppendFoldedUtf8(std::string_view utf8, std::string& out);
 // '?'.
 void AppendVisibleUtf8(std::string_view utf8, std::string& out);
 
+// True once a character needed ICU and ICU could not be loaded, so that it became '?'.
+bool FoldingLackedIcu();
+// The Debian package of the ICU the program was built with (libicu72).
+std::string IcuPackage();
+
 }  // namespace platform

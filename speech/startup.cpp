@@ -7,6 +7,7 @@
 #include "console/settings.h"
 #include "engines/diphone.h"
 #include "engines/dispatcher.h"
+#include "engines/missing_engine.h"
 #include "engines/own_tts_adapter.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
@@ -92,6 +93,7 @@ void SpeechStart(int level, const std::string& prompt_folder) {
   PromptFolder = platform::WithSlash(prompt_folder);
   LoadSynthesizerTuning(level);
   EngineActive = false;
+  MissingEngine.clear();
   std::string engine = console::ReadSuiteSetting("TRADUTOR", "SAPI");
   if (!engine.empty() && platform::AsciiUpper(engine[0]) != 'N') {
     int voice = NumberOr(console::ReadSuiteSetting("SERVFALA", "VOZ"), 0);
@@ -100,6 +102,7 @@ void SpeechStart(int level, const std::string& prompt_folder) {
     int kind = NumberOr(console::ReadSuiteSetting("SERVFALA", "TIPOSAPI"), 0);
     if (kind != engines::kDispatcherVoicesKind && rate > 10) rate = 0;
     EngineActive = engines::EngineOpen(voice, rate, pitch, "", kind);
+    if (!EngineActive) MissingEngine = engines::MissingEnginePart(kind);
   }
 }
 

@@ -7,6 +7,7 @@ bool SpeakEverything = false;
 bool ShortClicks = false;
 std::array<std::uint8_t, platform::WaveHeaderSize + 256> ClickSound{};
 bool EngineActive = false;
+std::string MissingEngine;
 bool EngineTextPending = true;
 bool StopRequested = false;
 int SpeedLevel = 3;

@@ -20,6 +20,9 @@ extern bool ShortClicks;
 extern std::array<std::uint8_t, platform::WaveHeaderSize + 256> ClickSound;
 // An engine was opened through the dispatcher.
 extern bool EngineActive;
+// What the engine the settings ask for lacks when it did not open (see engines/missing_engine.h);
+// empty when it opened or none was asked for.
+extern std::string MissingEngine;
 // Text was handed to the engine and may still be spoken; recorded sounds wait for it first.
 extern bool EngineTextPending;
 // Set by StopSpeech; ends the built-in speaking loop.

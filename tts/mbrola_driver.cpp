@@ -99,7 +99,7 @@ void Restart() {
 void SetPlaySink(sound::TSink* sink) { g_play = sink; }
 
 bool BindMbrola() {
-  return g_mbrola.Loaded || g_mbrola.Load(TtsFolder() + "/" + kMbrolaLibraryName);
+  return g_mbrola.Loaded || g_mbrola.Load(MbrolaLibraryPath());
 }
 
 void UnbindMbrola() { g_mbrola.Release(); }

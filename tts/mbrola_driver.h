@@ -18,7 +18,7 @@ void SetPlaySink(sound::TSink* sink);
 inline constexpr std::size_t kPlayImageBytes = 64000;
 inline constexpr std::size_t kShortestPlayBytes = 256;
 
-// Loads the library from TtsFolder and resolves its 23 entry points; one missing name
+// Loads the library from MbrolaLibraryPath and resolves its 23 entry points; one missing name
 // releases it again and fails.
 bool BindMbrola();
 void UnbindMbrola();

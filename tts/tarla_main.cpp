@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/message_pump.h"
 #include "console/settings.h"
+#include "platform/audio.h"
 #include "platform/cp1252.h"
 #include "platform/strings.h"
 #include "sound/device_sink.h"
@@ -214,7 +215,7 @@ int Speak(const Options& options) {
   if (!tts::StartOwnEngine(files, options.rate, options.pitch)) {
     std::string why = tts::TtsLastError();
     if (why.empty())
-      why = "cannot start the engine (" + tts::TtsFolder() + "/" + tts::kMbrolaLibraryName +
+      why = "cannot start the engine (" + tts::MbrolaLibraryPath() +
             ", voice " + files.Voice + (options.wave_file.empty() ? "" : ", file " + options.wave_file) + ")";
     std::fprintf(stderr, "tarla: %s\n", platform::Cp1252ToUtf8(why).c_str());
     tts::TtsClose();
@@ -227,6 +228,11 @@ int Speak(const Options& options) {
   tts::SetPlaySink(nullptr);
   sound::WaveModuleEnd();
   if (!spoken) std::fputs("tarla: the synthesizer refused a line, or the file could not be written\n", stderr);
+  if (const std::string device = platform::AudioFailedDevice(); !device.empty()) {
+    std::fprintf(stderr, "tarla: no sound device could be opened (ALSA \"%s\"), so nothing was heard; "
+                 "-w FILE.wav writes the speech into a file\n", device.c_str());
+    return 1;
+  }
   return spoken ? 0 : 1;
 }
 

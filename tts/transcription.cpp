@@ -110,12 +110,21 @@ int FindStressPosition(const std::string& word) {
   for (size_t i = w.size(); i-- > 0;)
     if (Contains(kAccentedVowels, w[i])) return static_cast<int>(i + 1);
   if (std::none_of(w.begin(), w.end(), [](char c) { return Contains(kVowelLetters, c); })) return 0;
-  return StressByEnding(w);
+  const int stress = StressByEnding(w);
+  // An i between a, e or o and another vowel is a glide: the stress is the vowel's before it
+  // (veio, meio, ideia, praia).
+  if (stress >= 2 && static_cast<size_t>(stress) < w.size() && w[stress - 1] == 'i' &&
+      Contains("aeo", w[stress - 2]) && Contains(kVowelLetters, w[stress]))
+    return stress - 1;
+  return stress;
 }
 
 bool IsUnstressedWord(const std::string& word) {
   static const std::vector<std::string> kUnstressed = {"POR", "DAS", "DOS", "COM",
                                                        platform::Utf8ToCp1252("NÃO"), "SIM"};
+  // A short word with a written accent is stressed ("é", "já", "dá" in "dá-lo"); "à" is not.
+  static const std::string kStressMarks = platform::Utf8ToCp1252("ÁÉÍÓÚÂÊÔáéíóúâêô");
+  if (word.find_first_of(kStressMarks) != std::string::npos) return false;
   return word.size() <= 2 || std::find(kUnstressed.begin(), kUnstressed.end(), word) != kUnstressed.end();
 }
 

@@ -17,8 +17,14 @@ std::string TtsFolder() {
   std::string folder = platform::ProgramFolder();
   if (HasLibrary(folder)) return folder;
   std::string data = platform::SuiteDataFolder() + "/tarlatts";
-  if (HasLibrary(data)) return data;
+  if (std::filesystem::is_directory(data)) return data;
   return kInstalledTtsFolder;
+}
+
+std::string MbrolaLibraryPath() {
+  std::string folder = TtsFolder();
+  if (!HasLibrary(folder)) folder = platform::ProgramFolder() + "/../" LIVRAUD_LIBRARY_FOLDER;
+  return folder + "/" + kMbrolaLibraryName;
 }
 
 }  // namespace tts

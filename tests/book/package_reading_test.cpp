@@ -4,6 +4,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "book/lvTrataXml.h"
 #include "book/lvtrataHTML.h"
@@ -256,7 +259,7 @@ TEST_F(PackageReading, WithoutNcxTheNavigationDocumentGivesTheContentsAndTheTarg
       "<nav epub:type=\"toc\"><ol><li><a href=\"cap.xhtml#um\">Um</a></li><li><a href=\"cap.xhtml#dois\">Dois</a></li></ol></nav>"
       "<nav epub:type=\"landmarks\"><ol><li><a href=\"cap.xhtml#um\">Marcos</a></li></ol></nav></body></html>";
   const char* chapter = "<h1><a id=\"um\"/>Um</h1><p>texto</p><h1><a id=\"dois\"/>Dois</h1>";
-  const std::string contents = "\r\n. Um\r\n. Dois\r\n";
+  const std::string contents = "\r\n. Um (Local 1)\r\n. Dois (Local 2)\r\n";
   const std::string chapterText = "\r\n~ Local 1\r\nUm\r\n\r\ntexto\r\n\r\n~ Local 2\r\nDois\r\n \r\n";
   const struct {
     const char* What;
@@ -265,9 +268,9 @@ TEST_F(PackageReading, WithoutNcxTheNavigationDocumentGivesTheContentsAndTheTarg
   } cases[] = {
       {"outside the spine: its table of contents first", "<itemref idref=\"c\"/>",
        contents + chapterText},
-      // a later link to a recorded target is marked, as in any table of contents
+      // a link of another nav to a target is no contents entry and makes no mark
       {"in the spine: where the spine has it", "<itemref idref=\"n\"/><itemref idref=\"c\"/>",
-       "\r\n. Um\r\n. Dois\r\n. \r\n~ Local 1\r\nMarcos \r\n" + chapterText},
+       "\r\n. Um (Local 1)\r\n. Dois (Local 2)\r\n. Marcos \r\n" + chapterText},
   };
   for (const auto& c : cases) {
     Run = {};
@@ -291,11 +294,12 @@ TEST_F(PackageReading, WithoutNcxTheNavigationDocumentGivesTheContentsAndTheTarg
     EXPECT_EQ(ReadBytes(Run.OutputFile), c.Text) << c.What;
   }
 
-  // A table of contents that the guide names keeps its place.
+  // A table of contents that the guide names keeps its place; the navigation document is still
+  // found, for its page list.
   Run.NavHref.clear();
   Run.TocHref = "cap.xhtml";
   FindNavHref(Run);
-  EXPECT_EQ(Run.NavHref, "");
+  EXPECT_EQ(Run.NavHref, "nav.xhtml");
 }
 
 TEST_F(PackageReading, ReadBookGivesTheTextItsTargetsAndReportsUnreadDocuments) {
@@ -313,6 +317,99 @@ TEST_F(PackageReading, ReadBookGivesTheTextItsTargetsAndReportsUnreadDocuments) 
   EXPECT_NE(text.find("~ Local 1\r\nCap\xEDtulo 1\r\n"), std::string::npos);
   EXPECT_NE(text.find("~ Local 2\r\nCap\xEDtulo 2\r\n"), std::string::npos);
   EXPECT_EQ(text.find("SEGREDO"), std::string::npos);
+}
+
+// The words after the line "~ Local n" up to the next line with text that is no other mark, and
+// how many such lines the text has.
+std::pair<std::string, int> AfterMark(const std::string& text, int number) {
+  const std::string mark = "\r\n~ Local " + std::to_string(number) + "\r\n";
+  int count = 0;
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) ++count;
+  size_t at = text.find(mark);
+  if (at == std::string::npos) return {"", 0};
+  for (at += mark.size(); at < text.size();) {
+    const size_t end = std::min(text.find("\r\n", at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 2;
+    const size_t first = line.find_first_not_of(' '), last = line.find_last_not_of(' ');
+    if (first != std::string::npos && !line.starts_with("~ ")) return {line.substr(first, last - first + 1), count};
+  }
+  return {"", count};
+}
+
+// Every contents entry, whatever gives the contents, leads to one mark at its target: the start
+// of a document linked whole, or the element with its id, whatever its tag.
+TEST_F(PackageReading, EveryContentsEntryLeadsToOneMarkAtItsTarget) {
+  const char* toc =
+      "<html><body><h1>Sum\xC3\xA1rio</h1><p><a href=\"cap1.xhtml\">Cap\xC3\xADtulo um</a></p>"
+      "<p><a href=\"cap1.xhtml#sec1\">Primeira</a></p><p><a href=\"cap1.xhtml#sec10\">D\xC3\xA9" "cima</a></p>"
+      "<p><a href=\"cap%202.xhtml#fim\">Fim</a></p><p><a href=\"sub/cap3.xhtml#s3\">Tr\xC3\xAAs</a></p>"
+      "<p><a href=\"../Text/cap1.xhtml#sec1\">De novo</a></p><p><a href=\"http://x.org/\">Fora</a></p></body></html>";
+  const char* ncx =
+      "<ncx><navMap><navPoint id=\"a\"><navLabel><text>Um</text></navLabel><content src=\"Text/cap1.xhtml\"/></navPoint>"
+      "<navPoint id=\"b\"><navLabel><text>Dez</text></navLabel><content src=\"Text/cap1.xhtml#sec10\"/></navPoint>"
+      "<navPoint id=\"c\"><navLabel><text>Fim</text></navLabel><content src=\"Text/cap%202.xhtml#fim\"/></navPoint>"
+      "</navMap></ncx>";
+  const char* nav =
+      "<html><body><nav epub:type=\"toc\"><ol><li><a href=\"cap1.xhtml#sec10\">Dez</a></li>"
+      "<li><a href=\"sub/cap3.xhtml\">Tr\xC3\xAAs</a></li></ol></nav>"
+      "<nav epub:type=\"page-list\"><ol><li><a href=\"cap1.xhtml#p2\">2</a></li></ol></nav></body></html>";
+  const char* chapter1 =
+      "<html><body><p>Abre</p><h1 id=\"sec1\">Primeira se\xC3\xA7\xC3\xA3o</h1><p>ver <a href=\"#sec10\">sec10</a></p>"
+      "<span id=\"p2\"/><section id=\"sec10\"><p>D\xC3\xA9" "cima se\xC3\xA7\xC3\xA3o</p></section></body></html>";
+  const struct {
+    const char* What;
+    const char* Guide;
+    const char* Extra;  // manifest items beyond the chapters (the navigation document gives the page list)
+    std::vector<std::string> After;  // the text after each entry's mark, in order
+    std::string Contents;            // how the contents list shows its first entry
+  } cases[] = {
+      {"the guide's contents document",
+       "<guide><reference type=\"toc\" href=\"Text/toc.xhtml\"/></guide>",
+       "<item id=\"n\" href=\"Text/nav.xhtml\" properties=\"nav\"/>",
+       {"Abre", "Primeira se\xE7\xE3o", "D\xE9" "cima se\xE7\xE3o", "Fim", "Tr\xEAs", "Primeira se\xE7\xE3o"},
+       "Cap\xEDtulo um (Local 1)"},
+      {"the NCX without a guide", "", "<item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\"/>",
+       {"Abre", "D\xE9" "cima se\xE7\xE3o", "Fim"}, ". Um (Local 1)"},
+      {"only a navigation document", "", "<item id=\"n\" href=\"Text/nav.xhtml\" properties=\"nav\"/>",
+       {"D\xE9" "cima se\xE7\xE3o", "Tr\xEAs"}, ". Dez (Local 1)"},
+  };
+  for (const auto& c : cases) {
+    Run = {};
+    const std::string package =
+        std::string("<package version=\"3.0\"><manifest>"
+                    "<item id=\"toc\" href=\"Text/toc.xhtml\"/><item id=\"c1\" href=\"Text/cap1.xhtml\"/>"
+                    "<item id=\"c2\" href=\"Text/cap%202.xhtml\"/><item id=\"c3\" href=\"Text/sub/cap3.xhtml\"/>") +
+        c.Extra + "</manifest><spine><itemref idref=\"toc\"/><itemref idref=\"c1\"/><itemref idref=\"c2\"/>"
+        "<itemref idref=\"c3\"/></spine>" + c.Guide + "</package>";
+    OpenBook({{"META-INF/container.xml", "<container><rootfile full-path=\"OEBPS/p.opf\"/></container>"},
+              {"OEBPS/p.opf", package.c_str()},
+              {"OEBPS/Text/toc.xhtml", toc},
+              {"OEBPS/Text/nav.xhtml", nav},
+              {"OEBPS/Text/cap1.xhtml", chapter1},
+              {"OEBPS/Text/cap 2.xhtml", "<p>ainda</p><p id=\"fim\">Fim</p>"},
+              {"OEBPS/Text/sub/cap3.xhtml", "<section id=\"s3\"><h2>Tr\xC3\xAAs</h2></section>"},
+              {"OEBPS/toc.ncx", std::string_view(c.Extra).find("ncx") != std::string_view::npos ? ncx : "<ncx/>"}});
+    ASSERT_EQ(ReadContainer(Run), TContainerResult::Read);
+    ASSERT_TRUE(ReadPackage(Run));
+    FindTocHref(Run);
+    ReadNcx(Run);
+    FindNavHref(Run);
+    Run.OutputFile = (Scratch / "livro.txt").string();
+    Run.OutputBase = "LIVRO";
+    ASSERT_TRUE(WriteBookText(Run).Written) << c.What;
+    const std::string text = ReadBytes(Run.OutputFile);
+    ASSERT_EQ(Run.Locals.size(), c.After.size()) << c.What << "\n" << text;
+    for (size_t i = 0; i < c.After.size(); ++i) {
+      const auto [after, count] = AfterMark(text, static_cast<int>(i) + 1);
+      EXPECT_EQ(count, 1) << c.What << ": entry " << i + 1 << "\n" << text;
+      EXPECT_EQ(after, c.After[i]) << c.What << ": entry " << i + 1;
+    }
+    EXPECT_EQ(text.find("~ Local " + std::to_string(c.After.size() + 1)), std::string::npos) << c.What;
+    EXPECT_NE(text.find(c.Contents), std::string::npos) << c.What << "\n" << text;
+    if (std::string_view(c.Extra).find("nav") != std::string_view::npos)
+      EXPECT_NE(text.find("\r\n~ P\xE1gina 2\r\n"), std::string::npos) << c.What << ": the page list's page";
+  }
 }
 
 }  // namespace

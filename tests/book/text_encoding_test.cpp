@@ -77,7 +77,7 @@ class TextEncoding : public ::testing::Test {
 
 TEST_F(TextEncoding, Utf8KeepsEveryCharacterWithoutAByteOrderMark) {
   EXPECT_EQ(ConvertFixtureBook(TTextEncoding::Utf8),
-            "\r\nCap\xC3\xADtulo \r\n"
+            "\r\nCap\xC3\xADtulo (Local 1) \r\n"
             "\r\n"
             "~ Local 1\r\n"
             "\xE1\xBC\x88\xCF\x81\xCF\x87\xCE\xAE\r\n"
@@ -92,7 +92,7 @@ TEST_F(TextEncoding, Utf8KeepsEveryCharacterWithoutAByteOrderMark) {
 
 TEST_F(TextEncoding, Windows1252FoldsWhatTheCodePageLacks) {
   EXPECT_EQ(ConvertFixtureBook(TTextEncoding::Windows1252),
-            "\r\nCap\xEDtulo \r\n"
+            "\r\nCap\xEDtulo (Local 1) \r\n"
             "\r\n"
             "~ Local 1\r\n"
             "????\r\n"

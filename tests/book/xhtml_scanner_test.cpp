@@ -42,7 +42,7 @@ TEST_F(XhtmlScanner, ConvertsDocumentsWithoutImagesOrTargets) {
       {"P with a fragment outside the table of contents", "<p class=\"a#b\">x", "x"},
       {"headings and tables", "<h1>T</h1><h5>U</h5><h6>V</h6><table><tr>c</table>",
        "\r\nT\r\n\r\nU\r\nV\r\n\r\nc\r\n"},
-      {"a line break inside a tag joins its words", "<img\nsrc=\"a.jpg\" alt=\"x\"/>z", "z"},
+      {"a line break inside a tag parts its words", "<img\nsrc=\"a.jpg\" alt=\"x\"/>z", "\r\n ~ Imagem X z"},
       {"a '>' in running text repeats the last tag", "<i>>x", "\r\n  <II> \r\n  <II> x"},
       {"italic and bold marks", "<i>x</i><b>y</b>", "\r\n  <II> x\r\n <FI>  \r\n  <IN> y\r\n <FN>  "},
       {"list items and rules", "<li>x<hr>", "\r\n. x\r\n- - - - -"},
@@ -50,7 +50,7 @@ TEST_F(XhtmlScanner, ConvertsDocumentsWithoutImagesOrTargets) {
       {"source line ends become blanks and leading blanks go", "a\r\n   b\nc", "a b c"},
       {"inside PRE line ends stay but leading blanks go", "<pre>a\n   b\r  c\r\n</pre>d", "a\r\nb\r\nc\r\nd"},
       {"a line end ends an entity name", "&\n;x;&\r;y;&\r\n;z", "& ;x;& ;y;& ;z"},
-      {"line ends inside tags vanish", "<p\r\nclass=\"a#b\">x<p\rclass=\"#\">y", "xy"},
+      {"line ends inside tags part the name from the attributes", "<p\r\nclass=\"a#b\">x<p\rclass=\"#\">y", "x\r\ny"},
       {"the title leaves no trace", "<head><title>T\xEDtulo</title></head>x", "x"},
       {"/TITLE without TITLE loses what came before", "a<p>b</title>c", "c"},
       {"each title goes", "<title>x</title>a<title>y</title>b", "ab"},
@@ -164,27 +164,28 @@ TEST_F(XhtmlScanner, NumbersImagesThroughTheBookWhenImagesAreWanted) {
   EXPECT_EQ(Run.Images[5].Path.substr(Run.Images[5].Path.rfind('/') + 1), "?.png");
 }
 
-TEST_F(XhtmlScanner, TableOfContentsLinksBecomeTargetMarks) {
+TEST_F(XhtmlScanner, ContentsLinksAreCollectedAndShowTheirEntrysNumber) {
   const std::string contents =
-      "<a href=\"cap1.xhtml#sec1\">Um</a>"
-      "<a href=\"cap1.xhtml#sec10\">Dez</a>"
-      "<a href=\"cap2.xhtml# Fim \">Dois</a>";
-  EXPECT_EQ(ConvertXhtml(Run, contents, TDocumentRole::TableOfContents), "UmDezDois");
-  ASSERT_EQ(Run.Locals.size(), 2u);  // #sec10 already holds SEC1 and is not recorded
-  EXPECT_EQ(Run.Locals[0].Number, "1");
-  EXPECT_EQ(Run.Locals[0].Id, "SEC1");
-  EXPECT_EQ(Run.Locals[1].Number, "2");
-  EXPECT_EQ(Run.Locals[1].Id, "FIM");
-  EXPECT_EQ(Run.LocalCount, 3);
-
-  EXPECT_EQ(ConvertXhtml(Run, "<h2><a id=\"sec1\"></a>Cap</h2>", TDocumentRole::Plain), "\r\n\r\n~ Local 1\r\nCap\r\n");
-  EXPECT_EQ(ConvertXhtml(Run, "<a id=\"sec10\">x</a>", TDocumentRole::Plain), "x");
-  EXPECT_EQ(ConvertXhtml(Run, "<a id=\"fim\"/>", TDocumentRole::Plain), "\r\n~ Local 2\r\n");
-  EXPECT_EQ(ConvertXhtml(Run, "<a href=\"cap2.xhtml#outro\">y</a>", TDocumentRole::Plain), "y");
-  EXPECT_EQ(Run.Locals.size(), 2u);
+      "<p><a href=\"cap1.xhtml#sec1\">Um</a></p>"
+      "<p><a href=\"cap1.xhtml#sec10\">Dez</a></p>"
+      "<p><a href=\"cap3.xhtml\">Tr&ecirc;s\n<b>!</b></a></p><a href=\"http://x.org/\">fora</a>";
+  std::vector<TContentsLink> links;
+  Run.Targets.Links = &links;
+  Run.Targets.LinkNumbers = {1, 2, 3};
+  EXPECT_EQ(ConvertXhtml(Run, contents, TDocumentRole::TableOfContents),
+            "\r\nUm (Local 1)\r\nDez (Local 2)\r\n\r\nTr\xEAs \r\n  <IN> !\r\n <FN>   (Local 3)\r\nfora");
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"cap1.xhtml#sec1", "Um"}, {"cap1.xhtml#sec10", "Dez"}, {"cap3.xhtml", "Tr\xEAs     <IN> !   <FN>"},
+      {"http://x.org/", "fora"}};
+  std::vector<std::pair<std::string, std::string>> got;
+  for (const TContentsLink& link : links) got.emplace_back(link.Href, link.Text);
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(ConvertXhtml(Run, contents, TDocumentRole::Plain), "\r\nUm\r\nDez\r\n\r\nTr\xEAs \r\n  <IN> !\r\n <FN>  \r\nfora")
+      << "links of another document are no contents";
+  EXPECT_EQ(links.size(), 4u);
 }
 
-TEST_F(XhtmlScanner, OnlyTheTocNavOfTheNavigationDocumentRecordsTargets) {
+TEST_F(XhtmlScanner, OnlyTheTocNavOfTheNavigationDocumentHoldsContentsLinksAndItsPageListPages) {
   const std::string navigation =
       "<head><title>Sum&aacute;rio</title></head><body>"
       "<nav epub:type=\"toc\" id=\"toc\"><h1>Sum&aacute;rio</h1><ol><li><a href=\"a.xhtml\">Abertura</a></li>"
@@ -195,47 +196,53 @@ TEST_F(XhtmlScanner, OnlyTheTocNavOfTheNavigationDocumentRecordsTargets) {
   const struct {
     TDocumentRole Role;
     std::string Text;
-    std::vector<std::string> Ids;
+    std::vector<std::string> Links, Pages;
   } cases[] = {
-      {TDocumentRole::Navigation, tocText + "\r\n. In\xED" "cio\r\n1", {"PARTIDA"}},
-      {TDocumentRole::NavigationOnly, tocText, {"PARTIDA"}},
-      {TDocumentRole::TableOfContents, tocText + "\r\n. In\xED" "cio\r\n1", {"PARTIDA", "INICIO", "P1"}},
-      {TDocumentRole::Plain, tocText + "\r\n. In\xED" "cio\r\n1", {}},
+      {TDocumentRole::Navigation, tocText + "\r\n. In\xED" "cio\r\n1", {"a.xhtml", "v.xhtml#partida"}, {"v.xhtml#p1"}},
+      {TDocumentRole::NavigationOnly, tocText, {"a.xhtml", "v.xhtml#partida"}, {"v.xhtml#p1"}},
+      {TDocumentRole::TableOfContents, tocText + "\r\n. In\xED" "cio\r\n1",
+       {"a.xhtml", "v.xhtml#partida", "v.xhtml#inicio", "v.xhtml#p1"}, {}},
+      {TDocumentRole::Plain, tocText + "\r\n. In\xED" "cio\r\n1", {}, {}},
   };
   for (const auto& c : cases) {
-    Run.Locals.clear();
+    std::vector<TContentsLink> links, pages;
+    Run.Targets.Links = &links;
+    Run.Targets.PageLinks = &pages;
     EXPECT_EQ(ConvertXhtml(Run, navigation, c.Role), c.Text) << static_cast<int>(c.Role);
-    std::vector<std::string> ids;
-    for (const TLocal& local : Run.Locals) ids.push_back(local.Id);
-    EXPECT_EQ(ids, c.Ids) << static_cast<int>(c.Role);
+    std::vector<std::string> linkHrefs, pageHrefs;
+    for (const TContentsLink& link : links) linkHrefs.push_back(link.Href);
+    for (const TContentsLink& link : pages) pageHrefs.push_back(link.Href);
+    EXPECT_EQ(linkHrefs, c.Links) << static_cast<int>(c.Role);
+    EXPECT_EQ(pageHrefs, c.Pages) << static_cast<int>(c.Role);
   }
-  Run.Locals.clear();
   EXPECT_EQ(ConvertXhtml(Run, "<p>sem sum&aacute;rio</p>", TDocumentRole::NavigationOnly), "") << "no toc nav";
   EXPECT_EQ(ConvertXhtml(Run, "x<nav epub:type=\"toc\">y", TDocumentRole::NavigationOnly), "\r\ny") << "an open toc nav";
 }
 
-TEST_F(XhtmlScanner, FindLocalTakesTheLastIdThatOccurs) {
-  Run.Locals = {{"1", "SEC1"}, {"2", ""}, {"3", "SEC"}, {"4", "OUTRO"}};
-  EXPECT_EQ(FindLocal(Run, "ID=\"SEC1\""), 2);
-  EXPECT_EQ(FindLocal(Run, "ID=\"OUTRO\""), 3);
-  EXPECT_EQ(FindLocal(Run, "ID=\"NADA\""), -1);
-  EXPECT_EQ(FindLocal(Run, ""), -1);
+// An element whose id is exactly a target's gets its marks, whatever its tag; a link that names
+// the target in running text gets none.
+TEST_F(XhtmlScanner, TargetsAreMarkedAtTheElementWithTheirIdExactly) {
+  Run.Targets.ById = {{"sec1", {1}}, {"sec10", {2}}, {"Fim", {3, 4}}, {"nada", {5}}};
+  EXPECT_EQ(ConvertXhtml(Run,
+                         "<h2 id=\"sec1\">Um</h2><section class=\"c\"\n id='sec10'><p>x <a href=\"#sec1\">ver</a></p>"
+                         "</section><span id=\"fim\">n\xE3o</span><div data-id=\"Fim\" id=\"Fim\">y</div>",
+                         TDocumentRole::Plain),
+            "\r\n\r\n~ Local 1\r\nUm\r\n\r\n~ Local 2\r\n\r\nx ver\r\nn\xE3o\r\n~ Local 3\r\n\r\n~ Local 4\r\ny");
+  EXPECT_EQ(Run.Targets.Marked, (std::vector<int>{1, 2, 3, 4}));
 }
 
-// Every target of the id a link names is marked, however the list grew; an empty id left by a
-// bare '#' is named by a link with no closing quote.
-TEST_F(XhtmlScanner, TargetMarksNameEveryTargetOfTheId) {
-  ConvertXhtml(Run, "<a href=\"a.xhtml#um\">1</a><a href=\"#\">2</a>", TDocumentRole::TableOfContents);
-  EXPECT_EQ(FindLocal(Run, "ID=\"UM\""), 0);
-  Run.Locals.push_back({"3", "UM"});
-  Run.Locals.push_back({"4", "UMA"});
-  EXPECT_EQ(FindLocal(Run, "ID=\"UM\""), 2);
-  EXPECT_EQ(FindLocal(Run, "ID=\"UMA\""), 3);
-  EXPECT_EQ(ConvertXhtml(Run, "<a id=\"um\"/>", TDocumentRole::Plain), "\r\n~ Local 1\r\n\r\n~ Local 3\r\n");
-  EXPECT_EQ(ConvertXhtml(Run, "<a id=um/>", TDocumentRole::Plain), "\r\n~ Local 2\r\n");
-  Run.Locals = {{"1", "X"}};
-  EXPECT_EQ(FindLocal(Run, "ID=\"UM\""), -1);
-  EXPECT_EQ(FindLocal(Run, "ID=\"X\""), 0);
+TEST_F(XhtmlScanner, PageBreaksGetALineOfTheirOwn) {
+  Run.Targets.PagesById = {{"p9", "9"}, {"p7", "7"}};
+  const TScanCase cases[] = {
+      {"by its title", "fim da p\xE1gina<span epub:type=\"pagebreak\" id=\"p7\" title=\"7\"/>seguinte",
+       "fim da p\xE1gina\r\n~ P\xE1gina 7\r\nseguinte"},
+      {"by its label", "a<span role=\"doc-pagebreak\" aria-label=\" viii \"></span>b", "a\r\n~ P\xE1gina viii\r\nb"},
+      {"by its text", "<p>a</p><div epub:type=\"pagebreak\">12</div><p>b</p>", "\r\na\r\n~ P\xE1gina 12\r\n\r\nb"},
+      {"among other types", "a<hr epub:type=\"pagebreak other\" title=\"3\"/>b", "a\r\n- - - - -\r\n~ P\xE1gina 3\r\nb"},
+      {"named by the page list", "a<span id=\"p9\"/>b", "a\r\n~ P\xE1gina 9\r\nb"},
+      {"not a page break", "a<span epub:type=\"pagebreaker\" title=\"x\"/>b", "ab"},
+  };
+  for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, TDocumentRole::Plain), c.Expected) << c.What;
 }
 
 // Whole documents, as read from the archive: decoded from UTF-8, with a line end after the last line.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Called runs of livraud with each system voice chosen in the settings and no recorded prompts, so
 # that every prompt is spoken by that voice; the capture log tells who spoke what. Speech
-# Dispatcher is a private daemon started here, and a daemon that cannot be reached leaves the
-# speaking to the built-in voice.
+# Dispatcher is a private daemon started here. A daemon that cannot be reached, or a voice's
+# library that cannot be loaded, leaves the speaking to the built-in voice, which says what is
+# missing.
 set -uo pipefail
 BUILD=${1:?build dir}
 SOURCE=${2:?source dir}
@@ -28,7 +29,11 @@ use_voice() {
 convert() {
   reset_sound
   rm -f "$work/saida.txt"
-  "$livraud" "$work/books/amostra.epub" "$work/saida.txt" </dev/null >/dev/null 2>&1
+  "$livraud" "$work/books/amostra.epub" "$work/saida.txt" </dev/null >"$work/screen" 2>&1
+}
+# said_missing WHAT: the screen names WHAT as missing, and the built-in voice spoke the message.
+said_missing() {
+  grep -qF "fala a voz do Livraud. Falta $1" "$work/screen" && grep -aq '^note synth  *Falta' "$work/som.wav.log"
 }
 spoken() { grep -a '^note engine ' "$work/som.wav.log" | sed 's/^note engine //'; }
 no_builtin_voice() { ! grep -aq '^note synth' "$work/som.wav.log"; }
@@ -46,13 +51,15 @@ for kind in 5 54; do
   check "kind $kind: the built-in voice kept silent" no_builtin_voice
 done
 
-# Speech Dispatcher, not running: the built-in voice speaks instead, without a message.
+# Speech Dispatcher, not running: the built-in voice speaks instead, and says the daemon is missing.
 export SPEECHD_ADDRESS="unix_socket:$work/nenhum"
 use_voice 4
 convert; rc=$?
 check "kind 4 unreachable: converted" test "$rc" -eq 0
 check "kind 4 unreachable: nothing for the daemon" test -z "$(spoken)"
 check "kind 4 unreachable: the built-in voice spoke" grep -aq '^note synth AMOSTRA' "$work/som.wav.log"
+check "kind 4 unreachable: the daemon said missing" \
+  said_missing "o servidor do Speech Dispatcher, que não respondeu (pacote speech-dispatcher)"
 
 # Speech Dispatcher running: every prompt goes to the daemon, trimmed, and the daemon plays it.
 bash "$SOURCE/tests/support/start_speechd.sh" "$work/spd" &
@@ -68,8 +75,10 @@ check "kind 4: the built-in voice kept silent" no_builtin_voice
 # The voices' libraries unusable (empty libraries found first under their names), the daemon still
 # running: the built-in voice speaks instead.
 mkdir -p "$work/sem_vozes"
-for soname in $(ldconfig -p | awk '$1 ~ /^lib(espeak-ng|speechd)\.so\.[0-9]+$/ {print $1}' | sort -u); do
+declare -A library_of
+for soname in $(/sbin/ldconfig -p | awk '$1 ~ /^lib(espeak-ng|speechd)\.so\.[0-9]+$/ {print $1}' | sort -u); do
   cc -shared -o "$work/sem_vozes/$soname" -x c /dev/null
+  library_of[${soname%%.*}]="$soname, pacote $(dpkg -S "*/$soname" 2>/dev/null | sed 's/:.*//')"
 done
 export LD_LIBRARY_PATH="$work/sem_vozes"
 for kind in 5 4; do
@@ -78,6 +87,9 @@ for kind in 5 4; do
   check "kind $kind without its library: converted" test "$rc" -eq 0
   check "kind $kind without its library: nothing for the system voice" test -z "$(spoken)"
   check "kind $kind without its library: the built-in voice spoke" grep -aq '^note synth AMOSTRA' "$work/som.wav.log"
+  library=$([ "$kind" = 5 ] && echo "do eSpeak NG (${library_of[libespeak-ng]})" \
+            || echo "do Speech Dispatcher (${library_of[libspeechd]})")
+  check "kind $kind without its library: the library said missing" said_missing "a biblioteca $library"
 done
 unset LD_LIBRARY_PATH
 

@@ -26,8 +26,7 @@ for phrase in 'talking EPUB to text converter' 'conversor falante de EPUB em tex
   check "description: $phrase" grep -qF "$phrase" <<<"$description"
 done
 
-# Dependencies: the package of every library the programs link, the programs livraud starts,
-# and nothing that only builds.
+# Dependencies: the package of every library the programs link, and nothing that only builds.
 depends=$(field Depends | tr ',' '\n' | sed -E 's/^ *//; s/[ (].*//; s/:.*//' | sort -u)
 dpkg-deb -x "$deb" "$work/root"
 needed=$(for program in "$work"/root/usr/bin/*; do readelf -d "$program"; done \
@@ -39,17 +38,30 @@ for library in $needed; do
   owners=$(dpkg -S "*/$library" 2>/dev/null | sed 's/: .*//; s/, /\n/g; s/:.*//' | sort -u)
   check "dependency for $library ($owners)" test -n "$(comm -12 <(echo "$owners") <(echo "$depends"))"
 done
-check "dependency: xdg-utils" grep -qx xdg-utils <<<"$depends"
-check "no dependency on unzip" test -z "$(grep -x unzip <<<"$depends")"
-# ICU is opened with dlopen, so no program links it.
-check "dependency: ICU" grep -qx 'libicu[0-9]*' <<<"$depends"
-# So are ALSA, eSpeak NG and Speech Dispatcher, which no program may link: they would slow every start.
-check "dependency: ALSA" grep -qx 'libasound[0-9]*' <<<"$depends"
-check "dependency: eSpeak NG" grep -qx 'libespeak-ng[0-9]*' <<<"$depends"
-check "dependency: Speech Dispatcher" grep -qx 'libspeechd[0-9]*' <<<"$depends"
-check "sound and voice libraries not linked" bash -c '! grep -qE "^lib(asound|espeak-ng|speechd)\.so" <<<"$0"' "$needed"
-# BrlAPI is opened with dlopen too, and only a Braille user needs it.
-check "BRLTTY suggested" test "$(field Suggests)" = brltty
+# Each package the programs need or may use, in the field that says how often they need it: ALSA
+# and ICU, eSpeak NG, Speech Dispatcher and BrlAPI are opened with dlopen, so that no program
+# links them; xdg-open is started, man-db shows the manual pages. The book is read with libzip,
+# which the programs link, so unzip is no dependency.
+list_of() { field "$1" | tr ',' '\n' | sed -E 's/^ *//; s/[ (].*//; s/:.*//' | sort -u; }
+recommends=$(list_of Recommends)
+suggests=$(list_of Suggests)
+while IFS='|' read -r kind pattern what; do
+  check "$what: $kind" grep -qxE "$pattern" <<<"${!kind}"
+done <<'EOF_TABLE'
+depends|libasound[0-9]*|ALSA
+recommends|libicu[0-9]+|ICU
+recommends|man-db|man-db
+suggests|libespeak-ng[0-9]*|eSpeak NG
+suggests|libspeechd[0-9]*|Speech Dispatcher
+suggests|speech-dispatcher|the Speech Dispatcher daemon
+suggests|brltty|BRLTTY
+suggests|xdg-utils|xdg-open
+EOF_TABLE
+for heavy in unzip xdg-utils libicu libespeak-ng libspeechd speech-dispatcher brltty libbrlapi; do
+  check "$heavy not a dependency" bash -c '! grep -q "^$0" <<<"$1"' "$heavy" "$depends"
+done
+check "sound and voice libraries not linked" \
+  bash -c '! grep -qE "^lib(asound|espeak-ng|speechd|icu[a-z]*|brlapi)\.so" <<<"$0"' "$needed"
 build_only=$(grep -xE '.*-dev|cmake|make|g\+\+|gcc|pkg-config|zip|sox|tmux|espeak-ng|libgtest.*|dpkg-dev' \
   <<<"$depends")
 check "no build-only dependency" test -z "$build_only"
@@ -62,9 +74,26 @@ for file in ./usr/bin/livraud ./usr/bin/tarla ./usr/bin/xmlpartes \
             ./usr/share/audira/livraud/amostra.epub ./usr/share/audira/som/livraud/LVPROCES.wav \
             ./usr/share/audira/som/letras/_65.wav ./usr/share/audira/tarlatts/portug.nrl \
             ./usr/share/man/man1/livraud.1.gz ./usr/share/man/man1/tarla.1.gz \
-            ./usr/share/doc/livraud/Audira.ini; do
+            ./usr/share/doc/livraud/Audira.ini ./usr/share/doc/livraud/copyright \
+            ./usr/share/doc/livraud/changelog.gz ./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/livraud/libmbrola.so; do
   check "contains $file" grep -qxF "$file" <<<"$paths"
 done
+for program in "$work"/root/usr/bin/*; do
+  check "manual page for ${program##*/}" grep -qxF "./usr/share/man/man1/${program##*/}.1.gz" <<<"$paths"
+done
+# Compiled code lives outside /usr/share, without its symbols, and looks for libraries only in
+# the package's own library folder.
+for file in $(find "$work/root" -type f -exec sh -c 'head -c 4 "$1" | grep -q "^.ELF"' _ {} \; -print); do
+  name=${file#"$work/root"}
+  check "$name: not under /usr/share" test "${name#/usr/share/}" = "$name"
+  check "$name: stripped" bash -c '! readelf -S "$0" | grep -qE "\.symtab|\.debug_"' "$file"
+  runpath=$(readelf -d "$file" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
+  check "$name: library search only in the package's folder" \
+    bash -c '[ -z "$0" ] || [[ "$0" =~ ^\$ORIGIN/\.\./lib/[^/:]+/livraud$ ]]' "$runpath"
+done
+lintian_output=$(lintian --pedantic --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges')
+check "lintian --pedantic: no error and no warning" bash -c '! grep -qE "^[EW]: " <<<"$0"' "$lintian_output"
+[ -z "$lintian_output" ] || echo "$lintian_output"
 check "no build-only programs" bash -c '! grep -qE "/(gerarvoz|[^/]*_tests|[^/]*_bench|xmlpartes_expat|consoledemo)$" <<<"$0"' "$paths"
 check "no build stamps" bash -c '! grep -q "/\.gerarvoz$" <<<"$0"' "$paths"
 check "everything under /usr" bash -c '! grep -qvE "^\./(usr/.*)?$" <<<"$0"' "$paths"

@@ -100,15 +100,16 @@ TEST_F(ReplacementFile, AKilledWritersFileIsRemovedByTheNextWriter) {
   if (child == 0) {
     platform::TReplacementFile file(path_);
     file.Write(std::string(std::size_t{1} << 20, 'x'));
-    ::write(ready[1], "w", 1);
+    // A child that cannot tell the parent ends, and the parent's read fails the test.
+    if (::write(ready[1], "w", 1) != 1) ::_exit(1);
     for (;;) ::pause();
   }
+  ::close(ready[1]);
   char byte;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
   ::close(ready[0]);
-  ::close(ready[1]);
   ASSERT_EQ(FilesInFolder(), 2u) << "the killed writer left no file";
 
   const std::string unrelated = path_ + ".notes.tmp", other_output = (dir_ / "outro.txt.0badcafe.tmp").string();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -101,8 +102,8 @@ TEST(FindWaveData, RefusesWhatIsNoWaveImage) {
     Bytes image;
   } cases[] = {
       {"empty", {}},
-      {"not RIFF", changed([](Bytes& b) { std::memcpy(b.data(), "RIFX", 4); })},
-      {"no format chunk first", changed([](Bytes& b) { std::memcpy(b.data() + 12, "LIST", 4); })},
+      {"not RIFF", changed([](Bytes& b) { std::copy_n("RIFX", 4, b.begin()); })},
+      {"no format chunk first", changed([](Bytes& b) { std::copy_n("LIST", 4, b.begin() + 12); })},
       {"format record too short", changed([](Bytes& b) { b[16] = 14; })},
       {"no data chunk", changed([](Bytes& b) { b.resize(36); })},
       {"data chunk header cut off", changed([](Bytes& b) { b.resize(40); })},

@@ -313,12 +313,52 @@ def unreadable_spine(out):
     })
 
 
+def whole_file_contents(out):
+    """A guide's contents document with links to whole files and to ids on headings and sections,
+    beside cross-references in the running text, a poem written a block per verse, a definition
+    list, page breaks, comments and an attribute value holding '>'."""
+    chapters = [("sumario", "Text/sumario.xhtml", "application/xhtml+xml"),
+                ("c1", "Text/cap1.xhtml", "application/xhtml+xml"),
+                ("c2", "Text/cap2.xhtml", "application/xhtml+xml")]
+    toc = xhtml("Sumário", '<h1>Sumário</h1>\n<p><a href="cap1.xhtml">Primeiro capítulo</a></p>\n'
+                '<p><a href="cap1.xhtml#sec1">Seção um</a></p>\n<p><a href="cap1.xhtml#sec10">Seção dez</a></p>\n'
+                '<p><a href="cap2.xhtml#poema">Um poema</a></p>\n<p><a href="cap2.xhtml#termos">Termos</a></p>')
+    chapter1 = xhtml("Um", '<p>Abertura do primeiro capítulo.</p>\n'
+                     '<h2 id="sec1">Seção um</h2>\n<p>Como se vê na <a href="#sec10">seção dez</a>, o farol acende.'
+                     '<span epub:type="pagebreak" id="p2" title="2"/></p>\n'
+                     '<!-- <p>um parágrafo antigo</p> -->\n'
+                     '<section id="sec10">\n  <h2>Seção dez</h2>\n  <p title="2 > 1">Marina sobe a torre.</p>\n</section>')
+    chapter2 = xhtml("Dois", '<div class="poema" id="poema">\n\t<div>Verso primeiro da noite,</div>\n'
+                     '\t<div>verso segundo do mar;</div>\n\t\t<div>verso terceiro da casa.</div>\n</div>\n'
+                     '<div role="doc-pagebreak" aria-label="3"></div>\n'
+                     '<dl id="termos">\n<dt>Farol</dt>\n<dd>Torre com luz.</dd>\n<dt>Ilha</dt>\n<dd>Terra no mar.</dd>\n</dl>')
+    write_epub(out, "sumario-do-guia.epub", {
+        "OEBPS/content.opf": package("2.0", chapters, guide=(
+            '<guide><reference type="toc" title="Sumário" href="Text/sumario.xhtml"/></guide>\n')),
+        "OEBPS/toc.ncx": ncx([("Um", "Text/cap1.xhtml"), ("Dois", "Text/cap2.xhtml")]),
+        "OEBPS/Text/sumario.xhtml": toc,
+        "OEBPS/Text/cap1.xhtml": chapter1,
+        "OEBPS/Text/cap2.xhtml": chapter2,
+    })
+
+
+def ncx_without_guide(out):
+    """An NCX and no guide: its entries lead to whole files and to ids on headings and divs."""
+    chapters = [("c1", "cap1.xhtml", "application/xhtml+xml"), ("c2", "cap2.xhtml", "application/xhtml+xml")]
+    write_epub(out, "ncx-sem-guia.epub", {
+        "OEBPS/content.opf": package("2.0", chapters),
+        "OEBPS/toc.ncx": ncx([("Começo", "cap1.xhtml"), ("Meio", "cap1.xhtml#meio"), ("Fim", "cap2.xhtml#fim")]),
+        "OEBPS/cap1.xhtml": xhtml("Um", '<p>O começo da história.</p>\n<h3 id="meio">O meio</h3>\n<p>Depois do meio.</p>'),
+        "OEBPS/cap2.xhtml": xhtml("Dois", '<p>Quase no fim.</p>\n<div id="fim"><p>O fim da história.</p></div>'),
+    })
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     for make in (internal_entities, references, minified, svg_pages, right_to_left, japanese_names,
                  utf16_documents, utf16_package, without_ncx, ligatures, spaces_in_names, missing_package,
-                 unreadable_spine):
+                 unreadable_spine, whole_file_contents, ncx_without_guide):
         make(out)
 
 

@@ -4,7 +4,8 @@
 # run, once into Windows-1252 (counting the words the code page can hold) and once into UTF-8
 # (CODIFICACAO=UTF-8, counting every word), and must keep at least RECALL_MINIMUM percent (99.5
 # unless set) of its words; a book named falha-* is broken: its run must fail with its message,
-# leave no text file and keep an existing one untouched. Prints one line per book and encoding.
+# leave no text file and keep an existing one untouched. Every contents entry must have exactly one
+# "~ Local" mark, at its target (contents_check.py). Prints the figures of each book and encoding.
 #   recall_corpus.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 BUILD=${1:?build dir}
@@ -49,9 +50,10 @@ for encoding in WINDOWS-1252 UTF-8; do
     fi
     check "$name ($encoding): converted" test "$rc" -eq 0
     check "$name ($encoding): at least $minimum% of the words" "$recall" "${recall_options[@]}" "$book" "$text"
-    if [[ $name == sem-ncx* ]]; then
-      check "$name ($encoding): the navigation document gives the target marks" grep -q '^~ Local 2' "$text"
-    fi
+    contents_options=()
+    [ "$encoding" = UTF-8 ] && contents_options+=(--utf8)
+    check "$name ($encoding): every contents entry has one mark, at its target" \
+      python3 "$SOURCE/tests/recall/contents_check.py" "${contents_options[@]}" "$book" "$text"
   done
 done
 finish

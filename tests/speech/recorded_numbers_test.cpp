@@ -127,7 +127,7 @@ TEST(RecordedNumbers, DateSteps) {
                                       {Kind::Prompt, "_de"},
                                       {Kind::Prompt, "_Feverei"},
                                       {Kind::Prompt, "_de"},
-                                      {Kind::Words, "dois mil vinte e quatro"}}));
+                                      {Kind::Words, "dois mil e vinte e quatro"}}));
   EXPECT_EQ(speech::DateSteps(7, 9, 2025)[3].text, "_Setembr");
   EXPECT_EQ(speech::DateSteps(7, 9, 2025)[0].text, "_Domingo");
   // An impossible date still speaks its parts but no weekday or month.

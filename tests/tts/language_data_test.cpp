@@ -55,13 +55,22 @@ TEST_F(LanguageData, WordsOfBrazilianPortuguese) {
       {"mar", "m >a r2"},             {"dia", "dj >i a2"},            {"tarde", "t >a r2 dj i2"},
       {"gente", "j >en tx i2"},       {"chuva", "x >u v a2"},         {"filho", "f >i lh u2"},
       {"banho", "b >a2 nh u2"},       {"cama", "k >a2 m a2"},         {"mão", "m >an w"},
-      {"mãe", "m >an y"},             {"põe", "p >on y"},             {"bem", "b >en"},
-      {"homem", ">o m en"},           {"jardim", "j a r2 dj >in"},    {"papel", "p a p >eh w"},
+      {"mãe", "m >an y"},             {"põe", "p >on y"},             {"bem", "b >en y"},
+      {"homem", ">o m en y"},           {"jardim", "j a r2 dj >in"},    {"papel", "p a p >eh w"},
       {"alto", ">a w t u2"},          {"quase", "k w >a z i2"},       {"queijo", "k >e y j u2"},
       {"guerra", "g >eh rr a2"},       {"água", ">a g w a2"},          {"nascer", "n a s >e r2"},
       {"mesmo", "m >e z m u2"},       {"exame", "e z >a2 m i2"},      {"café", "k a f >eh"},
-      {"avô", "a v >o"},              {"avó", "a v >oh"},             {"ontem", ">on t en"},
+      {"avô", "a v >o"},              {"avó", "a v >oh"},             {"ontem", ">on t en y"},
       {"cantam", "k >an t an w"},     {"falam", "f >a l an w"},       {"pai", "p >a y"},
+      // final -ém, x by its neighbours, qu and gu said with their u, a glide after the stress,
+      // a stressed verb before a clitic, loan words
+      {"também", "t an b >en y"},     {"parabéns", "p a r a b >en y s2"},
+      {"próximo", "p r >oh s i m u2"}, {"auxílio", "a w s >i l y u2"},
+      {"táxi", "t >a k s i"},         {"sexo", "s >eh k s u2"},       {"puxa", "p >u x a2"},
+      {"cinquenta", "s in k w >en t a2"}, {"linguiça", "l in g w >i s a2"},
+      {"queijo", "k >e y j u2"},      {"veio", "v >e y u2"},          {"ideia", "i d >eh y a2"},
+      {"praia", "p r >a y a2"},       {"dá-lo", "d >a l u2"},         {"site", "s >a y tx i"},
+      {"software", "s oh f i t w >eh r2"}, {"email", "i m >e y u2"},
   };
   for (const auto& [word, phonemes] : cases) EXPECT_EQ(WordPhonemes(word), phonemes) << word;
 }

@@ -72,5 +72,13 @@ check "unwritable file" fails_with 1 "$work/nenhuma/x.wav" -w "$work/nenhuma/x.w
 check "-w without a name" fails_with 2 "-w needs a file name" -w
 printf '[TARLATTS]\nMBROLA_DB=nenhuma\n' >> "$work/config/Audira.ini"
 check "missing voice" fails_with 1 "voice nenhuma" -w "$work/y.wav" Oi
+# ALSA's default device on a card that is not there: said, and status 1.
+mkdir -p "$work/config-alsa"
+printf 'pcm.!default { type hw card 99 }\n' > "$work/asound.conf"
+no_device() {
+  AUDIRA_CONFIG="$work/config-alsa" ALSA_CONFIG_PATH="$work/asound.conf" fails_with 1 \
+    'no sound device could be opened (ALSA "default")' Oi
+}
+check "no sound device" no_device
 
 [ "$failures" -eq 0 ]
