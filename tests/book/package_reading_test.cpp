@@ -407,8 +407,9 @@ TEST_F(PackageReading, EveryContentsEntryLeadsToOneMarkAtItsTarget) {
     }
     EXPECT_EQ(text.find("~ Local " + std::to_string(c.After.size() + 1)), std::string::npos) << c.What;
     EXPECT_NE(text.find(c.Contents), std::string::npos) << c.What << "\n" << text;
-    if (std::string_view(c.Extra).find("nav") != std::string_view::npos)
+    if (std::string_view(c.Extra).find("nav") != std::string_view::npos) {
       EXPECT_NE(text.find("\r\n~ P\xE1gina 2\r\n"), std::string::npos) << c.What << ": the page list's page";
+    }
   }
 }
 
