@@ -10,6 +10,7 @@ namespace book {
 namespace {
 
 constexpr const char* kUsage = R"(Uso: livraud [LIVRO.epub [SAIDA.txt]]
+     livraud --falado LIVRO.epub [SAIDA.txt]
      livraud [-h | --help | --version]
 
 Converte um livro EPUB em um arquivo de texto simples, falando cada pergunta e
@@ -25,6 +26,8 @@ cada aviso.
   livraud LIVRO.epub SAIDA.txt  converte sem perguntar nada, também em scripts
 
 Opções:
+  --falado       gera também o livro falado (DAISY 2.02, texto e áudio MP3) na
+                 pasta SAIDA_falado ao lado do arquivo de texto
   -h, --help     mostra esta ajuda e sai
   --version      mostra a versão e sai
   --             fim das opções: o que vem depois é o livro e a saída, mesmo
@@ -75,6 +78,10 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
       std::printf(kUsage, ExampleSettingsPath().c_str());
       line.answered = true;
       return line;
+    }
+    if (argument == "--falado") {
+      line.talking_book = true;
+      continue;
     }
     if (argument == "--version") {
       std::printf("livraud %s\n", LIVRAUD_VERSION);

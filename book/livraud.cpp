@@ -8,6 +8,7 @@
 #include "book/lvConverte.h"
 #include "book/lvmsg.h"
 #include "book/lvvars.h"
+#include "book/talking_run.h"
 #include "book/path_parts.h"
 #include "console/console.h"
 #include "console/keyboard.h"
@@ -176,12 +177,13 @@ void RunInteractive(TBookRun& run) {
   if (!ConvertBook(run, StartExtraction(run))) run.ExitStatus = ExitConversionFailed;
 }
 
-void ProgramEntry(const std::vector<std::string>& parameters) {
+void ProgramEntry(const std::vector<std::string>& parameters, bool talking_book) {
   // The console opens as the run starts; from here on keys are read.
   console::InitConsole();
   TBookRun run;
   run.ParameterCount = parameters.size();
   run.ExitStatus = ExitConverted;
+  run.TalkingBook = talking_book;
   std::optional<TExtraction> early;
   if (!parameters.empty()) {
     run.BookPath = parameters[0];
@@ -205,6 +207,7 @@ void ProgramEntry(const std::vector<std::string>& parameters) {
     EmptyLine();
     const TExtraction extraction = early ? *early : StartExtraction(run);
     if (!ConvertBook(run, extraction)) run.ExitStatus = ExitConversionFailed;
+    else if (run.TalkingBook && !WriteTalkingBook(run, true)) run.ExitStatus = ExitConversionFailed;
   }
   speech::FlushKeyboard();
   FinishProgram(run);

@@ -76,6 +76,7 @@ struct TBookRun {
   std::string OutputFile;
   std::string OutputBase;     // upper-cased, no folder or extension
   bool ExtractImages = false;
+  bool TalkingBook = false;   // the talking book is made beside the text
   TTextEncoding Encoding = TTextEncoding::Windows1252;  // of the text file
 
   // The book's archive, opened and checked by the extraction.

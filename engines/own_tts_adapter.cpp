@@ -15,14 +15,6 @@ namespace {
 
 constexpr std::uint16_t kCloseWaitMs = 500;
 
-// The data files the engine loads, found once per run; the default voice is written to the
-// settings.
-const tts::TOwnEngineFiles& OwnEngineFiles() {
-  static const tts::TOwnEngineFiles files{
-      console::ReadSuiteSettingDefault("TARLATTS", "MBROLA_DB", "br4"), tts::LanguageFilesFromSettings()};
-  return files;
-}
-
 class OwnTtsAdapter : public EngineAdapter {
  public:
   bool Open(int voice, int rate, int pitch, const std::string& output_file) override {
@@ -55,6 +47,12 @@ class OwnTtsAdapter : public EngineAdapter {
 };
 
 }  // namespace
+
+const tts::TOwnEngineFiles& OwnEngineFiles() {
+  static const tts::TOwnEngineFiles files{
+      console::ReadSuiteSettingDefault("TARLATTS", "MBROLA_DB", "br4"), tts::LanguageFilesFromSettings()};
+  return files;
+}
 
 void InstallOwnTtsAdapter(sound::TSink& sink) {
   static OwnTtsAdapter adapter;

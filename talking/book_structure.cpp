@@ -102,7 +102,9 @@ TStructureReader::TStructureReader(std::vector<TContentsEntry> contents,
     : contents_(std::move(contents)),
       abbreviations_(std::move(abbreviations)),
       book_language_(platform::AsciiLower(book_language)),
-      book_title_(std::move(book_title)) {}
+      book_title_(std::move(book_title)) {
+  OpenSection(1, book_title_);
+}
 
 void TStructureReader::OpenSection(int level, const std::string& title) {
   book_.Sections.push_back({level, title, {}});
@@ -115,7 +117,6 @@ void TStructureReader::AddPhrases(TPhraseKind kind, const std::string& text, boo
     OpenSection(target_->Level, target_->Title.empty() ? text : target_->Title);
     target_ = nullptr;
   }
-  if (book_.Sections.empty()) OpenSection(1, book_title_);
   std::string language = block_language_ == book_language_ ? "" : block_language_;
   std::vector<std::string> sentences = kind == TPhraseKind::Text || kind == TPhraseKind::Note ||
                                                kind == TPhraseKind::Sidebar

@@ -48,7 +48,8 @@ struct TBookStructure {
 // Phrases that a reader may turn off in a player, and the name players know them by.
 bool IsSkippable(TPhraseKind kind);
 
-// Reads the spine documents one after the other into sections.
+// Reads the spine documents one after the other into sections, the first of them the book's
+// title, holding whatever comes before the first heading.
 class TStructureReader {
  public:
   TStructureReader(std::vector<TContentsEntry> contents, TAbbreviations abbreviations,

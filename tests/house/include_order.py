@@ -8,7 +8,7 @@ import re
 import sys
 
 # Each folder and the folders it may include besides itself.
-FLOORS = ["platform", ["console", "xml"], "sound", "tts", "engines", "speech", "book"]
+FLOORS = ["platform", ["console", "xml"], "sound", "tts", "engines", "speech", "talking", "book"]
 FREE = {"tools", "bench"}  # programs over any library
 TEST_HELPERS = {"tests/support"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

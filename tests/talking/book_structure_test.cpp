@@ -55,14 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              {"<h1>Parte</h1><h2>Um</h2><p>O Sr. Silva <em>chegou</em> cedo. Ela, n\xE3o.</p>"
               "<h3>Mais</h3><p>Fim<b>!</b></p>"},
-             "1H|Parte\n2H|Um\n2T|O Sr. Silva chegou cedo.\n2T Ela, n\xE3o.\n3H|Mais\n3T|Fim!\n"},
+             "1H|O Livro\n1H|Parte\n2H|Um\n2T|O Sr. Silva chegou cedo.\n2T Ela, n\xE3o.\n3H|Mais\n3T|Fim!\n"},
         Case{"the contents' levels and titles win over the headings'",
              {{"a.xhtml", "", 1, "Primeira parte"}, {"a.xhtml", "c1", 2, "Cap\xEDtulo 1"},
               {"b.xhtml", "x", 3, "Se\xE7\xE3o sem t\xEDtulo"}},
              {"<h2>Parte I</h2><div id=\"c1\"><h1>Um</h1><p>Texto.</p></div>",
               "<p>Antes.</p><p id=\"x\">Depois.</p>"},
-             "1H|Parte I\n2H|Um\n2T|Texto.\n2T|Antes.\n3H|Se\xE7\xE3o sem t\xEDtulo\n3T|Depois.\n"},
-        Case{"text before any heading opens a section titled after the book; levels step down by one",
+             "1H|O Livro\n1H|Parte I\n2H|Um\n2T|Texto.\n2T|Antes.\n3H|Se\xE7\xE3o sem t\xEDtulo\n3T|Depois.\n"},
+        Case{"the book's title opens the book and holds what comes before the first heading; levels step down by one",
              {},
              {"<p>Pref\xE1" "cio.</p><h4>Fundo</h4><p>x.</p>"},
              "1H|O Livro\n1T|Pref\xE1" "cio.\n2H|Fundo\n2T|x.\n"},
@@ -70,24 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              {"<h1>C</h1><p>Antes <span epub:type=\"pagebreak\" title=\"12\"/>depois.</p>"
               "<div role=\"doc-pagebreak\" id=\"p13\">13</div><p>Mais.</p>"},
-             "1H|C\n1T|Antes\n1P|12\n1T|depois.\n1P|13\n1T|Mais.\n"},
+             "1H|O Livro\n1H|C\n1T|Antes\n1P|12\n1T|depois.\n1P|13\n1T|Mais.\n"},
         Case{"notes and asides read where they stand, marked; a reference mark stays in its sentence",
              {},
              {"<h1>C</h1><p>Ver nota<a epub:type=\"noteref\" href=\"#n1\">1</a>. Fim.</p>"
               "<aside epub:type=\"footnote\" id=\"n1\"><p>Uma nota. Duas.</p></aside>"
               "<aside><p>Um quadro.</p></aside><div role=\"doc-endnote\">Final.</div><p>Volta.</p>"},
-             "1H|C\n1T|Ver nota1.\n1T Fim.\n1N|Uma nota.\n1N Duas.\n1S|Um quadro.\n1N|Final.\n1T|Volta.\n"},
+             "1H|O Livro\n1H|C\n1T|Ver nota1.\n1T Fim.\n1N|Uma nota.\n1N Duas.\n1S|Um quadro.\n1N|Final.\n1T|Volta.\n"},
         Case{"tables row by row, images by their description, scripts never",
              {},
              {"<h1>T</h1><table><tr><th>Nome</th><th>Idade</th></tr><tr><td>Ana</td><td>30</td></tr>"
               "</table><p><img src=\"i.png\" alt=\"Um  gato\"/><img src=\"d.png\" alt=\"\"/></p>"
               "<script>var x = 1;</script>"},
-             "1H|T\n1T|Nome; Idade\n1T|Ana; 30\n1I|Imagem: Um gato\n"},
+             "1H|O Livro\n1H|T\n1T|Nome; Idade\n1T|Ana; 30\n1I|Imagem: Um gato\n"},
         Case{"passages in another language keep it",
              {},
              {"<h1 lang=\"en\">Title</h1><p>Portugu\xEAs.</p><p xml:lang=\"en-US\">Hello there. Bye.</p>"
               "<p lang=\"PT-br\">De novo.</p>"},
-             "1H|Title [en]\n1T|Portugu\xEAs.\n1T|Hello there. [en-us]\n1T Bye. [en-us]\n1T|De novo.\n"}));
+             "1H|O Livro\n1H|Title [en]\n1T|Portugu\xEAs.\n1T|Hello there. [en-us]\n1T Bye. [en-us]\n1T|De novo.\n"}));
 
 }  // namespace
 }  // namespace talking

@@ -21,6 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRate = 16000;
+const sound::TPcmFormat kFormat{kRate, 16, 1};
+
+std::span<const std::uint8_t> Bytes(const std::vector<std::int16_t>& samples) {
+  return {reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size() * 2};
+}
 
 const char* const kChapters[] = {
     "<h1>Parte um</h1><p>Come\xE7o do livro. Segunda frase.</p>"
@@ -61,9 +66,10 @@ class DaisyBook : public testing::Test {
         std::vector<std::int16_t> tone(section.Phrases[i].Text.size() * kRate / 40);
         for (std::size_t k = 0; k < tone.size(); ++k) tone[k] = static_cast<std::int16_t>(8000 * std::sin(k * 0.17));
         const TPhrase* next = i + 1 < section.Phrases.size() ? &section.Phrases[i + 1] : nullptr;
-        ASSERT_TRUE(encoder.Add(tone, PauseAfter(section.Phrases[i], next, kRate)));
+        ASSERT_TRUE(encoder.Write(kFormat, Bytes(tone)));
+        ASSERT_TRUE(encoder.EndPhrase(PauseAfter(section.Phrases[i], next, kRate)));
       }
-      ASSERT_TRUE(encoder.Close());
+      ASSERT_TRUE(encoder.Finish());
       audio.push_back(encoder.Audio());
     }
     ASSERT_TRUE(WriteDaisyBook(folder_.string(), book_, audio,
@@ -82,21 +88,22 @@ TEST_F(DaisyBook, PassesTheStructuralCheckWithItsDecodedAudio) {
 TEST_F(DaisyBook, NavigatesByHeadingPageAndPhrase) {
   std::string ncc = Read(folder_ / "ncc.html");
   for (const char* part :
-       {"<h1 class=\"title\" id=\"n1\"><a href=\"s0001.smil#t1\">Parte um</a></h1>",
-        "<h3 id=\"n8\"><a href=\"s0003.smil#t8\">Se\xC3\xA7\xC3\xA3o &amp; mais</a></h3>",
-        "<span class=\"page-normal\" id=\"n6\"><a href=\"s0002.smil#t6\">1</a></span>",
+       {"<h1 class=\"title\" id=\"n1\"><a href=\"s0001.smil#t1\">Livro</a></h1>",
+        "<h1 id=\"n2\"><a href=\"s0002.smil#t2\">Parte um</a></h1>",
+        "<h3 id=\"n9\"><a href=\"s0004.smil#t9\">Se\xC3\xA7\xC3\xA3o &amp; mais</a></h3>",
+        "<span class=\"page-normal\" id=\"n7\"><a href=\"s0003.smil#t7\">1</a></span>",
         "<meta name=\"ncc:pageNormal\" content=\"2\"/>", "<meta name=\"ncc:depth\" content=\"3\"/>",
-        "<meta name=\"ncc:tocItems\" content=\"6\"/>", "<meta name=\"ncc:files\" content=\"11\"/>",
+        "<meta name=\"ncc:tocItems\" content=\"7\"/>", "<meta name=\"ncc:files\" content=\"13\"/>",
         "<meta name=\"dc:title\" content=\"Livro &amp; cia\"/>"})
     EXPECT_NE(ncc.find(part), std::string::npos) << part;
-  std::string smil = Read(folder_ / "s0002.smil");
-  EXPECT_NE(smil.find("<par endsync=\"last\" id=\"p6\" system-required=\"pagenumber-on\">\n"
-                      "<text src=\"texto.html#f6\" id=\"t6\"/>"), std::string::npos);
-  EXPECT_NE(Read(folder_ / "s0003.smil").find("system-required=\"footnote-on\""), std::string::npos);
-  EXPECT_NE(Read(folder_ / "s0004.smil").find("system-required=\"prodnote-on\""), std::string::npos);
+  std::string smil = Read(folder_ / "s0003.smil");
+  EXPECT_NE(smil.find("<par endsync=\"last\" id=\"p7\" system-required=\"pagenumber-on\">\n"
+                      "<text src=\"texto.html#f7\" id=\"t7\"/>"), std::string::npos);
+  EXPECT_NE(Read(folder_ / "s0004.smil").find("system-required=\"footnote-on\""), std::string::npos);
+  EXPECT_NE(Read(folder_ / "s0005.smil").find("system-required=\"prodnote-on\""), std::string::npos);
   std::string text = Read(folder_ / "texto.html");
-  EXPECT_NE(text.find("<p><span class=\"page-normal\" id=\"f6\">1</span></p>"), std::string::npos);
-  EXPECT_NE(text.find("<p class=\"footnote\"><span id=\"f10\">A nota.</span></p>"), std::string::npos);
+  EXPECT_NE(text.find("<p><span class=\"page-normal\" id=\"f7\">1</span></p>"), std::string::npos);
+  EXPECT_NE(text.find("<p class=\"footnote\"><span id=\"f11\">A nota.</span></p>"), std::string::npos);
   EXPECT_EQ(Read(folder_ / "livro.m3u").find("#EXTM3U\n#EXTINF:"), 0u);
 }
 
@@ -133,26 +140,35 @@ INSTANTIATE_TEST_SUITE_P(
     Books, DaisyFaults,
     testing::Values(
         Fault{"ncc.html", "<meta name=\"dc:creator\" content=\"Autora\"/>", "", "lacks dc:creator"},
-        Fault{"ncc.html", "<h1 class=\"title\" id=\"n1\"><a href=\"s0001.smil#t1\">Parte um</a></h1>",
-              "<h2 class=\"title\" id=\"n1\"><a href=\"s0001.smil#t1\">Parte um</a></h2>",
+        Fault{"ncc.html", "<h1 class=\"title\" id=\"n1\"><a href=\"s0001.smil#t1\">Livro</a></h1>",
+              "<h2 class=\"title\" id=\"n1\"><a href=\"s0001.smil#t1\">Livro</a></h2>",
               "the first heading is not h1"},
-        Fault{"ncc.html", "<h2 id=\"n11\"><a href=\"s0004.smil#t11\">Cap\xC3\xADtulo 2</a></h2>",
-              "<h5 id=\"n11\"><a href=\"s0004.smil#t11\">Cap\xC3\xADtulo 2</a></h5>", "skips from h3"},
-        Fault{"ncc.html", "s0002.smil#t6", "s0002.smil#p6", "reaches no SMIL text element"},
+        Fault{"ncc.html", "<h2 id=\"n12\"><a href=\"s0005.smil#t12\">Cap\xC3\xADtulo 2</a></h2>",
+              "<h5 id=\"n12\"><a href=\"s0005.smil#t12\">Cap\xC3\xADtulo 2</a></h5>", "skips from h3"},
+        Fault{"ncc.html", "s0003.smil#t7", "s0003.smil#p7", "reaches no SMIL text element"},
         Fault{"ncc.html", "s0001.smil#t1", "s0009.smil#t1", "reaches no SMIL text element"},
         Fault{"s0001.smil", "</par>\n</seq>", "</seq>", "closes seq that is not open"},
         Fault{"s0001.smil", "clip-begin=\"npt=0.000s\"", "clip-begin=\"npt=0.100s\"", "has a clip at 0.1"},
-        Fault{"s0001.smil", "texto.html#f2", "texto.html#f99", "which is not in the text document"},
-        Fault{"x.mp3", nullptr, "extra", "ncc:files is 11 for 12 files"},
+        Fault{"s0002.smil", "texto.html#f3", "texto.html#f99", "which is not in the text document"},
+        Fault{"x.mp3", nullptr, "extra", "ncc:files is 13 for 14 files"},
         Fault{"s0004.mp3", nullptr, nullptr, "s0004.mp3, which is missing"},
         Fault{"ncc.html", "content=\"0:00:", "content=\"1:00:", "is not the SMIL files'"}));
+
+TEST_F(DaisyBook, AnEncoderRefusesSamplesOfAnotherFormat) {
+  TSectionEncoder encoder;
+  ASSERT_TRUE(encoder.Open(folder_.string(), "x.mp3", kRate, {}));
+  std::vector<std::int16_t> samples(100);
+  EXPECT_FALSE(encoder.Write({22050, 16, 1}, Bytes(samples)));
+  EXPECT_FALSE(encoder.Finish());
+}
 
 TEST_F(DaisyBook, FindsAudioShorterThanItsClips) {
   TSectionEncoder encoder;
   ASSERT_TRUE(encoder.Open(folder_.string(), AudioFileName(1), kRate, {}));
   std::vector<std::int16_t> short_audio(kRate / 10);
-  ASSERT_TRUE(encoder.Add(short_audio, 0));
-  ASSERT_TRUE(encoder.Close());
+  ASSERT_TRUE(encoder.Write(kFormat, Bytes(short_audio)));
+  ASSERT_TRUE(encoder.EndPhrase(0));
+  ASSERT_TRUE(encoder.Finish());
   std::vector<std::string> problems = CheckDaisyBook(folder_.string(), DecodedSeconds);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("s0002.smil ends at"), std::string::npos) << problems[0];
