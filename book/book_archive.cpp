@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/paths.h"
@@ -116,46 +117,57 @@ bool TBookArchive::Read(std::size_t entry, std::string& bytes) {
   return true;
 }
 
+namespace {
+
+constexpr std::size_t kFirstPiece = std::size_t{1} << 20;
+// Deflate writes at most 258 bytes for every two bits it reads.
+constexpr std::uint64_t kLargestDeflateRatio = 1032;
+
+// Reads up to `wanted` bytes of the open entry into `bytes`, whose room grows as they come, so
+// that a size field that lies takes no more memory than the data there is; false on a read error.
+bool ReadUpTo(zip_file_t* file, std::uint64_t wanted, std::string& bytes) {
+  bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, kFirstPiece)));
+  std::size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) {
+      if (got == wanted) break;
+      bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, std::uint64_t{got} * 2)));
+    }
+    const zip_int64_t n = zip_fread(file, bytes.data() + got, bytes.size() - got);
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return true;
+}
+
+}  // namespace
+
 bool TBookArchive::ReadThroughLibzip(std::size_t entry, std::uint64_t size, std::string& bytes) {
   zip_file_t* file = zip_fopen_index(Archive, entry, 0);
   if (!file) return Failed(TArchiveFault::Damaged);
-  // One byte more than the entry says it holds shows an entry longer than it says.
-  bytes.resize(static_cast<std::size_t>(size) + 1);
-  std::size_t got = 0;
-  bool damaged = false;
-  for (;;) {
-    const zip_int64_t n = zip_fread(file, bytes.data() + got, bytes.size() - got);
-    if (n < 0) damaged = true;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-    if (got == bytes.size()) {
-      damaged = true;
-      break;
-    }
-  }
-  // Closing checks the CRC of what was read.
-  if (zip_fclose(file) != 0 || got != size) damaged = true;
-  if (damaged) return Failed(TArchiveFault::Damaged);
-  bytes.resize(got);
+  // One byte more than the entry says it holds shows an entry longer than it says; closing checks
+  // the CRC of what was read.
+  const bool read = ReadUpTo(file, size + 1, bytes);
+  if (zip_fclose(file) != 0 || !read || bytes.size() != size) return Failed(TArchiveFault::Damaged);
   return true;
 }
 
 bool TBookArchive::Inflate(std::size_t entry, std::uint64_t packed_size, std::uint64_t size, std::uint32_t crc,
                            std::string& bytes) {
+  if (size / kLargestDeflateRatio > packed_size) return Failed(TArchiveFault::Damaged);
   zip_file_t* file = zip_fopen_index(Archive, entry, ZIP_FL_COMPRESSED);
   if (!file) return Failed(TArchiveFault::Damaged);
-  Packed.resize(static_cast<std::size_t>(packed_size));
-  std::size_t got = 0;
-  for (zip_int64_t n = 1; n > 0 && got < Packed.size(); got += n > 0 ? static_cast<std::size_t>(n) : 0)
-    n = zip_fread(file, Packed.data() + got, Packed.size() - got);
+  const bool read = ReadUpTo(file, packed_size, Packed);
   zip_fclose(file);
-  if (got != Packed.size()) return Failed(TArchiveFault::Damaged);
+  if (!read || Packed.size() != packed_size) return Failed(TArchiveFault::Damaged);
   // The output has the room the entry says it needs and no more: data that inflates to more, or
   // to less, is damaged.
   bytes.resize(static_cast<std::size_t>(size));
   std::size_t inflated = 0;
   const libdeflate_result result = libdeflate_deflate_decompress(Decompressor, Packed.data(), Packed.size(),
-                                                                 bytes.data(), size, &inflated);
+                                                                 bytes.data(), bytes.size(), &inflated);
   if (result != LIBDEFLATE_SUCCESS || inflated != size || libdeflate_crc32(0, bytes.data(), bytes.size()) != crc)
     return Failed(TArchiveFault::Damaged);
   return true;

@@ -23,7 +23,7 @@ void AppendCodePoint(TTextEncoding encoding, char32_t codePoint, std::string& ou
   else if (platform::IsZeroWidthSpace(codePoint))
     out += ' ';
   else if (!platform::IsInvisibleFormat(codePoint))
-    xml::AppendCodePointAsUtf8(codePoint, out);
+    platform::AppendCodePointAsUtf8(codePoint, out);
 }
 
 void AppendUtf8Text(TTextEncoding encoding, std::string_view utf8, std::string& out) {

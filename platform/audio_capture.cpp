@@ -1,17 +1,17 @@
 // The capture output's recorder: played blocks into WAVE files, and a log of what happened.
 #include "platform/audio_sink.h"
+#include "platform/paths.h"
 
 namespace platform {
 namespace {
 
 std::string SegmentPath(const std::string& path, int segment) {
   if (segment == 1) return path;
-  std::size_t slash = path.rfind('/');
-  std::size_t dot = path.rfind('.');
-  std::string suffix = "." + std::to_string(segment);
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-    return path + suffix;
-  return path.substr(0, dot) + suffix + path.substr(dot);
+  const std::string_view name = FileNamePart(path);
+  const std::size_t dot = name.rfind('.');
+  const std::string suffix = "." + std::to_string(segment);
+  if (dot == std::string_view::npos) return path + suffix;
+  return FolderOf(path) + std::string(name.substr(0, dot)) + suffix + std::string(name.substr(dot));
 }
 
 }  // namespace

@@ -31,19 +31,6 @@ bool IsUnassigned(unsigned char byte) {
   return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // The index of the first byte with its high bit set in a word of bytes whose other bits are clear.
 int FirstHighByte(std::uint64_t high) {
   return (std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high)) / 8;
@@ -95,7 +82,25 @@ char Cp1252Byte(char32_t codePoint, char replacement) {
                                                                   : replacement;
 }
 
-void AppendCp1252AsUtf8(std::string& out, unsigned char byte) { AppendUtf8(out, Cp1252CodePoint(byte)); }
+void AppendCodePointAsUtf8(std::uint32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+void AppendCp1252AsUtf8(std::string& out, unsigned char byte) { AppendCodePointAsUtf8(Cp1252CodePoint(byte), out); }
 
 void AppendCp1252AsUtf8(std::string& out, unsigned char byte, char unassigned) {
   if (IsUnassigned(byte)) out += unassigned;

@@ -5,6 +5,7 @@
 // The five bytes the code page leaves unassigned (81, 8D, 8F, 90 and 9D hex) stand for the C1
 // controls of the same value, so that every byte survives a round trip through UTF-8.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ char32_t Cp1252CodePoint(unsigned char byte);
 // The byte of a code point, or `replacement` when the code page has none.
 char Cp1252Byte(char32_t codePoint, char replacement = '?');
 
+// Appends the UTF-8 form of a code point (at most U+10FFFF).
+void AppendCodePointAsUtf8(std::uint32_t codePoint, std::string& out);
 // The UTF-8 form of Windows-1252 text.
 void AppendCp1252AsUtf8(std::string& out, unsigned char byte);
 std::string Cp1252ToUtf8(std::string_view text);

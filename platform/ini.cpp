@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "platform/read_file.h"
 #include "platform/strings.h"
 
@@ -40,25 +41,11 @@ struct TIniEntry {
 // never reaches a name or value, but one at the end of a default value stays.
 constexpr std::string_view kBlanks = " \t\r\v\f";
 
-// Windows-1252 letters fold to lower case: ASCII, the accented block and the few letters of
-// 0x80-0x9F that have a case pair.
-unsigned char FoldCase(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-  switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
-  }
-}
-
+// Names compare without regard to the case of Windows-1252 letters.
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldCase(static_cast<unsigned char>(a[i])) != FoldCase(static_cast<unsigned char>(b[i])))
-      return false;
+    if (LowerChar1252(a[i]) != LowerChar1252(b[i])) return false;
   return true;
 }
 

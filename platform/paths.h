@@ -19,6 +19,8 @@ bool HasParentStep(std::string_view path);
 
 // What follows the last '/' of the path (all of it without one).
 std::string_view FileNamePart(std::string_view path);
+// The folder part of a path, up to and including its last '/'; empty without one.
+std::string FolderOf(std::string_view path);
 // The folder with a '/' at its end; an empty folder stays empty.
 std::string WithSlash(std::string folder);
 // A regular file, or a link to one, is at the path.

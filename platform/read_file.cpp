@@ -76,4 +76,6 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   return ReadInto(path, bytes, nullptr);
 }
 
+bool ReadWholeFile(const std::string& path, std::vector<char>& bytes) { return ReadInto(path, bytes, nullptr); }
+
 }  // namespace platform

@@ -39,5 +39,6 @@ class TReadOnlyFile {
 bool ReadWholeFile(const std::string& path, std::string& bytes,
                    std::optional<struct stat>* status_at_end = nullptr);
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+bool ReadWholeFile(const std::string& path, std::vector<char>& bytes);
 
 }  // namespace platform

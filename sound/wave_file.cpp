@@ -19,10 +19,7 @@ namespace {
 constexpr std::size_t kShortenedBlock = WaveBlockSize - 256;
 
 std::string FastVersionOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "rapido/" + name;
+  return platform::FolderOf(path) + "rapido/" + std::string(platform::FileNamePart(path));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "console/magnifier.h"
 #include "console/settings.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/strings.h"
 #include "speech/editor.h"
 #include "speech/speak.h"
@@ -409,9 +410,8 @@ int SearchFileList(const std::vector<TMySearchRec>& list, int after, const std::
 }
 
 std::string ShowFileList(int left, int top, int right, int bottom, const std::string& mask) {
-  const auto split = mask.rfind('/');
-  const std::string folder_part = split == std::string::npos ? "" : mask.substr(0, split + 1);
-  const std::string patterns = split == std::string::npos ? mask : mask.substr(split + 1);
+  const std::string folder_part = platform::FolderOf(mask);
+  const std::string patterns(platform::FileNamePart(mask));
   const std::string folder = platform::Cp1252ToUtf8(folder_part);
   std::error_code error;
   if (!folder.empty() && !fs::is_directory(folder, error)) return {};
@@ -480,8 +480,7 @@ void ChooseFile(int list_height, const std::string& mask, std::string& result) {
     if (!text.empty() && fs::is_directory(platform::Cp1252ToUtf8(text), error) &&
         text.back() != '/')
       text += '/';
-    const auto slash = text.rfind('/');
-    const std::string folder_part = slash == std::string::npos ? "" : text.substr(0, slash + 1);
+    const std::string folder_part = platform::FolderOf(text);
     if (text.empty() || text.back() == '/') text += mask;
 
     const std::string answer = ShowFileList(console::CursorColumn(), console::CursorRow(), 80,

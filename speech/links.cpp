@@ -9,6 +9,7 @@
 
 #include "console/settings.h"
 #include "platform/event_loop.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "speech/speak.h"
 #include "speech/speak_control.h"
@@ -31,8 +32,7 @@ bool IsWebAddress(std::string_view target) {
 
 // The three characters after the last dot of the file name; a dot in a folder name does not count.
 std::string ExtensionOf(std::string_view target) {
-  const std::size_t slash = target.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? target : target.substr(slash + 1);
+  const std::string_view name = platform::FileNamePart(target);
   const std::size_t dot = name.rfind('.');
   return UpperCaseLatin(dot == std::string_view::npos ? name.substr(0, 3) : name.substr(dot + 1, 3));
 }

@@ -5,6 +5,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/strings.h"
+#include "tts/byte_class.h"
 #include "tts/text_file.h"
 
 namespace tts {
@@ -16,14 +17,6 @@ std::array<std::vector<TRule>, 256> RuleLists;
 constexpr size_t kContextLength = 5;
 constexpr size_t kOutputLength = 20;
 constexpr size_t kOutputUsed = 11;
-
-using ByteClass = std::array<bool, 256>;
-
-ByteClass MakeClass(const char* utf8Members) {
-  ByteClass members{};
-  for (char c : platform::Utf8ToCp1252(utf8Members)) members[static_cast<unsigned char>(c)] = true;
-  return members;
-}
 
 const ByteClass kVowels = MakeClass("AEIOUÀÁÂÃÉÊÌÍÓÔÕÙÚÜaeiouàáâãéêìíóôõùúü");
 const ByteClass kConsonants = MakeClass("BCDFGHJKLMNPQRSTVWXYZÇÑbcdfghjklmnpqrstvwxyzçñ");

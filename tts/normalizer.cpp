@@ -6,6 +6,7 @@
 #include "platform/cp1252.h"
 #include "platform/strings.h"
 #include "tts/acronyms.h"
+#include "tts/byte_class.h"
 #include "tts/number_phrases.h"
 #include "tts/numbers.h"
 #include "tts/roman_numerals.h"
@@ -59,14 +60,6 @@ const std::array<std::string, 256> kNames = [] {
   for (int c = 224; c < 256; ++c) names[c] = names[c - 32];
   return names;
 }();
-
-using ByteClass = std::array<bool, 256>;
-
-ByteClass MakeClass(const char* utf8Members) {
-  ByteClass members{};
-  for (char c : platform::Utf8ToCp1252(utf8Members)) members[static_cast<unsigned char>(c)] = true;
-  return members;
-}
 
 const ByteClass kLetters = MakeClass(
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"

@@ -3,12 +3,11 @@
 #include "xml/LibXmlParser.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <new>
 
 #include "platform/cp1252.h"
+#include "platform/read_file.h"
 #include "platform/strings.h"
 #include "xml/codepage.h"
 #include "xml/xml_text.h"
@@ -90,29 +89,13 @@ void TXmlParser::ClearDocument() {
 
 bool TXmlParser::LoadFile(const std::string& fileName) {
   ClearDocument();
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (!file) return false;
   std::vector<char> bytes;
-  bool failed = false;
   try {
-    // Read straight into the buffer; the size is a hint only, the file may change meanwhile.
-    std::error_code error;
-    std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    std::size_t used = 0;
-    bytes.resize(error ? std::size_t{65536} : static_cast<std::size_t>(size) + 1);
-    for (;;) {
-      used += std::fread(bytes.data() + used, 1, bytes.size() - used, file);
-      if (used < bytes.size()) break;
-      bytes.resize(bytes.size() * 2);
-    }
-    failed = std::ferror(file) != 0;
-    bytes.resize(used + 1);
-    bytes[used] = 0;
+    if (!platform::ReadWholeFile(fileName, bytes)) return false;
+    bytes.push_back(0);
   } catch (const std::bad_alloc&) {
-    failed = true;
+    return false;
   }
-  std::fclose(file);
-  if (failed) return false;
   Buffer = std::move(bytes);
   SourceName = fileName;
   TakeUtf16AsUtf8();

@@ -68,24 +68,6 @@ TUtf16Order DetectUtf16(std::string_view head, std::size_t& markSize) {
   return TUtf16Order::None;
 }
 
-void AppendCodePointAsUtf8(std::uint32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 namespace {
 
 constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
@@ -113,14 +95,14 @@ std::size_t AppendUtf16AsUtf8(std::string_view bytes, TUtf16Order order, std::st
       if (i + 1 == units) break;
       std::uint32_t next = unitAt(i + 1);
       if (IsLowSurrogate(next)) {
-        AppendCodePointAsUtf8(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), out);
+        platform::AppendCodePointAsUtf8(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), out);
         i += 2;
       } else {
-        AppendCodePointAsUtf8(kReplacementCharacter, out);
+        platform::AppendCodePointAsUtf8(kReplacementCharacter, out);
         ++i;
       }
     } else {
-      AppendCodePointAsUtf8(IsLowSurrogate(unit) ? kReplacementCharacter : unit, out);
+      platform::AppendCodePointAsUtf8(IsLowSurrogate(unit) ? kReplacementCharacter : unit, out);
       ++i;
     }
   }

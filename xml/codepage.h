@@ -16,9 +16,6 @@ namespace xml {
 std::string Utf8ToCodePage(std::string_view text, char replacement);
 void AppendUtf8ToCodePage(std::string_view text, char replacement, std::string& out);
 
-// Appends the UTF-8 form of a code point (at most U+10FFFF).
-void AppendCodePointAsUtf8(std::uint32_t codePoint, std::string& out);
-
 enum class TUtf16Order { None, LittleEndian, BigEndian };
 
 // Whether a document's first bytes show it to be UTF-16: a byte-order mark (FF FE or FE FF,

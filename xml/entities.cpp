@@ -22,8 +22,7 @@ std::optional<std::string> PathBesideDocument(const std::string& sourceName, std
   std::size_t colon = literal.find(':');
   if (colon != std::string::npos && colon < firstSlash) return std::nullopt;
   if (platform::HasParentStep(literal)) return std::nullopt;
-  std::size_t folderEnd = sourceName.rfind('/');
-  return folderEnd == std::string::npos ? literal : sourceName.substr(0, folderEnd + 1) + literal;
+  return platform::FolderOf(sourceName) + literal;
 }
 
 }  // namespace

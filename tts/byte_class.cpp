@@ -1,0 +1,13 @@
+#include "tts/byte_class.h"
+
+#include "platform/cp1252.h"
+
+namespace tts {
+
+ByteClass MakeClass(const char* utf8Members) {
+  ByteClass members{};
+  for (char c : platform::Utf8ToCp1252(utf8Members)) members[static_cast<unsigned char>(c)] = true;
+  return members;
+}
+
+}  // namespace tts

@@ -1,0 +1,12 @@
+#pragma once
+// A set of Windows-1252 bytes, such as the vowels or the quotes, written as the UTF-8 text of its
+// members.
+#include <array>
+
+namespace tts {
+
+using ByteClass = std::array<bool, 256>;
+
+ByteClass MakeClass(const char* utf8Members);
+
+}  // namespace tts
