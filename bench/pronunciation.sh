@@ -2,7 +2,8 @@
 # Pronunciation of the own front end against eSpeak NG's Brazilian Portuguese voice: a fixed random
 # sample of 5000 words of the wbrazilian list goes through `tarla -x` and `espeak-ng -v pt-br -q -x`;
 # eSpeak's phonemes are mapped onto our inventory (bench/pronunciation_map.txt) and the script
-# reports the share of words whose phoneme strings agree and whose stressed syllable agrees.
+# reports the share of words whose phoneme strings agree and whose stressed syllable agrees, the
+# agreement per phoneme, and the quality of stressed e and o (open and closed counted apart).
 # Usage: bash bench/pronunciation.sh BUILD_DIR [SAMPLE_SIZE]
 set -euo pipefail
 build=${1:-build}
@@ -70,6 +71,9 @@ sub espeak_phonemes {
     }
     $i += $len;
   }
+  # A final nasal e (-em, -ens) is the nasal diphthong, written by eSpeak NG like any nasal e.
+  my $s = @result && $result[-1] eq 's' ? 1 : 0;
+  splice(@result, @result - $s, 0, 'y') if @result > $s && $result[-1 - $s] =~ /^>?en$/;
   return @result;
 }
 
@@ -87,6 +91,11 @@ sub stress_of {
 sub plain { my @p = map { my $x = $_; $x =~ s/^>//; $x =~ s/^s2$/s/; $x } @_; return join ' ', @p; }
 
 my ($same, $stressSame) = (0, 0);
+# Per phoneme of eSpeak NG's reading, in words whose two readings have as many phonemes: how often
+# ours is the same one (e and eh, o and oh are different phonemes); and the quality of stressed
+# e and o wherever both readings stress the same vowel of that letter.
+my (%classTotal, %classSame, %qualityTotal, %qualitySame);
+sub stressed_name { for (@_) { return $1 if /^>(.*)$/ } return ''; }
 open my $diff, '>', "$out/disagreements.txt" or die;
 print $diff "# word\ttarla\teSpeak NG mapped\teSpeak NG\tdiffers in\n";
 for my $k (0 .. $#words) {
@@ -95,6 +104,14 @@ for my $k (0 .. $#words) {
   my $phon = plain(@mine) eq plain(@theirs);
   my $str = stress_of(@mine) == stress_of(@theirs);
   ++$same if $phon; ++$stressSame if $str;
+  my @a = split / /, plain(@mine); my @b = split / /, plain(@theirs);
+  if (@a == @b) {
+    for my $i (0 .. $#b) { ++$classTotal{$b[$i]}; ++$classSame{$b[$i]} if $a[$i] eq $b[$i]; }
+  }
+  my ($q, $w) = (stressed_name(@theirs), stressed_name(@mine));
+  if ($str && $q =~ /^(e|eh|o|oh)$/ && $w =~ /^(e|eh|o|oh)$/ && substr($q, 0, 1) eq substr($w, 0, 1)) {
+    ++$qualityTotal{$q}; ++$qualitySame{$q} if $q eq $w;
+  }
   next if $phon && $str;
   my $what = join '+', ($phon ? () : 'phonemes'), ($str ? () : 'stress');
   print $diff join("\t", $words[$k], "@mine", "@theirs", $espeak[$k], $what), "\n";
@@ -102,5 +119,12 @@ for my $k (0 .. $#words) {
 my $n = @words;
 printf "pronunciation: %d words, phonemes agree %.1f%% (target 90), stressed syllable agrees %.1f%% (target 97)\n",
   $n, 100 * $same / $n, 100 * $stressSame / $n;
+for my $q (qw(e eh o oh)) {
+  next unless $qualityTotal{$q};
+  printf "stressed %s (eSpeak NG): ours the same in %.1f%% of %d words\n", $q, 100 * ($qualitySame{$q} // 0) / $qualityTotal{$q}, $qualityTotal{$q};
+}
+print "per phoneme (eSpeak NG's, in words of as many phonemes): ",
+  join(', ', map { sprintf "%s %.1f%%", $_, 100 * ($classSame{$_} // 0) / $classTotal{$_} }
+             sort { $classTotal{$b} <=> $classTotal{$a} } keys %classTotal), "\n";
 print "disagreements: $out/disagreements.txt\n";
 PERL

@@ -48,6 +48,13 @@ void EmptyLine() { console::ConsoleWrite("\r\n"); }
 // What is shown and spoken of a path.
 std::string Shown(const std::string& path) { return platform::Utf8ToCp1252(path); }
 
+// Whether a folder (empty for none) is the current folder.
+bool IsCurrentFolder(const std::string& folder) {
+  if (folder.empty()) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(folder, std::filesystem::current_path(error), error);
+}
+
 }  // namespace
 
 std::string ExtensionOf(const std::string& path) {
@@ -100,7 +107,10 @@ void StartProgram(const TBookRun& run) {
 }
 
 void FinishProgram(const TBookRun& run) {
-  if (run.ParameterCount < 2) SpeakMessage("LVFIM", 1);
+  if (run.ParameterCount < 2) {
+    SpeakMessage("LVFIM", 1);
+    console::KeepOnScreenAfterEnd(MessageText("LVFIM"));
+  }
   speech::SpeechStop();
   console::CloseConsole(run.ExitStatus);
 }
@@ -111,7 +121,13 @@ void AskOutputName(TBookRun& run, const std::string& book_path) {
   speech::ReadLineSpoken(typed);
   if (typed.empty()) {
     run.OutputBase = run.BookName;
-    SpeakMessage("LVSAIDAD", 1);
+    const std::string folder = FolderOf(book_path);
+    if (IsCurrentFolder(folder)) {
+      SpeakMessage("LVSAIDAD", 1);
+    } else {
+      SpeakMessage("LVSAIDAP", 0);
+      speech::WriteLineSpoken(Shown(folder));
+    }
     run.OutputFile = book_path.substr(0, book_path.size() - ExtensionOf(book_path).size()) + ".txt";
   } else {
     run.OutputFile = platform::Cp1252ToUtf8(typed);

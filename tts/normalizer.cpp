@@ -128,6 +128,15 @@ std::string WithoutInnerApostrophes(const std::string& text) {
   return joined;
 }
 
+// A single letter before a dot is a name's initial ("José P. Santos") rather than an abbreviation
+// when it follows a capitalised word, or, in lower case, when no number follows ("p. 45").
+bool IsInitial(const std::string& word, const std::string& previousWord, char next) {
+  if (word.size() != 1) return false;
+  const bool capital = platform::UpperCase1252(word) == word;
+  if (!capital) return !platform::IsAsciiDigit(next);
+  return !previousWord.empty() && platform::UpperCase1252(previousWord.substr(0, 1)) == previousWord.substr(0, 1);
+}
+
 // The first character other than a blank before or after pos ('\0' at the text's ends).
 char NeighbourAt(const std::string& text, size_t pos, int step) {
   for (size_t p = pos + step; p >= 1 && p <= text.size(); p += step)
@@ -231,7 +240,8 @@ std::string NormalizeText(const std::string& input) {
       const std::string roman = ReadRomanNumeral(previousWord, word);
       const std::string expansion =
           at(pos) == '.' && (pos == n || InClass(kAfterAbbreviation, at(pos + 1)) ||
-                             InClass(kSentenceClosers, at(pos + 1)))
+                             InClass(kSentenceClosers, at(pos + 1))) &&
+                  !IsInitial(word, previousWord, NeighbourAt(s, pos, +1))
               ? LookupAbbreviation(word)
               : "";
       if (!roman.empty()) {
@@ -242,7 +252,8 @@ std::string NormalizeText(const std::string& input) {
       } else if (mixedCase && IsAcronym(word)) {
         const std::string listed = LookupAcronym(word);
         out += listed.empty() ? ReadAcronym(word) : listed;
-      } else if (allConsonants && !(at(pos) == '.' && !LookupAbbreviation(word).empty())) {
+      } else if (allConsonants &&
+                 !(at(pos) == '.' && IsLetter(at(pos + 1)) && !LookupAbbreviation(word).empty())) {
         out += SpelledLetters(word);
       } else {
         out += word;

@@ -13,7 +13,8 @@ cp "$sample" "$books/farol.epub"
 echo x > "$books/notas.pdf"
 start_pane "$books"
 rc_is() { wait_for "^rc=$1\$"; }
-# The screen is put back when the program ends, so what it says last is checked by ear.
+# The screen is put back when the program ends, so what it says last is checked by ear, and by the
+# lines it leaves on the terminal.
 heard_has() { heard | grep -qx "$1"; }
 
 # 1. Down opens the list, Down moves to the second book, Enter chooses it; images yes; a name.
@@ -31,6 +32,8 @@ check "yes to images" wait_for 'Extrai imagens também\? Sim'
 check "output name question" wait_for 'Informe o nome do arquivo de texto a salvar:'
 keys s a i d a . t x t Enter
 check "status 0" rc_is 0
+check "where it was saved stays on the terminal" wait_for "^Livro salvo em: $books/saida\.txt\$"
+check "the end message stays on the terminal" wait_for '^Fim do LIVRAUD$'
 check "saved" heard_has LVLOCALS
 check "end message" heard_has LVFIM
 check "text written" grep -q 'A chegada' "$books/saida.txt"
