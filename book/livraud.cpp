@@ -31,6 +31,7 @@ constexpr const char* kVersion = "1.2";
 constexpr int kDialogueRow = 10;
 constexpr const char* kBookMask = "*.epub";
 constexpr const char* kNamelessBook = "Sem Nome";
+constexpr const char* kTalkingBookQuestion = "Gerar tamb\xE9m o livro falado? ";
 
 // The letters of the program's name, seven cells of seven by seven.
 constexpr std::array<std::array<const char*, 7>, 7> kBannerLetters{{
@@ -47,6 +48,13 @@ void EmptyLine() { console::ConsoleWrite("\r\n"); }
 
 // What is shown and spoken of a path.
 std::string Shown(const std::string& path) { return platform::Utf8ToCp1252(path); }
+
+// Whether a folder (empty for none) is the current folder.
+bool IsCurrentFolder(const std::string& folder) {
+  if (folder.empty()) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(folder, std::filesystem::current_path(error), error);
+}
 
 }  // namespace
 
@@ -100,7 +108,10 @@ void StartProgram(const TBookRun& run) {
 }
 
 void FinishProgram(const TBookRun& run) {
-  if (run.ParameterCount < 2) SpeakMessage("LVFIM", 1);
+  if (run.ParameterCount < 2) {
+    SpeakMessage("LVFIM", 1);
+    console::KeepOnScreenAfterEnd(MessageText("LVFIM"));
+  }
   speech::SpeechStop();
   console::CloseConsole(run.ExitStatus);
 }
@@ -111,7 +122,13 @@ void AskOutputName(TBookRun& run, const std::string& book_path) {
   speech::ReadLineSpoken(typed);
   if (typed.empty()) {
     run.OutputBase = run.BookName;
-    SpeakMessage("LVSAIDAD", 1);
+    const std::string folder = FolderOf(book_path);
+    if (IsCurrentFolder(folder)) {
+      SpeakMessage("LVSAIDAD", 1);
+    } else {
+      SpeakMessage("LVSAIDAP", 0);
+      speech::WriteLineSpoken(Shown(folder));
+    }
     run.OutputFile = book_path.substr(0, book_path.size() - ExtensionOf(book_path).size()) + ".txt";
   } else {
     run.OutputFile = platform::Cp1252ToUtf8(typed);
@@ -127,6 +144,32 @@ void AskOutputName(TBookRun& run, const std::string& book_path) {
   run.OutputBase = BaseNameOf(run.OutputFile);
   EmptyLine();
 }
+
+namespace {
+
+// S or N (Enter is N) answers a question, spoken back; Esc leaves it unanswered.
+std::optional<bool> AnswerYesOrNo() {
+  for (;;) {
+    unsigned char key = console::GetKey();
+    if (console::ReadExtendedCode(key)) continue;  // an extended key is no answer either
+    key = static_cast<unsigned char>(platform::AsciiUpper(static_cast<char>(key)));
+    if (key == console::keys::Enter || key == 'N') {
+      SpeakMessage("LVNAO", 0);
+      return false;
+    }
+    if (key == 'S') {
+      SpeakMessage("LVSIM", 0);
+      return true;
+    }
+    if (key == console::keys::Esc) {
+      EmptyLine();
+      EmptyLine();
+      return std::nullopt;
+    }
+  }
+}
+
+}  // namespace
 
 void RunInteractive(TBookRun& run) {
   ClearFromRow(kDialogueRow);
@@ -152,29 +195,21 @@ void RunInteractive(TBookRun& run) {
 
   speech::FlushKeyboard();
   SpeakMessage("LVIMAGTB", 0);
-  for (bool answered = false; !answered;) {
-    unsigned char key = console::GetKey();
-    if (console::ReadExtendedCode(key)) continue;  // an extended key is no answer either
-    key = static_cast<unsigned char>(platform::AsciiUpper(static_cast<char>(key)));
-    if (key == console::keys::Enter || key == 'N') {
-      SpeakMessage("LVNAO", 0);
-      run.ExtractImages = false;
-      answered = true;
-    } else if (key == 'S') {
-      SpeakMessage("LVSIM", 0);
-      run.ExtractImages = true;
-      answered = true;
-    } else if (key == console::keys::Esc) {
-      EmptyLine();
-      EmptyLine();
-      return;
-    }
-  }
+  std::optional<bool> images = AnswerYesOrNo();
+  if (!images) return;
+  run.ExtractImages = *images;
+  EmptyLine();
+  EmptyLine();
+  speech::WriteSpoken(kTalkingBookQuestion);
+  std::optional<bool> talking = AnswerYesOrNo();
+  if (!talking) return;
+  run.TalkingBook = *talking;
   EmptyLine();
   EmptyLine();
   AskOutputName(run, answer);
   run.BookPath = answer;
   if (!ConvertBook(run, StartExtraction(run))) run.ExitStatus = ExitConversionFailed;
+  else if (run.TalkingBook && !WriteTalkingBook(run, false)) run.ExitStatus = ExitConversionFailed;
 }
 
 void ProgramEntry(const std::vector<std::string>& parameters, bool talking_book) {

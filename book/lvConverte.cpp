@@ -159,6 +159,7 @@ bool ConvertBook(TBookRun& run, const TExtraction& extraction) {
   }
   SpeakMessage("LVLOCALS", 1);
   speech::WriteLineSpoken(platform::Utf8ToCp1252(run.OutputFile));
+  console::KeepOnScreenAfterEnd(MessageText("LVLOCALS") + platform::Utf8ToCp1252(run.OutputFile));
   console::ConsoleWrite("\r\n");
   SpeakMessage("LVFPROCE", 2);
   return complete;

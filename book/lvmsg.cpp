@@ -12,7 +12,7 @@ namespace book {
 
 namespace {
 
-constexpr std::array<TMessage, 36> kCatalogue{{
+constexpr std::array<TMessage, 37> kCatalogue{{
     {"LIVRAUD", "LIVRAUD - Vers\xE3o "},
     {"LVFIM", "Fim do LIVRAUD"},
     {"LVQOPCAO", "Selecione a op\xE7\xE3o com as setas:"},
@@ -31,6 +31,7 @@ constexpr std::array<TMessage, 36> kCatalogue{{
     {"LVERRORC", "Erro ao copiar dados do arquivo."},
     {"LVERRORZ", "Erro na extra\xE7\xE3o do arquivo"},
     {"LVSAIDAD", "Ser\xE1 salvo no diret\xF3rio atual."},
+    {"LVSAIDAP", "Ser\xE1 salvo na pasta do livro: "},
     {"LVIMAGTB", "Extrai imagens tamb\xE9m? "},
     {"LVEXTIMG", "Extraindo as imagens."},
     {"LVERRIMG", "Diret\xF3rio de imagens n\xE3o p\xF4" "de ser criado"},

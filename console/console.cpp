@@ -273,6 +273,11 @@ void CloseConsole(int exit_status) {
 
 void AddCloseHandler(std::function<void()> handler) { close_handlers.push_back(std::move(handler)); }
 
+void KeepOnScreenAfterEnd(const std::string& line) {
+  InitConsole();
+  screen_output->KeepAfterClose(platform::Cp1252ToUtf8(line, '?'));
+}
+
 void MessageBeep() {
   if (screen_output) screen_output->Bell();
 }

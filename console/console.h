@@ -73,6 +73,9 @@ const std::vector<std::vector<TOverlayCell>>& ShownOverlay();
 
 // ---- end -----------------------------------------------------------------------------------
 
+// A line (Windows-1252) that stays visible on the terminal after the program has left its own
+// screen at the end, for the run's last words ("saved in ...").
+void KeepOnScreenAfterEnd(const std::string& line);
 // Restores the terminal and ends the program. Never returns.
 [[noreturn]] void CloseConsole(int exit_status = 0);
 // Called on the way out (CloseConsole, exit, signals); used by parts that must release

@@ -137,7 +137,10 @@ class TTerminalOutput : public TScreenOutput {
   void Close() override {
     Flush();
     platform::RestoreTerminal();
+    if (!kept_.empty()) platform::WriteAll(kOutputFd, kept_);
   }
+
+  void KeepAfterClose(const std::string& utf8_line) override { kept_ += utf8_line + "\r\n"; }
 
  private:
   static constexpr const char* kSetup =
@@ -166,6 +169,7 @@ class TTerminalOutput : public TScreenOutput {
   }
 
   std::string out_;
+  std::string kept_;  // lines for the terminal's own screen after the end
   int columns_ = ScreenColumns;
   int rows_ = ScreenRows;
   bool kitty_flags_pushed_ = false;

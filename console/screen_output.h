@@ -33,6 +33,9 @@ class TScreenOutput {
   virtual void Flush() {}
   // Last words before the program ends.
   virtual void Close() {}
+  // A line (UTF-8) that stays on the terminal's own screen once the program has left it; where
+  // the program's screen is the terminal's own, it is already there.
+  virtual void KeepAfterClose(const std::string& utf8_line) {}
 };
 
 // The back end for kTerminal, kPlainStream or kHeadless (the terminal one takes over the

@@ -34,6 +34,7 @@ TEST(MessageCatalogue, TextsOfTheKeys) {
       {"LVERRORC", "Erro ao copiar dados do arquivo."},
       {"LVERRORZ", "Erro na extra\xE7\xE3o do arquivo"},
       {"LVSAIDAD", "Ser\xE1 salvo no diret\xF3rio atual."},
+      {"LVSAIDAP", "Ser\xE1 salvo na pasta do livro: "},
       {"LVIMAGTB", "Extrai imagens tamb\xE9m? "},
       {"LVEXTIMG", "Extraindo as imagens."},
       {"LVERRIMG", "Diret\xF3rio de imagens n\xE3o p\xF4" "de ser criado"},

@@ -27,11 +27,13 @@ reset_sound
 out=$(printf '\n' | "$livraud" "$books/amostra.epub" 2>&1); rc=$?
 check "one parameter: converted" test "$rc" -eq 0
 check "one parameter: default output beside the book" grep -q 'A luz de volta' "$books/amostra.txt"
-check "one parameter: default announced" grep -q 'Será salvo no diretório atual.' <<<"$out"
+check "one parameter: the book's folder announced" grep -qF "Será salvo na pasta do livro: $books/" <<<"$out"
 check "one parameter: end message" grep -q 'Fim do LIVRAUD' <<<"$out"
 # The piped Enter is already waiting when the question is asked, so it silences the question.
 check "one parameter: prompts in order" \
-  test "$(heard | tr '\n' ' ')" = "LVSAIDAD LVNLIVRO LVPROCES click LVLOCALS LVFPROCE LVFIM "
+  test "$(heard | tr '\n' ' ')" = "LVSAIDAP LVNLIVRO LVPROCES click LVLOCALS LVFPROCE LVFIM "
+out=$(cd "$books" && printf '\n' | "$livraud" amostra.epub 2>&1)
+check "one parameter in the book's folder: the current folder announced" grep -q 'Será salvo no diretório atual.' <<<"$out"
 
 printf 'outro.txt\n' | "$livraud" "$books/amostra.epub" >/dev/null 2>&1
 check "one parameter: a bare name goes beside the book" test -s "$books/outro.txt"
