@@ -23,16 +23,11 @@ constexpr int PollMilliseconds = 100;
 constexpr int ForegroundPolls = 50;
 constexpr int DefaultReturnPause = 1000;
 
-// The program started last, watched by the event loop; earlier ones still running are kept
-// watched until they end so that they are reaped. The watchers are never destroyed at program
-// exit, when the event loop they belong to may already be gone.
-struct TLaunched {
-  std::unique_ptr<platform::ChildWatcher> LastChild;
-  std::vector<std::unique_ptr<platform::ChildWatcher>> EarlierChildren;
-};
-TLaunched& Launched() {
-  static TLaunched* launched = new TLaunched;
-  return *launched;
+// The program started last, for the waits on it; every started program stays watched until it
+// ends (platform::WatchStartedProgram). Never destroyed, as the watchers are not.
+std::shared_ptr<platform::ChildWatcher>& LastChild() {
+  static auto* last = new std::shared_ptr<platform::ChildWatcher>;
+  return *last;
 }
 
 std::string_view TrimBlanks(std::string_view text) { return platform::Trim(text, platform::kBlankAndTab); }
@@ -73,8 +68,8 @@ platform::TProcessStart Open(const std::string& target, const std::string& folde
   return start;
 }
 
-bool ChildStarted() { return Launched().LastChild != nullptr; }
-bool ChildEnded() { return !Launched().LastChild || Launched().LastChild->finished(); }
+bool ChildStarted() { return LastChild() != nullptr; }
+bool ChildEnded() { return !LastChild() || LastChild()->finished(); }
 
 // Pause that ends early once done() holds; the event loop wakes it when the child ends.
 void PauseUntil(int milliseconds, const std::function<bool()>& done) {
@@ -104,9 +99,7 @@ TSplitCommand SplitQuotedCommand(std::string_view command, std::string_view para
 
 int RunProgram(std::string_view command, std::string_view folder, std::string_view parameters,
                int show_mode) {
-  auto& [last_child, earlier_children] = Launched();
-  std::erase_if(earlier_children, [](const auto& child) { return child->finished(); });
-  if (last_child && !last_child->finished()) earlier_children.push_back(std::move(last_child));
+  std::shared_ptr<platform::ChildWatcher>& last_child = LastChild();
   last_child.reset();
 
   TSplitCommand split =
@@ -131,7 +124,7 @@ int RunProgram(std::string_view command, std::string_view folder, std::string_vi
     if (start.pid < 0) failure = FailureOf(start.error);
   }
   if (start.pid < 0) return failure;
-  last_child = std::make_unique<platform::ChildWatcher>(start.pid);
+  last_child = platform::WatchStartedProgram(start.pid);
   return RunStarted;
 }
 
@@ -154,7 +147,7 @@ int ReturnPauseMilliseconds() {
 }
 
 int LastProgramExitStatus() {
-  const auto& last_child = Launched().LastChild;
+  const auto& last_child = LastChild();
   if (!last_child || !last_child->finished()) return -1;
   return platform::ExitStatusOf(last_child->wait_status());
 }

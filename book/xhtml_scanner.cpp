@@ -124,6 +124,13 @@ bool IsBlockTag(std::string_view name) {
   return std::find(std::begin(blocks), std::end(blocks), name) != std::end(blocks);
 }
 
+// A tag's name without its '/' and namespace prefix (M:MFRAC is MFRAC).
+std::string_view LocalName(std::string_view name) {
+  if (name.starts_with('/')) name.remove_prefix(1);
+  const size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
 bool IsLineBreakingTag(std::string_view name) {
   return Is(name, "H1") || Is(name, "H2") || Is(name, "H3") || Is(name, "H4") ||
          Is(name, "H6") || Is(name, "/H1") || Is(name, "/H2") || Is(name, "/H3") ||
@@ -226,8 +233,13 @@ void TXhtmlScanner::Finish() {
 }
 
 void TXhtmlScanner::AppendPlain(std::string_view text) {
+  const std::string_view textIn = text;
   if (InTag) {
     AppendToTag(text);
+  } else if (Math) {
+    std::string text;
+    AppendSourceText(textIn, text);
+    Math->AddText(text);
   } else if (!Hidden()) {
     if (PendingSeparator) {  // decided at the first character that is not blank
       const size_t first = text.find_first_not_of(" \t");
@@ -323,6 +335,11 @@ void TXhtmlScanner::ActOnLineEnd() {
     AppendToTag(" ");  // it parts the tag's name and attributes as a blank does
     return;
   }
+  if (Math) {
+    Math->AddText(" ");
+    SkipBlanks = true;
+    return;
+  }
   if (!Hidden()) Output += InPre ? LineEnd : " ";
   SkipBlanks = true;
 }
@@ -352,7 +369,18 @@ size_t TXhtmlScanner::ContinueEntity(std::string_view text, size_t i) {
 
 void TXhtmlScanner::EndEntity(bool closed) {
   InEntity = false;
+  if (Math) {  // the reference's text joins the formula's
+    const size_t before = Output.size();
+    AppendEntityText(closed);
+    Math->AddText(std::string_view(Output).substr(before));
+    Output.resize(before);
+    return;
+  }
   if (PendingSeparator) SeparateFromPreviousText();
+  AppendEntityText(closed);
+}
+
+void TXhtmlScanner::AppendEntityText(bool closed) {
   if (closed && AppendReference(EntityName, 0)) return;
   Output += '&';
   AppendSourceText(EntityName);
@@ -447,7 +475,12 @@ void TXhtmlScanner::ActOnTag() {
     TagText.resize(blank);
   }
   std::string_view name = TagText;
+  const bool selfClosing = (!name.empty() && name.back() == '/') || (!Attributes.empty() && Attributes.back() == '/');
   if (name.size() > 1 && name.back() == '/') name.remove_suffix(1);  // <br/>
+  if (Math || LocalName(name) == "MATH") {
+    ActOnMathTag(name, selfClosing);
+    return;
+  }
 
   if (name.starts_with("!")) {
     if (Is(name, "!ENTITY")) {
@@ -648,6 +681,39 @@ void TXhtmlScanner::ActOnNav(std::string_view name) {
     TocNavStart = Output.size();
   }
   InPageListNav = HoldsWord(types, "PAGE-LIST");
+}
+
+// A formula is gathered whole and written as one piece of the line: its alt text when the book
+// gives one, else its annotation or linear form.
+void TXhtmlScanner::ActOnMathTag(std::string_view name, bool selfClosing) {
+  const bool end = name.starts_with('/');
+  const std::string_view local = LocalName(name);
+  if (!Math) {
+    if (end || selfClosing) return;
+    Math.emplace();
+    MathAltText.clear();
+    if (const std::optional<std::string> alt = TagAttribute("ALTTEXT")) AppendSourceText(Trim(*alt), MathAltText);
+    return;
+  }
+  if (end && local == "MATH") {
+    const std::string text = MathAltText.empty() ? Math->Linear() : MathAltText;
+    Math.reset();
+    if (text.empty()) return;
+    if (PendingSeparator) SeparateFromPreviousText();
+    if (!Output.empty() && !IsBlankOrLineEnd(Output.back())) Output += ' ';
+    Output += text;
+    PendingSeparator = ' ';
+    return;
+  }
+  if (end) {
+    Math->Close(local);
+    return;
+  }
+  Math->Open(local);
+  if (local == "ANNOTATION") {
+    if (const std::optional<std::string> encoding = TagAttribute("ENCODING")) Math->SetEncoding(*encoding);
+  }
+  if (selfClosing) Math->Close(local);
 }
 
 void TXhtmlScanner::AppendImage() {

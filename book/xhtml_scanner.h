@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "book/lvvars.h"
+#include "book/mathml_text.h"
 
 namespace book {
 
@@ -55,6 +56,7 @@ class TXhtmlScanner {
   void StartEntity();
   size_t ContinueEntity(std::string_view text, size_t i);
   void EndEntity(bool closed);
+  void AppendEntityText(bool closed);
   bool AppendReference(std::string_view name, int depth);
   void AppendEntityValue(std::string_view value, int depth);
   void Declare();
@@ -71,6 +73,7 @@ class TXhtmlScanner {
   void StartPageBreak(std::string_view name);
   void EndPageText();
   void AppendPageLine(std::string_view label);
+  void ActOnMathTag(std::string_view name, bool selfClosing);
   void AppendImage();
 
   TBookRun& Run;
@@ -105,6 +108,8 @@ class TXhtmlScanner {
   std::string LinkHref;
   size_t LinkTextFrom = 0;
   size_t ContentsLinks = 0;      // contents links closed so far
+  std::optional<TMathText> Math;  // the formula being read, from <math> to </math>
+  std::string MathAltText;
   std::string PageEndTag;        // the end tag of a page break whose text is its number
   size_t PageTextFrom = 0;
 };

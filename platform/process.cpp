@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/event_loop.h"
+
 namespace platform {
 
 namespace {
@@ -107,10 +109,22 @@ int ExitStatusOf(int wait_status) {
   return WEXITSTATUS(wait_status);
 }
 
+bool IsWebAddress(std::string_view target) {
+  return target.starts_with("http://") || target.starts_with("https://") || target.starts_with("www.");
+}
+
 bool IsAddress(std::string_view target) {
-  for (std::string_view prefix : {"http://", "https://", "ftp://", "file://", "mailto:", "www."})
+  if (IsWebAddress(target)) return true;
+  for (std::string_view prefix : {"ftp://", "file://", "mailto:"})
     if (target.starts_with(prefix)) return true;
   return false;
+}
+
+std::shared_ptr<ChildWatcher> WatchStartedProgram(int pid) {
+  // Never destroyed: at program exit the event loop the watchers belong to may already be gone.
+  static auto* started = new std::vector<std::shared_ptr<ChildWatcher>>;
+  std::erase_if(*started, [](const auto& watcher) { return watcher->finished(); });
+  return started->emplace_back(std::make_shared<ChildWatcher>(pid));
 }
 
 bool IsDocument(const std::string& file, const std::string& folder) {

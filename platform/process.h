@@ -2,11 +2,14 @@
 // Starting other programs: always with an argument vector (spawned directly, never through a shell),
 // detached from the terminal (own session, standard streams on /dev/null) so that they can neither
 // draw over the console screen nor read its keys.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+class ChildWatcher;
 
 // The outcome of a start: the child's process id, or -1 and the errno that prevented it (from
 // spawning, from changing to the working folder, or from exec).
@@ -33,8 +36,14 @@ TProcessStart StartProcess(const std::string& program, const std::vector<std::st
 // when a signal ended the process.
 int ExitStatusOf(int wait_status);
 
-// True for web and mail addresses ("http://", "https://", "ftp://", "file://", "mailto:", "www.").
+// True for a web address: "http://", "https://" or "www." (small letters) at the start.
+bool IsWebAddress(std::string_view target);
+// True for what an opener takes as an address: a web address, or "ftp://", "file://", "mailto:".
 bool IsAddress(std::string_view target);
+
+// Watches a started program until it ends, so that it is reaped, together with every other
+// program started and still running; the caller may keep the watcher to wait for this one.
+std::shared_ptr<ChildWatcher> WatchStartedProgram(int pid);
 
 // True when file names something to be opened rather than run: an address, or an existing file
 // (looked up in folder when relative) without execute permission.

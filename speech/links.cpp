@@ -3,9 +3,7 @@
 #include "speech/links.h"
 
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "console/settings.h"
 #include "platform/event_loop.h"
@@ -19,16 +17,6 @@ namespace speech {
 namespace {
 
 constexpr std::size_t kLongestTarget = 255;
-
-// Never destroyed: at program exit the event loop the watchers belong to may already be gone.
-std::vector<std::unique_ptr<platform::ChildWatcher>>& StartedPrograms() {
-  static auto* started = new std::vector<std::unique_ptr<platform::ChildWatcher>>;
-  return *started;
-}
-
-bool IsWebAddress(std::string_view target) {
-  return target.starts_with("http://") || target.starts_with("https://") || target.starts_with("www.");
-}
 
 // The three characters after the last dot of the file name; a dot in a folder name does not count.
 std::string ExtensionOf(std::string_view target) {
@@ -45,7 +33,7 @@ struct TLaunch {
 };
 
 TLaunch LaunchFor(const std::string& target, const std::string& folder) {
-  if (IsWebAddress(target)) return {console::ReadSuiteSetting("AUDIRA", "PROG.HTM"), true};
+  if (platform::IsWebAddress(target)) return {console::ReadSuiteSetting("AUDIRA", "PROG.HTM"), true};
   const std::string extension = ExtensionOf(target);
   if (extension == "EXE" || extension == "COM") {
     if (target.starts_with('/')) return {target, false};
@@ -67,10 +55,7 @@ void OpenLinkOrFile(std::string_view target_text) {
   const platform::TProcessStart start =
       launch.opens_target ? platform::OpenDocument(target, launch.program, {}, folder)
                           : platform::StartProcess(launch.program, {}, folder);
-  if (start.pid > 0) {
-    std::erase_if(StartedPrograms(), [](const auto& watcher) { return watcher->finished(); });
-    StartedPrograms().push_back(std::make_unique<platform::ChildWatcher>(start.pid));
-  }
+  if (start.pid > 0) platform::WatchStartedProgram(start.pid);
   WaitWhileSpeaking();
 }
 

@@ -129,6 +129,37 @@ TEST_F(XhtmlScanner, ShowsNothingABrowserHides) {
   for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, TDocumentRole::Plain), c.Expected) << c.What;
 }
 
+TEST_F(XhtmlScanner, MathmlBecomesALineAReaderCanFollow) {
+  const TScanCase cases[] = {
+      {"the alt text the book gives",
+       "<p>Seja <math alttext=\"x ao quadrado\"><msup><mi>x</mi><mn>2</mn></msup></math> dado.</p>",
+       "\r\nSeja x ao quadrado dado."},
+      {"a text annotation, plain text first",
+       "<math><semantics><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow>"
+       "<annotation encoding=\"application/x-tex\">a+b</annotation>"
+       "<annotation encoding=\"text/plain\">a mais b</annotation></semantics></math>",
+       "a mais b"},
+      {"fractions, roots and subscripts",
+       "<math><mrow><msub><mi>y</mi><mi>i</mi></msub><mo>=</mo><mfrac><mn>1</mn>"
+       "<msqrt><msub><mi>&#x3B4;</mi><mi>i</mi></msub></msqrt></mfrac></mrow></math>",
+       "y_i = (1)/(raiz(?_i))"},
+      {"superscripts of a group, roots with an index, rows in order",
+       "<math>\n  <msup><mi>x</mi><mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow></msup>\n  <mo>&#x2264;</mo>"
+       "<mroot><mi>x</mi><mn>3</mn></mroot><msubsup><mi>a</mi><mn>0</mn><mn>2</mn></msubsup></math>",
+       "x^(n + 1) <= raiz[3](x) a_0^2"},
+      {"a namespace prefix", "x<m:math><m:mfrac><m:mi>a</m:mi><m:mi>b</m:mi></m:mfrac></m:math>y", "x (a)/(b) y"},
+      {"a matrix", "<math><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>"
+       "<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable></math>", "a, b; c, d"},
+      {"an empty formula", "a<math/>b<math></math>c", "abc"},
+  };
+  for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, TDocumentRole::Plain), c.Expected) << c.What;
+  Run.Encoding = TTextEncoding::Utf8;
+  EXPECT_EQ(ConvertXhtml(Run, "<math><msub><mi>&#x3B4;</mi><mi>i</mi></msub><mo>&#x2264;</mo><mn>1</mn></math>",
+                         TDocumentRole::Plain),
+            "\xCE\xB4_i \xE2\x89\xA4 1")
+      << "the book's symbols kept in UTF-8";
+}
+
 TEST_F(XhtmlScanner, FindsEveryMarkupCharacterWhereverItStandsInALongRun) {
   // Runs of plain text are searched many bytes at a time; each markup character must still be
   // found at every offset, and bytes above 127 are plain text.

@@ -353,12 +353,27 @@ def ncx_without_guide(out):
     })
 
 
+def mathml(out):
+    """MathML without alt text: fractions, roots, sub- and superscripts in running text."""
+    chapters = [("c1", "cap1.xhtml", "application/xhtml+xml")]
+    formula = ('<math xmlns="http://www.w3.org/1998/Math/MathML"><mrow><msub><mi>y</mi><mi>i</mi></msub>'
+               '<mo>=</mo><mfrac><mn>1</mn><msqrt><msup><mi>x</mi><mn>2</mn></msup></msqrt></mfrac></mrow></math>')
+    write_epub(out, "mathml.epub", {
+        "OEBPS/content.opf": package("3.0", chapters, extra_items=(
+            '<item id="nav" href="nav.xhtml" media-type="application/xhtml+xml" properties="nav"/>')),
+        "OEBPS/toc.ncx": ncx([("Fórmulas", "cap1.xhtml")]),
+        "OEBPS/nav.xhtml": nav_document([("Fórmulas", "cap1.xhtml")]),
+        "OEBPS/cap1.xhtml": xhtml("Fórmulas", f'<h1>Fórmulas</h1>\n<p>Para cada linha vale {formula} enquanto '
+                                  'a soma cresce.</p>'),
+    })
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     for make in (internal_entities, references, minified, svg_pages, right_to_left, japanese_names,
                  utf16_documents, utf16_package, without_ncx, ligatures, spaces_in_names, missing_package,
-                 unreadable_spine, whole_file_contents, ncx_without_guide):
+                 unreadable_spine, whole_file_contents, ncx_without_guide, mathml):
         make(out)
 
 
