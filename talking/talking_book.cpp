@@ -179,6 +179,7 @@ TTalkingResult MakeTalkingBook(const TBookStructure& book, const TBookMetadata& 
   for (const TSection& section : book.Sections)
     for (const TPhrase& phrase : section.Phrases) total += phrase.Text.size();
   progress.Total = total;
+  platform::RemoveFoldersLeftBeside(folder);
   const std::string work = platform::MakeFolderBeside(folder);
   if (work.empty()) return TTalkingResult::WriteFailed;
   std::size_t lanes = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, book.Sections.size());
