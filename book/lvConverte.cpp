@@ -107,7 +107,8 @@ TExtraction StartExtraction(TBookRun& run) {
   TArchiveFault fault = TArchiveFault::None;
   run.Archive = TBookArchive::Open(run.BookPath, ExtractionLimitBytes(), fault);
   extraction.Failure = MessagesOf(fault);
-  extraction.Checked = fault != TArchiveFault::NotRegular && fault != TArchiveFault::Unreadable;
+  // An encrypted entry is told by the extraction's error, after the click, as a damaged one is.
+  extraction.Checked = fault == TArchiveFault::None || fault == TArchiveFault::Encrypted;
   return extraction;
 }
 

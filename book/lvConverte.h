@@ -16,7 +16,7 @@ struct TBookRun;
 struct TExtraction {
   using TMessage = std::pair<const char*, int>;  // a message key and its line ends
   std::vector<TMessage> Failure;                  // spoken in order; empty while all went well
-  bool Checked = false;                           // the archive passed its checks
+  bool Checked = false;                           // the archive is a zip whose names and sizes pass
 };
 
 // Extension test, the book's archive opened and checked and made the run's Archive; speaks

@@ -2,7 +2,6 @@
 // events for the keyboard, the waits for keys, and the signals that end the program.
 #include "console/console_input.h"
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -154,11 +153,11 @@ void ReadInput(platform::FdWatcher&, unsigned) {
 
 void WatchSignals() {
   signal_watchers.clear();
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
+  for (int signal_number : platform::kEndingSignals)
     signal_watchers.push_back(std::make_unique<platform::SignalWatcher>(
         signal_number, [signal_number] { CloseConsole(128 + signal_number); }));
   if (ActiveBackEnd() == ConsoleBackEnd::kTerminal)
-    signal_watchers.push_back(std::make_unique<platform::SignalWatcher>(SIGWINCH, [] {
+    signal_watchers.push_back(std::make_unique<platform::SignalWatcher>(platform::kWindowSizeSignal, [] {
       if (TScreenOutput* output = ActiveScreenOutput()) output->Resized();
     }));
 }

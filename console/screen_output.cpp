@@ -9,6 +9,7 @@
 #include "console/keyboard.h"
 #include "platform/clipboard.h"
 #include "platform/cp1252.h"
+#include "platform/environment.h"
 #include "platform/terminal.h"
 
 namespace console {
@@ -32,9 +33,8 @@ void AppendCursorPosition(std::string& out, int column, int row) {
 class TTerminalOutput : public TScreenOutput {
  public:
   TTerminalOutput() {
-    const char* term = std::getenv("TERM");
     // The Linux console knows neither modified-key reports nor the keyboard protocol query.
-    linux_console_ = term && std::string_view(term).starts_with("linux");
+    linux_console_ = platform::EnvironmentValue("TERM").starts_with("linux");
     std::string setup = kSetup;
     if (!linux_console_) setup += kExtendedKeys;
     platform::EnterTerminalMode(kInputFd, kOutputFd, setup, RestoreSequence());

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/environment.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
@@ -15,22 +16,17 @@ namespace {
 constexpr std::size_t SettingBufferSize = 50000;
 constexpr std::size_t DirectBufferSize = 80;
 
-std::string FromEnvironment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 std::string WithoutTrailingSlash(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
 }
 
 std::string UserSettingsFolder() {
-  if (std::string overridden = FromEnvironment("AUDIRA_CONFIG"); !overridden.empty())
+  if (std::string overridden = platform::EnvironmentValue("AUDIRA_CONFIG"); !overridden.empty())
     return WithoutTrailingSlash(overridden);
-  if (std::string config = FromEnvironment("XDG_CONFIG_HOME"); !config.empty() && config[0] == '/')
+  if (std::string config = platform::EnvironmentValue("XDG_CONFIG_HOME"); !config.empty() && config[0] == '/')
     return WithoutTrailingSlash(config) + "/audira";
-  return WithoutTrailingSlash(FromEnvironment("HOME")) + "/.config/audira";
+  return WithoutTrailingSlash(platform::EnvironmentValue("HOME")) + "/.config/audira";
 }
 
 std::string SettingsFilePath() { return FindSettingsFolder() + "/" + SettingsFileName; }
@@ -80,7 +76,7 @@ std::string SuiteProgramFolder(const std::string& program_folder) {
 }  // namespace
 
 std::string SystemSettingsFolder() {
-  if (std::string overridden = FromEnvironment("AUDIRA_SYSTEM"); !overridden.empty())
+  if (std::string overridden = platform::EnvironmentValue("AUDIRA_SYSTEM"); !overridden.empty())
     return WithoutTrailingSlash(overridden);
   return "/etc/audira";
 }

@@ -7,6 +7,7 @@
 // and runs the callbacks of what is ready. Only PostWakeup and RunOnLoop may be called
 // from other threads.
 #include <chrono>
+#include <csignal>
 #include <functional>
 
 namespace platform {
@@ -59,6 +60,11 @@ class Timer {
 // Runs callback on the loop after the signal arrived (the handler itself only writes the
 // signal number into the self-pipe). One watcher per signal; the previous disposition is
 // put back when the watcher goes.
+// The signals that end a program run from a terminal (interrupt, termination, hang-up), and the
+// one telling that the terminal's size changed.
+inline constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+inline constexpr int kWindowSizeSignal = SIGWINCH;
+
 class SignalWatcher {
  public:
   SignalWatcher(int signal_number, std::function<void()> callback);

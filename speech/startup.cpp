@@ -9,6 +9,7 @@
 #include "engines/dispatcher.h"
 #include "engines/missing_engine.h"
 #include "engines/own_tts_adapter.h"
+#include "engines/system_voices.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "sound/device_sink.h"
@@ -16,7 +17,6 @@
 #include "speech/speak_control.h"
 #include "speech/speak_sounds.h"
 #include "speech/state.h"
-#include "speech/system_voices.h"
 #include "speech/tones.h"
 
 namespace speech {
@@ -69,7 +69,7 @@ void SpeechModuleStart() {
   sound::WaveModuleStart();
   console::AddCloseHandler(sound::WaveModuleEnd);
   console::SetToneFunctions(StartTone, StopTone);
-  InstallSystemVoices();
+  engines::InstallSystemVoices();
   static sound::TDeviceSink own_engine_output(sound::TDeviceSink::TSpeed::kAsRecorded);
   engines::InstallOwnTtsAdapter(own_engine_output);
   EchoTyping = FirstIsS(console::ReadSuiteSettingDefault("AUDIRA", "FALANDO", "Sim"));

@@ -169,7 +169,7 @@ class TXmlParser {
   bool ExternalEntityText(const TEntityDef& entity, std::string& text);
   const char* SkipParamRef(const char* percent);
 
-  // Document type declaration (dtd.cpp).
+  // Document type declaration (doctype_reading.cpp).
   void ReadDoctype(const char* pos);
   void KeepDoctypeSource(const char* end);
   const char* ReadElementDecl(const char* pos);

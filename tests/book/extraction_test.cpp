@@ -246,6 +246,7 @@ TEST_F(ExtractionTest, RefusalsSpeakTheirMessages) {
     const char* file;
     std::string bytes;
     std::string screen;
+    bool clicked = false;  // the click of work started: the names and sizes passed
   } cases[] = {
       {"livro.zip", ZipBytes({{"a", "x"}}), "Tipo de arquivo n\xE3o suportado.|"},
       {"texto.epub", "isto n\xE3o \xE9 um zip",
@@ -262,7 +263,7 @@ TEST_F(ExtractionTest, RefusalsSpeakTheirMessages) {
       {"vms.epub", ZipBytes({vms_link}), hostile},
       {"ntfs.epub", ZipBytes({ntfs_link}), hostile},
       {"fifo.epub", ZipBytes({{"fila", "", 0010644}}), hostile},
-      {"cifrado.epub", ZipBytes({encrypted}), "Erro na extra\xE7\xE3o do arquivo|"},
+      {"cifrado.epub", ZipBytes({encrypted}), "Erro na extra\xE7\xE3o do arquivo|", true},
       {"bomba.epub", ZipBytes({{"a", "x", 0100644, 0xF0000000}}), large},
       // Two zip64 entries of 2^63 bytes: the sum does not wrap around to a small size.
       {"dois.epub", std::string(), large},
@@ -270,8 +271,10 @@ TEST_F(ExtractionTest, RefusalsSpeakTheirMessages) {
   cases[std::size(cases) - 1].bytes = Read(LIVRAUD_SOURCE_DIR "/tests/fuzz/crashes/zip_listing/two_entries_of_2_63_bytes.epub");
   for (const auto& c : cases) {
     console::ClearScreen();
+    const std::size_t clicks = Logged("note click").size();
     EXPECT_FALSE(Extract(Write(c.file, c.bytes))) << c.file;
     EXPECT_EQ(Screen(), c.screen) << c.file;
+    EXPECT_EQ(Logged("note click").size(), clicks + (c.clicked ? 1 : 0)) << c.file;
     EXPECT_FALSE(run_.Archive) << c.file;
   }
   EXPECT_FALSE(fs::exists(dir_ / "fuga.txt"));

@@ -108,6 +108,12 @@ check "SIGTERM: the old text or the whole new one" \
 check "SIGTERM: no temporary text left" test -z "$(ls "$work/c" | grep '\.tmp$')"
 check "SIGTERM: nothing in the temporary folder" test -z "$(ls -A "$work/tmp")"
 
+# A temporary folder whose name holds a double quote changes nothing: nothing goes there.
+mkdir -p "$work/tmp/com \"aspas\""
+TMPDIR="$work/tmp/com \"aspas\"" "$livraud" "$work/a/livro.epub" "$work/a/aspas.txt" </dev/null >/dev/null 2>&1
+check "a temporary folder named with a double quote: the book converted" cmp -s "$work/a/livro.txt" "$work/a/aspas.txt"
+rmdir "$work/tmp/com \"aspas\""
+
 # What a writer killed by SIGKILL leaves under its temporary name goes with the next run.
 printf 'meio texto' >"$work/a/livro.txt.0badcafe.tmp"
 printf 'outro' >"$work/a/outro.txt.0badcafe.tmp"

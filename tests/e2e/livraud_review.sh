@@ -18,6 +18,8 @@ wait_for '^Informe o nome do livro:' >/dev/null
 keys Down Enter
 wait_for 'Extrai imagens' >/dev/null
 keys Enter
+wait_for 'livro falado' >/dev/null
+keys Enter
 check "output name question" wait_for 'Informe o nome do arquivo de texto a salvar:'
 sleep 0.5
 screen > "$work/before"

@@ -7,14 +7,14 @@
 #include <chrono>
 #include <cmath>
 
-#include "tests/sound/capture_fixture.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/message_pump.h"
 #include "engines/dispatcher.h"
+#include "engines/system_voices.h"
 #include "platform/event_loop.h"
 #include "platform/wave_header.h"
-#include "speech/system_voices.h"
+#include "tests/sound/capture_fixture.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ double Since(Clock::time_point start) {
 class EspeakVoices : public speech_test::CaptureTest {
  protected:
   void SetUp() override {
-    speech::InstallSystemVoices();
+    engines::InstallSystemVoices();
     StartCapture();
   }
   void TearDown() override {

@@ -7,13 +7,13 @@
 #include <chrono>
 #include <memory>
 
-#include "tests/sound/capture_fixture.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/message_pump.h"
 #include "engines/dispatcher.h"
-#include "speech/system_voices.h"
+#include "engines/system_voices.h"
 #include "speech_dispatcher_daemon.h"
+#include "tests/sound/capture_fixture.h"
 #include "tests/support/scoped_env.h"
 
 namespace {
@@ -34,7 +34,7 @@ class SpeechDispatcherVoices : public speech_test::CaptureTest {
   void SetUp() override {
     ASSERT_TRUE(daemon_->running()) << "speech-dispatcher did not start";
     ::setenv("SPEECHD_ADDRESS", daemon_->address().c_str(), 1);
-    speech::InstallSystemVoices();
+    engines::InstallSystemVoices();
     StartCapture();
   }
   void TearDown() override {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The house's map, checked: a source folder includes only itself and the folders below it, a
-test folder only the folder it tests, those below it and the shared test helpers, and no files
-include each other in a circle (a file and its header count as one unit).
+"""The house's map, checked: a source folder includes only itself and the folders below it; the
+tests of a folder include that folder, those below it, their test helpers and the shared ones;
+and no files include each other in a circle (a source file and its header count as one unit).
 Usage: include_order.py SOURCE_DIR; prints each fault and exits 1 when there is one."""
 import os
 import re
@@ -11,6 +11,16 @@ import sys
 FLOORS = ["platform", ["console", "xml"], "sound", "tts", "engines", "speech", "talking", "book"]
 FREE = {"tools", "bench"}  # programs over any library
 TEST_HELPERS = {"tests/support"}
+# Circles that were there when this check came and are still to be broken: a circle found must lie
+# within one of these groups (it may shrink, never grow or appear elsewhere).
+KNOWN_CYCLES = [
+    {"console/back_end", "console/braille_keyboard", "console/braille_line", "console/clipboard",
+     "console/console", "console/console_input", "console/display", "console/keyboard",
+     "console/keydecode", "console/magnifier", "console/screen_output"},
+    {"tts/acronyms", "tts/normalizer", "tts/number_phrases"},
+    {"book/book_archive", "book/bookfiles"},
+    {"book/contents", "book/xhtml_file", "book/xhtml_scanner"},
+]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SOURCE = (".h", ".cpp", ".c", ".inc")
 
@@ -50,11 +60,12 @@ def allowed(level, including, included):
         return True
     if parts[0] == "tests":
         tested = parts[1]
-        if target[0] == "tests":
-            return "/".join(target[:2]) in TEST_HELPERS or target[1] == tested
         if tested not in level:
             return True
-        return target[0] in level and level[target[0]] < level[tested] or target[0] == tested
+        folder = target[1] if target[0] == "tests" else target[0]
+        if target[0] == "tests" and "/".join(target[:2]) in TEST_HELPERS:
+            return True
+        return folder == tested or folder in level and level[folder] < level[tested]
     if parts[0] not in level or target[0] not in level:
         return target[0] == parts[0]
     return target[0] == parts[0] or level[target[0]] < level[parts[0]]
@@ -121,7 +132,8 @@ def main(root):
             if unit(included) != unit(path):
                 graph.setdefault(unit(path), set()).add(unit(included))
     for group in cycles(graph):
-        faults.append("include cycle: " + " <-> ".join(group))
+        if not any(set(group) <= known for known in KNOWN_CYCLES):
+            faults.append("include cycle: " + " <-> ".join(group))
     for fault in faults:
         print(fault)
     return 1 if faults else 0

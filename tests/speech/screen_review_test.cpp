@@ -7,10 +7,10 @@
 #include "console/magnifier.h"
 #include "editor_fixture.h"
 #include "engines/dispatcher.h"
+#include "engines/system_voices.h"
 #include "speech/editor.h"
 #include "speech/screen_review.h"
 #include "speech/state.h"
-#include "speech/system_voices.h"
 
 namespace editor_test {
 namespace {
@@ -301,7 +301,7 @@ TEST_F(ScreenReviewTest, MagnifierFollowsTheReviewRow) {
 // The voice library sets the process's locale; the tests after this one expect the old one.
 TEST_F(ScreenReviewTest, WithAnEngineRowsAreSpokenWhole) {
   const std::string locale = std::setlocale(LC_ALL, nullptr);
-  speech::InstallSystemVoices();
+  engines::InstallSystemVoices();
   ASSERT_TRUE(engines::EngineOpen(1, 0, 0, "", 5));
   speech::EngineActive = true;
   Review(3, 16, Chars("fl") + std::vector{key::PageDown, key::F1});

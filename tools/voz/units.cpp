@@ -56,8 +56,10 @@ const std::vector<TPart> kConsonants = {
 };
 
 // How the prosodic classes are spoken, each as a monotone: unstressed syllables (no class
-// letter), stressed ones (T) higher and slower, the unstressed end of a word (F) lower.
-constexpr TVoicing kPretonic{185, 60, 0}, kStressed{150, 73, 0}, kFinal{185, 50, 0};
+// letter), stressed ones (T) slower and a little higher, the unstressed end of a word (F) a
+// little lower; near enough (about 100, 104 and 96 Hz) that units of any two classes meet within
+// 1.5 semitones, the stress heard by its length.
+constexpr TVoicing kPretonic{185, 60, 0}, kStressed{150, 63, 0}, kFinal{185, 57, 0};
 
 // Whether an onset goes with a nucleus: tch and dj are only made before an i.
 bool Fits(const TPart& onset, const TPart& nucleus) {
