@@ -30,6 +30,19 @@ std::string MakeFolderBeside(const std::string& target) {
   return name;
 }
 
+void RemoveFoldersLeftBeside(const std::string& target) {
+  const fs::path place(target);
+  const std::string prefix = place.filename().string() + ".parcial-";
+  std::error_code error;
+  fs::path folder = place.parent_path().empty() ? fs::path(".") : place.parent_path();
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+        entry.is_directory(error) && !entry.is_symlink(error))
+      RemoveFolder(entry.path().string());
+  }
+}
+
 bool PutFolderInPlace(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
     RemoveFolder(from);  // now the old folder

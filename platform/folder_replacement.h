@@ -10,6 +10,8 @@ namespace platform {
 // Makes a new folder "<target>.parcial-XXXXXX" (readable by its owner only until it is put in
 // place); empty when it cannot be made.
 std::string MakeFolderBeside(const std::string& target);
+// Removes the folders "<target>.parcial-XXXXXX" that a run killed before it could clean up left.
+void RemoveFoldersLeftBeside(const std::string& target);
 // Puts folder `from` in the place of `to`, removing what `to` held; false (both left as they
 // were) when that fails.
 bool PutFolderInPlace(const std::string& from, const std::string& to);

@@ -37,6 +37,8 @@ bool Mp3FileWriter::Open(const std::string& path, int rate, const TMp3Tags& tags
   lame_set_mode(lame, MONO);
   lame_set_VBR(lame, vbr_off);
   lame_set_brate(lame, rate <= 16000 ? 48 : 64);
+  // The encoder's fast search: half the work of its default, and no loss a voice would show.
+  lame_set_quality(lame, 7);
   lame_set_bWriteVbrTag(lame, 1);
   lame_set_write_id3tag_automatic(lame, 0);
   id3tag_init(lame);

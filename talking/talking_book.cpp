@@ -1,7 +1,10 @@
 // The workers that make a talking book, and the folder it is made in.
 #include "talking/talking_book.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -34,6 +37,11 @@ class TPhraseQueue {
     ready_.notify_one();
     return true;
   }
+  // Push would wait for room.
+  bool Full() {
+    std::lock_guard lock(mutex_);
+    return !closed_ && phrases_.size() >= kCapacity;
+  }
   // Nothing once the queue is closed and empty.
   std::optional<TSpokenPhrase> Pop() {
     std::unique_lock lock(mutex_);
@@ -64,32 +72,46 @@ const TPhrase* NextPhrase(const TSection& section, std::size_t i) {
   return i + 1 < section.Phrases.size() ? &section.Phrases[i + 1] : nullptr;
 }
 
+// The sections are shared out among lanes, one per core: lane k encodes sections k, k + lanes,
+// ... on a thread of its own, and the one voice speaks a phrase for each lane in turn, so that
+// every lane's encoder has work while the voice (the quicker of the two) runs ahead of them all.
 class TBookMaker {
  public:
   TBookMaker(const TBookStructure& book, const TBookMetadata& metadata, TBookVoice& voice,
-             std::string folder, TTalkingProgress& progress)
-      : book_(book), metadata_(metadata), voice_(voice), folder_(std::move(folder)), progress_(progress) {}
-
-  void Speak() {
-    for (std::size_t s = 0; s < book_.Sections.size(); ++s) {
-      const TSection& section = book_.Sections[s];
-      for (std::size_t i = 0; i < section.Phrases.size(); ++i) {
-        TSpokenPhrase spoken{s, i, {}, PauseAfter(section.Phrases[i], NextPhrase(section, i), voice_.Rate())};
-        spoken.Audio.Format = {voice_.Rate(), 16, 1};
-        if (progress_.Cancel || !voice_.Speak(section.Phrases[i], spoken.Audio)) {
-          if (!progress_.Cancel) voice_failed_ = true;
-          queue_.Close(true);
-          return;
-        }
-        if (!queue_.Push(std::move(spoken))) return;
-      }
-    }
-    queue_.Close(false);
+             std::string folder, TTalkingProgress& progress, std::size_t lanes)
+      : book_(book), metadata_(metadata), voice_(voice), folder_(std::move(folder)), progress_(progress),
+        audio_(book.Sections.size()) {
+    for (std::size_t k = 0; k < lanes; ++k) queues_.push_back(std::make_unique<TPhraseQueue>());
   }
 
-  void Encode() {
+  std::size_t Lanes() const { return queues_.size(); }
+
+  void Speak() {
+    const std::size_t lanes = Lanes(), sections = book_.Sections.size();
+    std::vector<std::size_t> section(lanes), phrase(lanes, 0);
+    for (std::size_t k = 0; k < lanes; ++k) section[k] = k;
+    for (bool left = true; left;) {
+      left = false;
+      bool spoken_any = false;
+      for (std::size_t k = 0; k < lanes; ++k) {
+        if (section[k] >= sections) continue;
+        left = true;
+        if (queues_[k]->Full()) continue;
+        if (!SpeakPhrase(section[k], phrase[k], *queues_[k])) return Stop();
+        spoken_any = true;
+        if (++phrase[k] == book_.Sections[section[k]].Phrases.size()) {
+          section[k] += lanes;
+          phrase[k] = 0;
+        }
+      }
+      if (left && !spoken_any) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (auto& queue : queues_) queue->Close(false);
+  }
+
+  void Encode(std::size_t lane) {
     TSectionEncoder encoder;
-    while (std::optional<TSpokenPhrase> spoken = queue_.Pop()) {
+    while (std::optional<TSpokenPhrase> spoken = queues_[lane]->Pop()) {
       const TSection& section = book_.Sections[spoken->Section];
       bool ok = true;
       if (spoken->Phrase == 0)
@@ -101,34 +123,49 @@ class TBookMaker {
       progress_.Done += section.Phrases[spoken->Phrase].Text.size();
       if (ok && spoken->Phrase + 1 == section.Phrases.size()) {
         ok = encoder.Finish();
-        audio_.push_back(encoder.Audio());
+        audio_[spoken->Section] = encoder.Audio();
         ++progress_.SectionsDone;
       }
-      if (!ok || progress_.Cancel) {
-        write_failed_ = !ok;
-        queue_.Close(true);
-        return;
-      }
+      if (!ok) write_failed_ = true;
+      if (!ok || progress_.Cancel) return Stop();
     }
   }
 
   TTalkingResult Result() const {
     if (progress_.Cancel) return TTalkingResult::Cancelled;
     if (voice_failed_) return TTalkingResult::VoiceFailed;
-    if (write_failed_ || audio_.size() != book_.Sections.size()) return TTalkingResult::WriteFailed;
+    if (write_failed_ || progress_.SectionsDone != book_.Sections.size()) return TTalkingResult::WriteFailed;
     return TTalkingResult::Made;
   }
   const std::vector<TSectionAudio>& Audio() const { return audio_; }
 
  private:
+  // Speaks one phrase into the lane's queue; false when the voice failed or the work stopped.
+  bool SpeakPhrase(std::size_t s, std::size_t i, TPhraseQueue& queue) {
+    const TSection& section = book_.Sections[s];
+    TSpokenPhrase spoken{s, i, {}, PauseAfter(section.Phrases[i], NextPhrase(section, i), voice_.Rate())};
+    spoken.Audio.Format = {voice_.Rate(), 16, 1};
+    if (progress_.Cancel || write_failed_) return false;
+    if (!voice_.Speak(section.Phrases[i], spoken.Audio)) {
+      voice_failed_ = true;
+      return false;
+    }
+    return queue.Push(std::move(spoken));
+  }
+
+  // Every lane stops, what waits in the queues forgotten.
+  void Stop() {
+    for (auto& queue : queues_) queue->Close(true);
+  }
+
   const TBookStructure& book_;
   const TBookMetadata& metadata_;
   TBookVoice& voice_;
   std::string folder_;
   TTalkingProgress& progress_;
-  TPhraseQueue queue_;
+  std::vector<std::unique_ptr<TPhraseQueue>> queues_;
   std::vector<TSectionAudio> audio_;
-  bool voice_failed_ = false, write_failed_ = false;
+  std::atomic<bool> voice_failed_{false}, write_failed_{false};
 };
 
 }  // namespace
@@ -142,15 +179,17 @@ TTalkingResult MakeTalkingBook(const TBookStructure& book, const TBookMetadata& 
   for (const TSection& section : book.Sections)
     for (const TPhrase& phrase : section.Phrases) total += phrase.Text.size();
   progress.Total = total;
+  platform::RemoveFoldersLeftBeside(folder);
   const std::string work = platform::MakeFolderBeside(folder);
   if (work.empty()) return TTalkingResult::WriteFailed;
-  TBookMaker maker(book, metadata, voice, work, progress);
-  std::atomic<int> running{2};
-  std::thread speaker([&] { maker.Speak(); --running; });
-  std::thread encoder([&] { maker.Encode(); --running; });
+  std::size_t lanes = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, book.Sections.size());
+  TBookMaker maker(book, metadata, voice, work, progress, lanes);
+  std::atomic<std::size_t> running{1 + lanes};
+  std::vector<std::thread> threads;
+  threads.emplace_back([&] { maker.Speak(); --running; });
+  for (std::size_t k = 0; k < lanes; ++k) threads.emplace_back([&, k] { maker.Encode(k); --running; });
   while (running > 0) wait();
-  speaker.join();
-  encoder.join();
+  for (std::thread& thread : threads) thread.join();
   TTalkingResult result = maker.Result();
   if (result == TTalkingResult::Made &&
       !(WriteDaisyBook(work, book, maker.Audio(), metadata, playlist) && platform::PutFolderInPlace(work, folder)))

@@ -1,9 +1,10 @@
 #pragma once
-// Making a talking book: the voice speaks every phrase on one worker thread while another
-// encodes the audio of each section, the queue between them bounded so that memory stays small
-// whatever the book's length; then the DAISY files are written. The book is made in a folder
+// Making a talking book: the voice speaks every phrase on one worker thread while others, one
+// per core, encode the sections' audio, the queues between them bounded so that memory stays
+// small whatever the book's length; then the DAISY files are written. The book is made in a folder
 // beside its place and takes that place only when complete; a cancelled or failed book leaves
-// nothing behind and the old book, if any, whole.
+// nothing behind and the old book, if any, whole, and what a killed run left is removed by the
+// next.
 #include <atomic>
 #include <cstdint>
 #include <functional>

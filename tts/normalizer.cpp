@@ -144,6 +144,26 @@ char NeighbourAt(const std::string& text, size_t pos, int step) {
   return '\0';
 }
 
+// What a character other than a letter or a digit is read as: kept punctuation as itself, line
+// ends and quotes as nothing, dashes as a pause (or "a" between numbers), brackets as
+// parentheses, and the rest by name.
+std::string SymbolReading(const std::string& s, size_t pos) {
+  const char c = s[pos - 1];
+  const bool betweenNumbers = platform::IsAsciiDigit(NeighbourAt(s, pos, -1)) &&
+                              platform::IsAsciiDigit(NeighbourAt(s, pos, +1));
+  if (InClass(kKeptPunctuation, c)) return std::string(1, c);
+  if (c == '\t' || c == '\n' || c == '\r') return "";
+  if (InClass(kQuotes, c) || c == '*') return " ";
+  if (InClass(kDashes, c)) return betweenNumbers ? " a " : " , ";
+  if (c == '[' || c == '{') return " ( ";
+  if (c == ']' || c == '}') return " ) ";
+  if (c == '&') return " e ";
+  if (c == '=') return " igual a ";
+  if (c == '/' && pos > 1 && pos < s.size() && IsLetter(s[pos - 2]) && IsLetter(s[pos])) return " ";
+  if (c == kTimes[0] && betweenNumbers) return " por ";
+  return ' ' + CharacterName(c) + ' ';
+}
+
 }  // namespace
 
 bool IsLetter(char c) { return InClass(kLetters, c); }
@@ -266,32 +286,8 @@ std::string NormalizeText(const std::string& input) {
     } else if (c == '.' && (IsLetter(at(pos + 1)) || platform::IsAsciiDigit(at(pos + 1)))) {
       out += " ponto ";
       ++pos;
-    } else if (InClass(kKeptPunctuation, c)) {
-      out += c;
-      ++pos;
-    } else if (c == '\t' || c == '\n' || c == '\r' || InClass(kQuotes, c) || c == '*') {
-      out += c == '\t' || c == '\n' || c == '\r' ? "" : " ";
-      ++pos;
-    } else if (InClass(kDashes, c)) {
-      const bool range = platform::IsAsciiDigit(NeighbourAt(s, pos, -1)) &&
-                         platform::IsAsciiDigit(NeighbourAt(s, pos, +1));
-      out += range ? " a " : " , ";
-      ++pos;
-    } else if (c == '[' || c == '{' || c == ']' || c == '}') {
-      out += c == '[' || c == '{' ? " ( " : " ) ";
-      ++pos;
-    } else if (c == '&' || c == '=') {
-      out += c == '&' ? " e " : " igual a ";
-      ++pos;
-    } else if (c == '/' && IsLetter(at(pos - 1)) && IsLetter(at(pos + 1))) {
-      out += ' ';
-      ++pos;
-    } else if (c == kTimes[0] && platform::IsAsciiDigit(NeighbourAt(s, pos, -1)) &&
-               platform::IsAsciiDigit(NeighbourAt(s, pos, +1))) {
-      out += " por ";
-      ++pos;
     } else {
-      out += ' ' + CharacterName(c) + ' ';
+      out += SymbolReading(s, pos);
       ++pos;
     }
     if (pos != before && c != ' ') previousWord.clear();

@@ -150,4 +150,18 @@ import sys; sys.exit(not (p - fill) * 0.99 <= $total <= p * 1.01)"
   check "$voice: bookmark written on quit" grep -q 'bookmark' "$home/.daisy-player/Viagem ao Sertão"
 done
 
+# Speech Dispatcher cannot hand its audio over: said so, and eSpeak NG reads the book. A killed
+# run's partial folder is cleared by the next run, and an old book is replaced whole.
+printf '[TRADUTOR]\nSAIDADEAUDIO=silencio\nSAPI=S\n[SERVFALA]\nTIPOSAPI=4\n[AUDIRA]\nTEMPOESPERAPROGVOLTAR=0\n' \
+  > "$work/config/Audira.ini"
+mkdir -p "$work/espeak_falado.parcial-AbC123"
+touch "$work/espeak_falado/antigo.txt"
+out=$("$livraud" --falado "$books/falado.epub" "$work/espeak.txt" </dev/null 2>&1); rc=$?
+check "speech dispatcher: converted" test "$rc" -eq 0
+check "speech dispatcher: said unable" grep -q 'não grava áudio' <<<"$out"
+check "speech dispatcher: eSpeak NG reads instead" grep -q 'ncc:narrator" content="eSpeak NG' "$work/espeak_falado/ncc.html"
+check "a killed run's partial folder cleared" test ! -e "$work/espeak_falado.parcial-AbC123"
+check "the old book replaced whole" test ! -e "$work/espeak_falado/antigo.txt"
+check "the new book sound" "$verdaisy" "$work/espeak_falado"
+
 finish
