@@ -62,6 +62,7 @@ std::unique_ptr<TBookArchive> TBookArchive::Open(const std::string& path, std::u
   fault = TArchiveFault::None;
   const zip_int64_t count = zip_get_num_entries(opened, 0);
   archive->EntryCount = static_cast<std::size_t>(count < 0 ? 0 : count);
+  archive->Counted.assign(archive->EntryCount, false);
   std::uint64_t expanded = 0;
   for (zip_int64_t entry = 0; entry < count; ++entry) {
     zip_stat_t stat;
@@ -105,7 +106,8 @@ bool TBookArchive::Read(std::size_t entry, std::string& bytes) {
   zip_stat_t stat;
   if (zip_stat_index(Archive, entry, 0, &stat) != 0) return Failed(TArchiveFault::Damaged);
   const std::uint64_t size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
-  if (size > Limit - Inflated) return Failed(TArchiveFault::TooLarge);
+  const bool counted = entry < Counted.size() && Counted[entry];
+  if (!counted && size > Limit - Inflated) return Failed(TArchiveFault::TooLarge);
   const bool deflated = (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_DEFLATE &&
                         (stat.valid & ZIP_STAT_COMP_SIZE) && (stat.valid & ZIP_STAT_CRC) && Decompressor;
   const bool read = deflated ? Inflate(entry, stat.comp_size, size, stat.crc, bytes) : ReadThroughLibzip(entry, size, bytes);
@@ -113,7 +115,10 @@ bool TBookArchive::Read(std::size_t entry, std::string& bytes) {
     bytes.clear();
     return false;
   }
-  Inflated += bytes.size();
+  if (!counted && entry < Counted.size()) {
+    Inflated += bytes.size();
+    Counted[entry] = true;
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "book/bookfiles.h"
 
@@ -49,7 +50,8 @@ class TBookArchive {
   std::uint64_t SizeOf(std::size_t entry) const;
 
   // The entry's bytes, inflated and checked; false, with Fault set, when they are damaged or the
-  // bytes inflated in the run pass the limit. Only one thread reads at a time.
+  // bytes inflated from the archive pass the limit (an entry read again counts once). Only one
+  // thread reads at a time.
   bool Read(std::size_t entry, std::string& bytes);
   TArchiveFault Fault() const { return FirstFault; }
 
@@ -68,7 +70,8 @@ class TBookArchive {
   TBookNames Files;
   std::size_t EntryCount = 0;
   std::uint64_t Limit;
-  std::uint64_t Inflated = 0;
+  std::uint64_t Inflated = 0;   // each entry's bytes counted once, however often it is read
+  std::vector<bool> Counted;    // by entry
   TArchiveFault FirstFault = TArchiveFault::None;
 };
 

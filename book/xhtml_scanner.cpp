@@ -1,6 +1,7 @@
 #include "book/xhtml_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -114,14 +115,18 @@ std::string QuotedValueAfter(std::string_view attributes, std::string_view key) 
 // Blocks: a browser starts a new line where one starts or ends. (P, LI, BR, the headings and
 // TR have marks or line ends of their own too.)
 bool IsBlockTag(std::string_view name) {
-  static constexpr std::string_view blocks[] = {
-      "P",       "DIV",     "SECTION", "ARTICLE",  "ASIDE",      "HEADER",     "FOOTER",  "NAV",    "MAIN",
-      "LI",      "TR",      "DT",      "DD",       "DL",         "UL",         "OL",      "MENU",   "FIGCAPTION",
-      "FIGURE",  "BLOCKQUOTE", "H1",   "H2",       "H3",         "H4",         "H5",      "H6",     "HGROUP",
-      "TEXT",    "CAPTION", "ADDRESS", "TABLE",    "PRE",        "TBODY",      "THEAD",   "TFOOT",  "BODY",
-      "DESC",    "FIELDSET", "LEGEND", "DETAILS",  "SUMMARY",    "CENTER",     "HR"};
+  static constexpr auto blocks = [] {
+    std::array<std::string_view, 43> names = {
+        "P",       "DIV",     "SECTION", "ARTICLE",  "ASIDE",      "HEADER",     "FOOTER",  "NAV",    "MAIN",
+        "LI",      "TR",      "DT",      "DD",       "DL",         "UL",         "OL",      "MENU",   "FIGCAPTION",
+        "FIGURE",  "BLOCKQUOTE", "H1",   "H2",       "H3",         "H4",         "H5",      "H6",     "HGROUP",
+        "TEXT",    "CAPTION", "ADDRESS", "TABLE",    "PRE",        "TBODY",      "THEAD",   "TFOOT",  "BODY",
+        "DESC",    "FIELDSET", "LEGEND", "DETAILS",  "SUMMARY",    "CENTER",     "HR"};
+    std::sort(names.begin(), names.end());
+    return names;
+  }();
   if (name.starts_with('/')) name.remove_prefix(1);
-  return std::find(std::begin(blocks), std::end(blocks), name) != std::end(blocks);
+  return std::binary_search(blocks.begin(), blocks.end(), name);
 }
 
 // A tag's name without its '/' and namespace prefix (M:MFRAC is MFRAC).
@@ -224,6 +229,7 @@ void TXhtmlScanner::Feed(std::string_view text) {
 
 void TXhtmlScanner::Finish() {
   if (InEntity) EndEntity(false);
+  if (Math) EndMath();  // a formula the document leaves open still shows
   if (Role == TDocumentRole::NavigationOnly) {
     const size_t end = std::min(InTocNav ? Output.size() : TocNavEnd, Output.size());
     const size_t start = std::min(TocNavStart.value_or(end), end);
@@ -270,6 +276,11 @@ void TXhtmlScanner::AppendToTag(std::string_view text) {
     return;
   }
   // A quote after '=' opens an attribute value, in which '<' and '>' are the value's letters.
+  if (!TagQuote && text.find_first_of("\"'") == std::string_view::npos) {
+    const size_t last = text.find_last_not_of(" \t");
+    if (last != std::string_view::npos) TagLastChar = text[last];
+    return;
+  }
   for (char c : text) {
     if (TagQuote) {
       if (c == TagQuote) TagQuote = 0;
@@ -696,13 +707,7 @@ void TXhtmlScanner::ActOnMathTag(std::string_view name, bool selfClosing) {
     return;
   }
   if (end && local == "MATH") {
-    const std::string text = MathAltText.empty() ? Math->Linear() : MathAltText;
-    Math.reset();
-    if (text.empty()) return;
-    if (PendingSeparator) SeparateFromPreviousText();
-    if (!Output.empty() && !IsBlankOrLineEnd(Output.back())) Output += ' ';
-    Output += text;
-    PendingSeparator = ' ';
+    EndMath();
     return;
   }
   if (end) {
@@ -714,6 +719,16 @@ void TXhtmlScanner::ActOnMathTag(std::string_view name, bool selfClosing) {
     if (const std::optional<std::string> encoding = TagAttribute("ENCODING")) Math->SetEncoding(*encoding);
   }
   if (selfClosing) Math->Close(local);
+}
+
+void TXhtmlScanner::EndMath() {
+  const std::string text = MathAltText.empty() ? Math->Linear() : MathAltText;
+  Math.reset();
+  if (text.empty()) return;
+  if (PendingSeparator) SeparateFromPreviousText();
+  if (!Output.empty() && !IsBlankOrLineEnd(Output.back())) Output += ' ';
+  Output += text;
+  PendingSeparator = ' ';
 }
 
 void TXhtmlScanner::AppendImage() {

@@ -74,6 +74,7 @@ class TXhtmlScanner {
   void EndPageText();
   void AppendPageLine(std::string_view label);
   void ActOnMathTag(std::string_view name, bool selfClosing);
+  void EndMath();
   void AppendImage();
 
   TBookRun& Run;

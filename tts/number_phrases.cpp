@@ -118,7 +118,7 @@ const std::vector<std::string> kMasculineInA = [] {
 }();
 
 const std::vector<std::string> kFeminineEndings =
-    Cp1252Words({"a", "as", "ção", "ções", "são", "sões", "dade", "dades", "gem", "gens"});
+    Cp1252Words({"a", "as", "ã", "ãs", "ção", "ções", "são", "sões", "dade", "dades", "gem", "gens"});
 
 const std::vector<std::string> kLargeScales =
     Cp1252Words({"milhão", "milhões", "bilhão", "bilhões", "trilhão", "trilhões"});
@@ -211,13 +211,28 @@ std::string ClockWords(uint64_t hours, uint64_t minutes) {
   return words + (hours <= 1 ? " hora" : " horas");
 }
 
-// "8:15", "14:00h".
+// The word before pos (blanks skipped), in lower case.
+std::string WordBefore(const std::string& s, size_t p) {
+  size_t end = p;
+  while (At(s, end - 1) == ' ') --end;
+  size_t start = end;
+  while (IsLetter(At(s, start - 1))) --start;
+  return platform::LowerCase1252(s.substr(start - 1, end - start));
+}
+
+// The words after which "8:15" is a time of day, in lower case.
+const std::vector<std::string> kBeforeTimes =
+    Cp1252Words({"às", "as", "das", "até", "pelas", "desde", "entre", "e", "à", "a", "da"});
+
+// "às 8:15", "14:00h": a time after a word that leads to one, or with its h.
 bool ReadClock(const std::string& s, size_t& pos, std::string& words) {
   const TDigits h = DigitsAt(s, pos);
   if (h.Count < 1 || h.Count > 2 || At(s, pos + h.Count) != ':') return false;
   const size_t m = pos + h.Count + 1;
   const TDigits min = DigitsAt(s, m);
   if (min.Count != 2 || h.Value > 23 || min.Value > 59) return false;
+  const bool withH = At(s, m + 2) == 'h' && !IsLetter(At(s, m + 3));
+  if (!withH && !Listed(kBeforeTimes, WordBefore(s, pos))) return false;
   pos = m + 2;
   if (At(s, pos) == 'h' && !IsLetter(At(s, pos + 1))) ++pos;
   words = ClockWords(h.Value, min.Value);
@@ -268,7 +283,7 @@ bool ReadDate(const std::string& s, size_t& pos, std::string& words) {
   return true;
 }
 
-// "1/2", "3/4", "5/8", otherwise "x sobre y".
+// "1/2", "3/4", "5/8", otherwise "x sobre y" ("x barra y" for a long y).
 bool ReadFraction(const std::string& s, size_t& pos, std::string& words) {
   const TDigits numerator = DigitsAt(s, pos);
   size_t p = pos + numerator.Count;
@@ -288,7 +303,9 @@ bool ReadFraction(const std::string& s, size_t& pos, std::string& words) {
       words = Cardinal(numerator.Value, false) + " " + name.Plural;
     return true;
   }
-  words = Cardinal(numerator.Value, false) + " sobre " + Cardinal(denominator.Value, false);
+  // A number of three digits or more after the bar is a file or a year ("123/2020"), not a part.
+  words = Cardinal(numerator.Value, false) + (denominator.Count > 2 ? " barra " : " sobre ") +
+          Cardinal(denominator.Value, false);
   return true;
 }
 

@@ -209,6 +209,14 @@ TEST_F(ExtractionTest, TheArchiveIsOpenedWithItsNamesAndSizes) {
   EXPECT_TRUE(run_.Archive->Read(*entry, bytes));
   EXPECT_EQ(bytes, "<p/>");
   EXPECT_EQ(run_.Archive->Fault(), book::TArchiveFault::None);
+
+  // Within a limit of exactly the book's size, an entry read again counts once.
+  book::TArchiveFault fault = book::TArchiveFault::None;
+  const auto exact = book::TBookArchive::Open(run_.BookPath, 24, fault);
+  ASSERT_TRUE(exact);
+  for (std::size_t read : {*entry, *entry, std::size_t{0}, *entry}) EXPECT_TRUE(exact->Read(read, bytes)) << read;
+  EXPECT_FALSE(book::TBookArchive::Open(run_.BookPath, 23, fault));
+  EXPECT_EQ(fault, book::TArchiveFault::TooLarge);
 }
 
 TEST_F(ExtractionTest, NothingOfTheBookIsWrittenToTheTemporaryFolder) {

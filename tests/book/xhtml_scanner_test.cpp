@@ -151,6 +151,7 @@ TEST_F(XhtmlScanner, MathmlBecomesALineAReaderCanFollow) {
       {"a matrix", "<math><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>"
        "<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable></math>", "a, b; c, d"},
       {"an empty formula", "a<math/>b<math></math>c", "abc"},
+      {"a formula left open", "a <math><mi>x</mi><mo>+</mo><mn>1", "a x + 1"},
   };
   for (const TScanCase& c : cases) EXPECT_EQ(ConvertXhtml(Run, c.Input, TDocumentRole::Plain), c.Expected) << c.What;
   Run.Encoding = TTextEncoding::Utf8;
