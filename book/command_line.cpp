@@ -4,13 +4,14 @@
 #include <filesystem>
 
 #include "platform/paths.h"
+#include "talking/talking_forms.h"
 
 namespace book {
 
 namespace {
 
 constexpr const char* kUsage = R"(Uso: livraud [LIVRO.epub [SAIDA.txt]]
-     livraud --falado LIVRO.epub [SAIDA.txt]
+     livraud --falado [--formatos LISTA] LIVRO.epub [SAIDA.txt]
      livraud [-h | --help | --version]
 
 Converte um livro EPUB em um arquivo de texto simples, falando cada pergunta e
@@ -28,6 +29,11 @@ cada aviso.
 Opções:
   --falado       gera também o livro falado (DAISY 2.02, texto e áudio MP3) na
                  pasta SAIDA_falado ao lado do arquivo de texto
+  --formatos LISTA
+                 gera também o livro falado nos formatos da lista, separados por
+                 vírgulas: DAISY (a pasta SAIDA_falado), M4B (o audiolivro
+                 SAIDA_falado.m4b, com um capítulo por seção); vale mais que
+                 FORMATOSFALADO da seção [LIVRAUD] (padrão: DAISY)
   -h, --help     mostra esta ajuda e sai
   --version      mostra a versão e sai
   --             fim das opções: o que vem depois é o livro e a saída, mesmo
@@ -81,6 +87,17 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
     }
     if (argument == "--falado") {
       line.talking_book = true;
+      continue;
+    }
+    if (argument == "--formatos") {
+      if (i + 1 == arguments.size() || !talking::ReadTalkingForms(arguments[i + 1])) {
+        std::fprintf(stderr, "livraud: --formatos pede uma lista de formatos: DAISY, M4B ou DAISY,M4B\n");
+        line.answered = true;
+        line.exit_status = ExitBadOption;
+        return line;
+      }
+      line.talking_book = true;
+      line.talking_forms = arguments[++i];
       continue;
     }
     if (argument == "--version") {

@@ -212,13 +212,14 @@ void RunInteractive(TBookRun& run) {
   else if (run.TalkingBook && !WriteTalkingBook(run, false)) run.ExitStatus = ExitConversionFailed;
 }
 
-void ProgramEntry(const std::vector<std::string>& parameters, bool talking_book) {
+void ProgramEntry(const std::vector<std::string>& parameters, bool talking_book, const std::string& talking_forms) {
   // The console opens as the run starts; from here on keys are read.
   console::InitConsole();
   TBookRun run;
   run.ParameterCount = parameters.size();
   run.ExitStatus = ExitConverted;
   run.TalkingBook = talking_book;
+  run.TalkingForms = talking_forms;
   std::optional<TExtraction> early;
   if (!parameters.empty()) {
     run.BookPath = parameters[0];

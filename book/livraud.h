@@ -13,8 +13,9 @@ inline constexpr int ExitConversionFailed = 1;
 inline constexpr int ExitNameRefused = 2;     // the output name was not a .txt file
 
 // Runs the program with its command-line parameters (without the program name), making the
-// talking book too when asked; does not return.
-[[noreturn]] void ProgramEntry(const std::vector<std::string>& parameters, bool talking_book = false);
+// talking book too when asked, in the forms listed (empty: those of the settings); does not return.
+[[noreturn]] void ProgramEntry(const std::vector<std::string>& parameters, bool talking_book = false,
+                               const std::string& talking_forms = "");
 
 // Speech, banner and (interactive run only) the version line.
 void StartProgram(const TBookRun& run);

@@ -77,6 +77,7 @@ struct TBookRun {
   std::string OutputBase;     // upper-cased, no folder or extension
   bool ExtractImages = false;
   bool TalkingBook = false;   // the talking book is made beside the text
+  std::string TalkingForms;   // its forms from --formatos; empty: from the settings
   TTextEncoding Encoding = TTextEncoding::Windows1252;  // of the text file
 
   // The book's archive, opened and checked by the extraction.

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "book/bookfiles.h"
 #include "book/contents.h"
@@ -11,6 +12,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/message_pump.h"
+#include "console/settings.h"
 #include "engines/dispatcher.h"
 #include "engines/own_tts_adapter.h"
 #include "platform/cp1252.h"
@@ -19,6 +21,7 @@
 #include "speech/state.h"
 #include "talking/book_contents.h"
 #include "talking/talking_book.h"
+#include "talking/talking_forms.h"
 #include "talking/voice_choice.h"
 #include "tts/text_file.h"
 
@@ -59,6 +62,18 @@ talking::TBookStructure StructureOf(const TBookRun& run, const talking::TBookMet
       break;
     }
   return reader.Finish();
+}
+
+// The cover image's bytes: the manifest item EPUB 3 marks as the cover image, else the one an
+// EPUB 2 meta element names, when it is a JPEG or PNG image.
+std::string CoverOf(const TBookRun& run, const talking::TBookMetadata& metadata) {
+  for (bool marked : {true, false})
+    for (const TItem& item : run.Items) {
+      bool cover = marked ? HoldsWord(item.Properties, "cover-image") : !metadata.CoverId.empty() && item.Id == metadata.CoverId;
+      std::string type = AsciiUpperCase(item.MediaType), bytes;
+      if (cover && (type == "IMAGE/JPEG" || type == "IMAGE/PNG") && ReadManifestFile(run, item.Href, bytes)) return bytes;
+    }
+  return {};
 }
 
 talking::TBookMetadata MetadataOf(const TBookRun& run) {
@@ -136,6 +151,14 @@ std::string TalkingBookFolder(const TBookRun& run) {
 }
 
 bool WriteTalkingBook(const TBookRun& run, bool called) {
+  const std::string list = run.TalkingForms.empty()
+                               ? console::ReadSuiteSettingDefault("LIVRAUD", "FORMATOSFALADO", "DAISY")
+                               : run.TalkingForms;
+  std::optional<talking::TTalkingForms> forms = talking::ReadTalkingForms(list);
+  if (!forms) {
+    speech::WriteLineSpoken("Formatos do livro falado desconhecidos: " + list + "; use DAISY, M4B ou os dois.");
+    return false;
+  }
   speech::WriteLineSpoken("Gerando o livro falado.");
   talking::TBookMetadata metadata = MetadataOf(run);
   talking::TBookStructure book = StructureOf(run, metadata);
@@ -154,16 +177,18 @@ bool WriteTalkingBook(const TBookRun& run, bool called) {
   metadata.Narrator = choice.Voice->Name();
   const std::string folder = TalkingBookFolder(run);
   std::string base = folder.substr(folder.rfind('/') + 1);
+  talking::TTalkingTargets targets{*forms, folder, base + ".m3u", folder + ".m4b", forms->M4b ? CoverOf(run, metadata) : ""};
   talking::TTalkingProgress progress;
   TProgressWatch watch(progress, !called || platform::IsTerminal(1));
   talking::TTalkingResult result =
-      talking::MakeTalkingBook(book, metadata, *choice.Voice, folder, base + ".m3u", progress, std::ref(watch));
+      talking::MakeTalkingBook(book, metadata, *choice.Voice, targets, progress, std::ref(watch));
   choice.Voice.reset();
   console::ConsoleWrite("\r\n");
   switch (result) {
     case talking::TTalkingResult::Made:
       speech::WriteLineSpoken("Livro falado gravado em:");
-      speech::WriteLineSpoken(platform::Utf8ToCp1252(folder));
+      if (forms->Daisy) speech::WriteLineSpoken(platform::Utf8ToCp1252(folder));
+      if (forms->M4b) speech::WriteLineSpoken(platform::Utf8ToCp1252(targets.M4bFile));
       return true;
     case talking::TTalkingResult::Cancelled:
       speech::WriteLineSpoken("Livro falado cancelado.");

@@ -120,6 +120,9 @@ TBookMetadata ReadPackageMetadata(std::string_view opf) {
     std::string name = parser.PartName;
     if (parser.PartKind == xml::PartStartTag && LocalName(name) == "package") {
       unique = parser.PartAttributes.ValueOf("unique-identifier");
+    } else if ((parser.PartKind == xml::PartStartTag || parser.PartKind == xml::PartEmptyTag) && name == "meta" &&
+               parser.PartAttributes.ValueOf("name") == "cover") {
+      metadata.CoverId = parser.PartAttributes.ValueOf("content");
     } else if (parser.PartKind == xml::PartStartTag && name.rfind("dc:", 0) == 0) {
       std::string_view element = LocalName(name);
       field = element == "title" ? &metadata.Title

@@ -21,7 +21,7 @@ std::vector<TContentsLink> ReadNcxContents(std::string_view ncx);
 std::vector<TContentsLink> ReadNavContents(std::string_view nav);
 
 // Title, first creator, the identifier the package names as unique (else the first), language,
-// publisher and date; Narrator stays empty.
+// publisher and date, and the manifest id an EPUB 2 cover meta names; Narrator stays empty.
 TBookMetadata ReadPackageMetadata(std::string_view opf);
 
 }  // namespace talking

@@ -28,6 +28,7 @@ struct TSectionAudio {
 // From the package document, Windows-1252; Narrator names the voice.
 struct TBookMetadata {
   std::string Title, Creator, Identifier, Language, Publisher, Date, Narrator;
+  std::string CoverId;  // the cover image's manifest id, when a meta element names it
 };
 
 // The files of the book besides the audio.

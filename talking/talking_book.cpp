@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "platform/folder_replacement.h"
+#include "platform/move_into_place.h"
 #include "sound/memory_sink.h"
+#include "talking/m4b_book.h"
 #include "talking/section_audio.h"
 
 namespace talking {
@@ -168,12 +170,29 @@ class TBookMaker {
   std::atomic<bool> voice_failed_{false}, write_failed_{false};
 };
 
+// The audiobook is written in the work folder on a thread of its own, the interface watching,
+// and then moved into its place.
+TTalkingResult MakeM4b(const std::string& work, const TBookStructure& book, const std::vector<TSectionAudio>& audio,
+                       const TBookMetadata& metadata, const TTalkingTargets& targets, TTalkingProgress& progress,
+                       const std::function<void()>& wait) {
+  const std::string file = work + "/livro.m4b";
+  std::atomic<bool> running{true}, written{false};
+  std::thread writer([&] {
+    written = WriteM4bBook(file, work, book, audio, metadata, targets.Cover, [&] { return !progress.Cancel; });
+    running = false;
+  });
+  while (running) wait();
+  writer.join();
+  if (progress.Cancel) return TTalkingResult::Cancelled;
+  return written && platform::MoveIntoPlace(file, targets.M4bFile) ? TTalkingResult::Made : TTalkingResult::WriteFailed;
+}
+
 }  // namespace
 
 TTalkingResult MakeTalkingBook(const TBookStructure& book, const TBookMetadata& metadata,
-                               TBookVoice& voice, const std::string& folder,
-                               const std::string& playlist, TTalkingProgress& progress,
-                               const std::function<void()>& wait) {
+                               TBookVoice& voice, const TTalkingTargets& targets,
+                               TTalkingProgress& progress, const std::function<void()>& wait) {
+  const std::string& folder = targets.Folder;
   progress.Sections = book.Sections.size();
   std::uint64_t total = 0;
   for (const TSection& section : book.Sections)
@@ -191,10 +210,11 @@ TTalkingResult MakeTalkingBook(const TBookStructure& book, const TBookMetadata& 
   while (running > 0) wait();
   for (std::thread& thread : threads) thread.join();
   TTalkingResult result = maker.Result();
-  if (result == TTalkingResult::Made &&
-      !(WriteDaisyBook(work, book, maker.Audio(), metadata, playlist) && platform::PutFolderInPlace(work, folder)))
+  if (result == TTalkingResult::Made && targets.Forms.M4b) result = MakeM4b(work, book, maker.Audio(), metadata, targets, progress, wait);
+  if (result == TTalkingResult::Made && targets.Forms.Daisy &&
+      !(WriteDaisyBook(work, book, maker.Audio(), metadata, targets.Playlist) && platform::PutFolderInPlace(work, folder)))
     result = TTalkingResult::WriteFailed;
-  if (result != TTalkingResult::Made) platform::RemoveFolder(work);
+  if (result != TTalkingResult::Made || !targets.Forms.Daisy) platform::RemoveFolder(work);
   return result;
 }
 

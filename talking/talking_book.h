@@ -1,7 +1,7 @@
 #pragma once
 // Making a talking book: the voice speaks every phrase on one worker thread while others, one
 // per core, encode the sections' audio, the queues between them bounded so that memory stays
-// small whatever the book's length; then the DAISY files are written. The book is made in a folder
+// small whatever the book's length; then each form asked is written from that audio. The book is made in a folder
 // beside its place and takes that place only when complete; a cancelled or failed book leaves
 // nothing behind and the old book, if any, whole, and what a killed run left is removed by the
 // next.
@@ -12,6 +12,7 @@
 
 #include "talking/book_voice.h"
 #include "talking/daisy_book.h"
+#include "talking/talking_forms.h"
 
 namespace talking {
 
@@ -26,12 +27,17 @@ struct TTalkingProgress {
 
 enum class TTalkingResult { Made, Cancelled, VoiceFailed, WriteFailed };
 
-// Makes the book in `folder` with `playlist` as the name of its playlist. `wait` runs on the
-// calling thread, over and over, while the workers run; it should return within a tenth of a
-// second or so.
+// Where the forms go: the DAISY book in Folder with Playlist as its playlist's name (the work is
+// done beside Folder whatever the forms), the M4B audiobook at M4bFile with Cover's image.
+struct TTalkingTargets {
+  TTalkingForms Forms;
+  std::string Folder, Playlist, M4bFile, Cover;
+};
+
+// Makes the forms of the book. `wait` runs on the calling thread, over and over, while the
+// workers run; it should return within a tenth of a second or so.
 TTalkingResult MakeTalkingBook(const TBookStructure& book, const TBookMetadata& metadata,
-                               TBookVoice& voice, const std::string& folder,
-                               const std::string& playlist, TTalkingProgress& progress,
-                               const std::function<void()>& wait);
+                               TBookVoice& voice, const TTalkingTargets& targets,
+                               TTalkingProgress& progress, const std::function<void()>& wait);
 
 }  // namespace talking

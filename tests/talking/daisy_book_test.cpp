@@ -73,7 +73,7 @@ class DaisyBook : public testing::Test {
       audio.push_back(encoder.Audio());
     }
     ASSERT_TRUE(WriteDaisyBook(folder_.string(), book_, audio,
-                               {"Livro & cia", "Autora", "urn:x", "pt-BR", "Editora", "2024", "Voz"},
+                               {"Livro & cia", "Autora", "urn:x", "pt-BR", "Editora", "2024", "Voz", ""},
                                "livro.m3u"));
   }
   void TearDown() override { fs::remove_all(folder_); }
