@@ -48,7 +48,7 @@ TRun SpeakUntilKey() {
   Clock::time_point start = Clock::now(), first{}, key{};
   platform::Timer probe(start, [&](platform::Timer& timer) {
     if (first == Clock::time_point{} && sound::QueuedBlocks > 0) first = Clock::now();
-    timer.set_deadline(Clock::now() + std::chrono::microseconds(250));
+    timer.SetDeadline(Clock::now() + std::chrono::microseconds(250));
   });
   platform::Timer press(start + kKeyAfter, [&](platform::Timer&) {
     key = Clock::now();

@@ -69,7 +69,7 @@ platform::TProcessStart Open(const std::string& target, const std::string& folde
 }
 
 bool ChildStarted() { return LastChild() != nullptr; }
-bool ChildEnded() { return !LastChild() || LastChild()->finished(); }
+bool ChildEnded() { return !LastChild() || LastChild()->Finished(); }
 
 // Pause that ends early once done() holds; the event loop wakes it when the child ends.
 void PauseUntil(int milliseconds, const std::function<bool()>& done) {
@@ -148,8 +148,8 @@ int ReturnPauseMilliseconds() {
 
 int LastProgramExitStatus() {
   const auto& last_child = LastChild();
-  if (!last_child || !last_child->finished()) return -1;
-  return platform::ExitStatusOf(last_child->wait_status());
+  if (!last_child || !last_child->Finished()) return -1;
+  return platform::ExitStatusOf(last_child->WaitStatus());
 }
 
 }  // namespace book

@@ -114,10 +114,10 @@ void FlushEscape(platform::Timer&) {
 
 void ArmEscapeTimer() {
   if (!key_decoder.HasPending()) {
-    escape_timer->disable();
+    escape_timer->Disable();
     return;
   }
-  escape_timer->set_deadline(platform::Clock::now() + std::chrono::milliseconds(kEscapeTimeoutMs));
+  escape_timer->SetDeadline(platform::Clock::now() + std::chrono::milliseconds(kEscapeTimeoutMs));
 }
 
 void FeedInput(std::string_view bytes) {

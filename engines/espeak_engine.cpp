@@ -113,7 +113,7 @@ void EspeakEngine::Feed() {
       sink_.Write(Format(), SampleBytes());
     }
     if (platform::EspeakStreamWaiting() > 0)
-      feeder_->set_deadline(platform::Clock::now() + std::chrono::milliseconds(kFeedRetryMs));
+      feeder_->SetDeadline(platform::Clock::now() + std::chrono::milliseconds(kFeedRetryMs));
   }
   feeding_ = false;
 }

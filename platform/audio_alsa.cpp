@@ -89,7 +89,7 @@ class AlsaSink : public AudioSink {
       Alsa().Prepare(pcm_);
     }
     written_frames_ = queued_frames_ = 0;
-    timer_.disable();
+    timer_.Disable();
     while (!blocks_.empty()) {
       int number = blocks_.front().number;
       blocks_.pop_front();
@@ -119,9 +119,9 @@ class AlsaSink : public AudioSink {
     }
     if (blocks_.empty()) {
       written_frames_ = queued_frames_ = 0;
-      timer_.disable();
+      timer_.Disable();
     } else {
-      timer_.set_deadline(Clock::now() + kPollInterval);
+      timer_.SetDeadline(Clock::now() + kPollInterval);
     }
   }
 
@@ -149,7 +149,7 @@ class AlsaSink : public AudioSink {
     std::deque<QueuedBlock> lost;
     lost.swap(blocks_);
     written_frames_ = queued_frames_ = 0;
-    timer_.disable();
+    timer_.Disable();
     for (const QueuedBlock& block : lost)
       if (played_) played_(block.number);
   }

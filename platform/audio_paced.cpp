@@ -45,7 +45,7 @@ class PacedSink : public AudioSink {
     PendingBlock block{block_number, {}, length, due};
     if (recorder_) block.samples.assign(data, data + length);
     pending_.push_back(std::move(block));
-    timer_.set_deadline(pending_.front().due);
+    timer_.SetDeadline(pending_.front().due);
     return 0;
   }
 
@@ -56,7 +56,7 @@ class PacedSink : public AudioSink {
       if (recorder_) recorder_->Dropped(number);
       if (played_) played_(number);
     }
-    timer_.disable();
+    timer_.Disable();
   }
 
   std::string Name() const override { return recorder_ ? "capture" : "silent"; }
@@ -70,8 +70,8 @@ class PacedSink : public AudioSink {
       if (recorder_) recorder_->Played(block.number, block.samples.data(), block.length);
       if (played_) played_(block.number);
     }
-    if (pending_.empty()) timer_.disable();
-    else timer_.set_deadline(pending_.front().due);
+    if (pending_.empty()) timer_.Disable();
+    else timer_.SetDeadline(pending_.front().due);
   }
 
   bool real_time_;

@@ -132,7 +132,7 @@ ChildWatcher::ChildWatcher(int pid, std::function<void(int)> on_exit)
   } else {
     poll_timer_ = new Timer(Clock::now(), [this](Timer& timer) {
       Reap();
-      if (!finished_) timer.set_deadline(Clock::now() + std::chrono::milliseconds(kChildPollMs));
+      if (!finished_) timer.SetDeadline(Clock::now() + std::chrono::milliseconds(kChildPollMs));
     });
   }
 }
@@ -150,8 +150,8 @@ void ChildWatcher::Reap() {
   if (result == 0) return;
   finished_ = true;
   wait_status_ = result == pid_ ? status : 0;
-  if (fd_watcher_) fd_watcher_->set_events(0);
-  if (poll_timer_) poll_timer_->disable();
+  if (fd_watcher_) fd_watcher_->SetEvents(0);
+  if (poll_timer_) poll_timer_->Disable();
   if (on_exit_) on_exit_(wait_status_);
 }
 
@@ -230,7 +230,7 @@ bool HandleEvents(int timeout_ms) {
     if (timer->deadline_ <= now) due.push_back(timer);
   for (Timer* timer : due) {
     if (!Registered(timers, timer) || timer->deadline_ > now) continue;
-    timer->disable();
+    timer->Disable();
     Timer::Callback callback = timer->callback_;
     callback(*timer);
     handled = true;

@@ -25,9 +25,9 @@ class FdWatcher {
   FdWatcher(const FdWatcher&) = delete;
   FdWatcher& operator=(const FdWatcher&) = delete;
 
-  int fd() const { return fd_; }
-  unsigned events() const { return events_; }
-  void set_events(unsigned events) { events_ = events; }
+  int Fd() const { return fd_; }
+  unsigned Events() const { return events_; }
+  void SetEvents(unsigned events) { events_ = events; }
 
  private:
   friend bool HandleEvents(int timeout_ms);
@@ -46,10 +46,10 @@ class Timer {
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
 
-  Clock::time_point deadline() const { return deadline_; }
+  Clock::time_point Deadline() const { return deadline_; }
   // May be called from inside the callback to fire again later.
-  void set_deadline(Clock::time_point deadline) { deadline_ = deadline; }
-  void disable() { deadline_ = Clock::time_point::max(); }
+  void SetDeadline(Clock::time_point deadline) { deadline_ = deadline; }
+  void Disable() { deadline_ = Clock::time_point::max(); }
 
  private:
   friend bool HandleEvents(int timeout_ms);
@@ -72,7 +72,7 @@ class SignalWatcher {
   SignalWatcher(const SignalWatcher&) = delete;
   SignalWatcher& operator=(const SignalWatcher&) = delete;
 
-  int signal_number() const { return signal_number_; }
+  int SignalNumber() const { return signal_number_; }
 
  private:
   friend bool HandleEvents(int timeout_ms);
@@ -90,9 +90,9 @@ class ChildWatcher {
   ChildWatcher(const ChildWatcher&) = delete;
   ChildWatcher& operator=(const ChildWatcher&) = delete;
 
-  int pid() const { return pid_; }
-  bool finished() const { return finished_; }
-  int wait_status() const { return wait_status_; }
+  int Pid() const { return pid_; }
+  bool Finished() const { return finished_; }
+  int WaitStatus() const { return wait_status_; }
 
  private:
   void Reap();

@@ -123,7 +123,7 @@ bool IsAddress(std::string_view target) {
 std::shared_ptr<ChildWatcher> WatchStartedProgram(int pid) {
   // Never destroyed: at program exit the event loop the watchers belong to may already be gone.
   static auto* started = new std::vector<std::shared_ptr<ChildWatcher>>;
-  std::erase_if(*started, [](const auto& watcher) { return watcher->finished(); });
+  std::erase_if(*started, [](const auto& watcher) { return watcher->Finished(); });
   return started->emplace_back(std::make_shared<ChildWatcher>(pid));
 }
 

@@ -55,7 +55,7 @@ void StartTone(int frequency) {
     int blocks_per_pass = static_cast<int>(g_tone.size() / sound::WaveBlockSize) + 1;
     if (sound::QueuedBlocks + blocks_per_pass <= sound::MaxBlocks) QueueTonePass();
     *due += pass;
-    timer.set_deadline(*due);
+    timer.SetDeadline(*due);
   });
 }
 

@@ -27,7 +27,7 @@ TEST(EventLoop, TimersFireInDeadlineOrderAndCanRearm) {
   Timer late(Clock::now() + 30ms, [&](Timer&) { fired.push_back(2); });
   Timer early(Clock::now() + 5ms, [&](Timer&) { fired.push_back(1); });
   Timer again(Clock::now(), [&](Timer& timer) {
-    if (++repeats < 3) timer.set_deadline(Clock::now() + 1ms);
+    if (++repeats < 3) timer.SetDeadline(Clock::now() + 1ms);
   });
   Timer disabled(Clock::time_point::max(), [&](Timer&) { fired.push_back(99); });
   EXPECT_TRUE(RunUntil([&] { return fired.size() == 2 && repeats == 3; }));
@@ -50,7 +50,7 @@ TEST(EventLoop, FdWatcherSeesDataAndLeavesOnDestruction) {
   {
     FdWatcher watcher(fds[0], FdWatcher::kRead, [&](FdWatcher& w, unsigned ready) {
       char buffer[16];
-      ssize_t n = read(w.fd(), buffer, sizeof buffer);
+      ssize_t n = read(w.Fd(), buffer, sizeof buffer);
       if (n > 0) received.append(buffer, n);
     });
     EXPECT_FALSE(HandleEvents(0));
@@ -98,13 +98,13 @@ TEST(EventLoop, ChildWatcherWakesWhenTheChildEnds) {
   ASSERT_GT(pid, 0);
   int status = -1;
   ChildWatcher watcher(pid, [&](int wait_status) { status = wait_status; });
-  EXPECT_FALSE(watcher.finished());
+  EXPECT_FALSE(watcher.Finished());
   auto start = Clock::now();
-  EXPECT_TRUE(RunUntil([&] { return watcher.finished(); }));
+  EXPECT_TRUE(RunUntil([&] { return watcher.Finished(); }));
   EXPECT_LT(Clock::now() - start, 2000ms);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 7);
-  EXPECT_EQ(WEXITSTATUS(watcher.wait_status()), 7);
+  EXPECT_EQ(WEXITSTATUS(watcher.WaitStatus()), 7);
 }
 
 TEST(EventLoop, CallbackMayDestroyItsOwnWatcher) {

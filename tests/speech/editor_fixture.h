@@ -109,9 +109,9 @@ class EditorTest : public speech_test::CaptureTest {
           for (unsigned char code : key.codes) console::PushKey(code);
       }
       if (script_.empty())
-        timer.disable();
+        timer.Disable();
       else
-        timer.set_deadline(platform::Clock::now() + gap);
+        timer.SetDeadline(platform::Clock::now() + gap);
     });
   }
 

@@ -289,7 +289,7 @@ TEST_F(ScreenReviewTest, MagnifierFollowsTheReviewRow) {
       band = band.substr(0, band.find_last_not_of(' ') + 1);
       if (bands.empty() || bands.back() != band) bands.push_back(band);
     }
-    timer.set_deadline(platform::Clock::now());
+    timer.SetDeadline(platform::Clock::now());
   });
   Review(2, 1, {key::Down, key::Down, key::Down});
   console::StartMagnifier(1, 0);
