@@ -79,20 +79,22 @@ TBookTextReport WriteBookText(TBookRun& run) {
   TBookLines lines([&output](std::string_view bytes) { output.Write(bytes); });
   const std::vector<const TItem*> spine = SpineItems(run);
   const TBookContents contents = ReadContents(run, spine);
-  // Contents that the spine does not show come first: the NCX's entries, or the toc of a
-  // navigation document outside the spine.
+  // Contents that the spine does not show come first: the NCX's entries, or the contents document
+  // (the guide's whole, the navigation document's toc) when the spine leaves it out.
   if (contents.Source == TContentsSource::Ncx) lines.AddText(NcxContentsList(run));
-  const bool navigationFirst =
-      contents.Source == TContentsSource::Navigation &&
-      std::none_of(spine.begin(), spine.end(), [&](const TItem* item) { return item->Href == run.NavHref; });
+  const bool contentsFirst =
+      !contents.Document.empty() &&
+      std::none_of(spine.begin(), spine.end(), [&](const TItem* item) { return item->Href == contents.Document; });
+  const TDocumentRole firstRole = contents.Source == TContentsSource::Guide ? TDocumentRole::TableOfContents
+                                                                            : TDocumentRole::NavigationOnly;
   std::vector<std::string> hrefs;
-  if (navigationFirst) hrefs.push_back(run.NavHref);
+  if (contentsFirst) hrefs.push_back(contents.Document);
   for (const TItem* item : spine) hrefs.push_back(item->Href);
   std::string document, text;  // one document's bytes and text; their storage serves every document
   bool anyText = false, damaged = false;
   {
     TDocumentReader reader(run, std::move(hrefs));
-    const auto convert = [&](const std::string& href, TDocumentRole role) {
+    const auto convert = [&](const std::string& href, TDocumentRole role, bool inSpine) {
       const TDocumentReader::TResult result = reader.Next(document);
       damaged = damaged || result == TDocumentReader::TResult::Damaged;
       if (result != TDocumentReader::TResult::Read) return false;
@@ -101,13 +103,14 @@ TBookTextReport WriteBookText(TBookRun& run) {
       if (role != TDocumentRole::NavigationOnly) lines.AddText(StartMarks(run.Targets));
       run.Targets = {};
       lines.AddText(text);
-      anyText = anyText || text.find_first_not_of(" \r\n\t") != std::string::npos;
+      // Only the spine's text counts: the contents alone make no book.
+      if (inSpine) anyText = anyText || text.find_first_not_of(" \r\n\t") != std::string::npos;
       return true;
     };
-    if (navigationFirst) convert(run.NavHref, TDocumentRole::NavigationOnly);
+    if (contentsFirst) convert(contents.Document, firstRole, false);
     bool anyDocument = false;
     for (const TItem* item : spine) {
-      if (convert(item->Href, RoleOf(contents, item->Href)))
+      if (convert(item->Href, RoleOf(contents, item->Href), true))
         anyDocument = true;
       else if (damaged)
         break;

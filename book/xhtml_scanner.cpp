@@ -115,18 +115,14 @@ std::string QuotedValueAfter(std::string_view attributes, std::string_view key) 
 // Blocks: a browser starts a new line where one starts or ends. (P, LI, BR, the headings and
 // TR have marks or line ends of their own too.)
 bool IsBlockTag(std::string_view name) {
-  static constexpr auto blocks = [] {
-    std::array<std::string_view, 43> names = {
-        "P",       "DIV",     "SECTION", "ARTICLE",  "ASIDE",      "HEADER",     "FOOTER",  "NAV",    "MAIN",
-        "LI",      "TR",      "DT",      "DD",       "DL",         "UL",         "OL",      "MENU",   "FIGCAPTION",
-        "FIGURE",  "BLOCKQUOTE", "H1",   "H2",       "H3",         "H4",         "H5",      "H6",     "HGROUP",
-        "TEXT",    "CAPTION", "ADDRESS", "TABLE",    "PRE",        "TBODY",      "THEAD",   "TFOOT",  "BODY",
-        "DESC",    "FIELDSET", "LEGEND", "DETAILS",  "SUMMARY",    "CENTER",     "HR"};
-    std::sort(names.begin(), names.end());
-    return names;
-  }();
+  static constexpr std::string_view blocks[] = {
+      "P",       "DIV",     "SECTION", "ARTICLE",  "ASIDE",      "HEADER",     "FOOTER",  "NAV",    "MAIN",
+      "LI",      "TR",      "DT",      "DD",       "DL",         "UL",         "OL",      "MENU",   "FIGCAPTION",
+      "FIGURE",  "BLOCKQUOTE", "H1",   "H2",       "H3",         "H4",         "H5",      "H6",     "HGROUP",
+      "TEXT",    "CAPTION", "ADDRESS", "TABLE",    "PRE",        "TBODY",      "THEAD",   "TFOOT",  "BODY",
+      "DESC",    "FIELDSET", "LEGEND", "DETAILS",  "SUMMARY",    "CENTER",     "HR"};
   if (name.starts_with('/')) name.remove_prefix(1);
-  return std::binary_search(blocks.begin(), blocks.end(), name);
+  return std::find(std::begin(blocks), std::end(blocks), name) != std::end(blocks);
 }
 
 // A tag's name without its '/' and namespace prefix (M:MFRAC is MFRAC).
@@ -276,18 +272,13 @@ void TXhtmlScanner::AppendToTag(std::string_view text) {
     return;
   }
   // A quote after '=' opens an attribute value, in which '<' and '>' are the value's letters.
-  if (!TagQuote && text.find_first_of("\"'") == std::string_view::npos) {
-    const size_t last = text.find_last_not_of(" \t");
-    if (last != std::string_view::npos) TagLastChar = text[last];
-    return;
-  }
   for (char c : text) {
     if (TagQuote) {
       if (c == TagQuote) TagQuote = 0;
     } else if ((c == '"' || c == '\'') && TagLastChar == '=') {
       TagQuote = c;
     }
-    if (!IsBlankOrLineEnd(c)) TagLastChar = c;
+    if (c != ' ' && c != '\t') TagLastChar = c;
   }
 }
 

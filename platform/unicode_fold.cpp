@@ -241,11 +241,17 @@ void AppendFoldedUtf8(std::string_view utf8, std::string& out) {
   const auto size = static_cast<int32_t>(utf8.size());
   int32_t i = 0;
   while (i < size) {
-    // What the code page holds is decoded straight into `out`, many bytes at a time.
-    const std::size_t at = out.size();
-    out.resize(at + static_cast<std::size_t>(size - i));
+    // What the code page holds is decoded many bytes at a time: a short run (most runs of text
+    // between two tags are) through a buffer on the stack, a long one straight into `out`.
+    const auto left = static_cast<std::size_t>(size - i);
     std::size_t read = 0;
-    out.resize(at + Utf8ToCp1252Prefix(utf8.data() + i, static_cast<std::size_t>(size - i), out.data() + at, read));
+    if (char buffer[256]; left <= sizeof buffer) {
+      out.append(buffer, Utf8ToCp1252Prefix(utf8.data() + i, left, buffer, read));
+    } else {
+      const std::size_t at = out.size();
+      out.resize(at + left);
+      out.resize(at + Utf8ToCp1252Prefix(utf8.data() + i, left, out.data() + at, read));
+    }
     i += static_cast<int32_t>(read);
     // Characters outside ASCII that follow the one it stopped at, and single blanks between them,
     // are folded one by one, since text in another script has little else.

@@ -363,6 +363,7 @@ TEST_F(PackageReading, EveryContentsEntryLeadsToOneMarkAtItsTarget) {
     const char* Extra;  // manifest items beyond the chapters (the navigation document gives the page list)
     std::vector<std::string> After;  // the text after each entry's mark, in order
     std::string Contents;            // how the contents list shows its first entry
+    bool ContentsInSpine = true;
   } cases[] = {
       {"the guide's contents document",
        "<guide><reference type=\"toc\" href=\"Text/toc.xhtml\"/></guide>",
@@ -373,6 +374,10 @@ TEST_F(PackageReading, EveryContentsEntryLeadsToOneMarkAtItsTarget) {
        {"Abre", "D\xE9" "cima se\xE7\xE3o", "Fim"}, ". Um (Local 1)"},
       {"only a navigation document", "", "<item id=\"n\" href=\"Text/nav.xhtml\" properties=\"nav\"/>",
        {"D\xE9" "cima se\xE7\xE3o", "Tr\xEAs"}, ". Dez (Local 1)"},
+      {"the guide's contents document outside the spine: shown first",
+       "<guide><reference type=\"toc\" href=\"Text/toc.xhtml\"/></guide>", "",
+       {"Abre", "Primeira se\xE7\xE3o", "D\xE9" "cima se\xE7\xE3o", "Fim", "Tr\xEAs", "Primeira se\xE7\xE3o"},
+       "Cap\xEDtulo um (Local 1)", false},
   };
   for (const auto& c : cases) {
     Run = {};
@@ -380,7 +385,8 @@ TEST_F(PackageReading, EveryContentsEntryLeadsToOneMarkAtItsTarget) {
         std::string("<package version=\"3.0\"><manifest>"
                     "<item id=\"toc\" href=\"Text/toc.xhtml\"/><item id=\"c1\" href=\"Text/cap1.xhtml\"/>"
                     "<item id=\"c2\" href=\"Text/cap%202.xhtml\"/><item id=\"c3\" href=\"Text/sub/cap3.xhtml\"/>") +
-        c.Extra + "</manifest><spine><itemref idref=\"toc\"/><itemref idref=\"c1\"/><itemref idref=\"c2\"/>"
+        c.Extra + "</manifest><spine>" + (c.ContentsInSpine ? "<itemref idref=\"toc\"/>" : "") +
+        "<itemref idref=\"c1\"/><itemref idref=\"c2\"/>"
         "<itemref idref=\"c3\"/></spine>" + c.Guide + "</package>";
     OpenBook({{"META-INF/container.xml", "<container><rootfile full-path=\"OEBPS/p.opf\"/></container>"},
               {"OEBPS/p.opf", package.c_str()},
