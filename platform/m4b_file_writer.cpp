@@ -1,36 +1,37 @@
 // M4B files through libavformat and libavcodec.
 #include "platform/m4b_file_writer.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-}
-
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
 
+#include "platform/ffmpeg_libraries.h"
+
 namespace platform {
 namespace {
 
+const TFfmpegLibraries& Av() {
+  static const TFfmpegLibraries libraries = FfmpegLibraries();
+  return libraries;
+}
+
 struct TFormatInput {
   AVFormatContext* Context = nullptr;
-  ~TFormatInput() { avformat_close_input(&Context); }
+  ~TFormatInput() { Av().Format.avformat_close_input(&Context); }
 };
 struct TCodec {
   AVCodecContext* Context = nullptr;
-  ~TCodec() { avcodec_free_context(&Context); }
+  ~TCodec() { Av().Codec.avcodec_free_context(&Context); }
 };
 struct TPacket {
-  AVPacket* Packet = av_packet_alloc();
-  ~TPacket() { av_packet_free(&Packet); }
+  AVPacket* Packet = Av().Codec.av_packet_alloc();
+  ~TPacket() { Av().Codec.av_packet_free(&Packet); }
 };
 struct TFrame {
-  AVFrame* Frame = av_frame_alloc();
-  ~TFrame() { av_frame_free(&Frame); }
+  AVFrame* Frame = Av().Util.av_frame_alloc();
+  ~TFrame() { Av().Util.av_frame_free(&Frame); }
 };
 
 // The frame's first channel as floats from -1 to 1.
@@ -60,40 +61,40 @@ void AppendSamples(const AVFrame& frame, std::vector<float>& out) {
 // false when it cannot be decoded, is not at `rate` or `take` fails.
 bool DecodeFile(const std::string& path, int rate, const std::function<bool(std::vector<float>&)>& take) {
   TFormatInput input;
-  if (avformat_open_input(&input.Context, path.c_str(), nullptr, nullptr) < 0) return false;
-  if (avformat_find_stream_info(input.Context, nullptr) < 0) return false;
+  if (Av().Format.avformat_open_input(&input.Context, path.c_str(), nullptr, nullptr) < 0) return false;
+  if (Av().Format.avformat_find_stream_info(input.Context, nullptr) < 0) return false;
   const AVCodec* decoder = nullptr;
-  int stream = av_find_best_stream(input.Context, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+  int stream = Av().Format.av_find_best_stream(input.Context, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
   if (stream < 0) return false;
   TCodec codec;
-  codec.Context = avcodec_alloc_context3(decoder);
+  codec.Context = Av().Codec.avcodec_alloc_context3(decoder);
   if (!codec.Context ||
-      avcodec_parameters_to_context(codec.Context, input.Context->streams[stream]->codecpar) < 0 ||
-      avcodec_open2(codec.Context, decoder, nullptr) < 0 || codec.Context->sample_rate != rate)
+      Av().Codec.avcodec_parameters_to_context(codec.Context, input.Context->streams[stream]->codecpar) < 0 ||
+      Av().Codec.avcodec_open2(codec.Context, decoder, nullptr) < 0 || codec.Context->sample_rate != rate)
     return false;
   TPacket packet;
   TFrame frame;
   std::vector<float> samples;
   auto drain = [&] {
     int status;
-    while ((status = avcodec_receive_frame(codec.Context, frame.Frame)) == 0) {
+    while ((status = Av().Codec.avcodec_receive_frame(codec.Context, frame.Frame)) == 0) {
       samples.clear();
       AppendSamples(*frame.Frame, samples);
-      av_frame_unref(frame.Frame);
+      Av().Util.av_frame_unref(frame.Frame);
       if (!take(samples)) return false;
     }
     return status == AVERROR(EAGAIN) || status == AVERROR_EOF;
   };
   int read;
-  while ((read = av_read_frame(input.Context, packet.Packet)) == 0) {
+  while ((read = Av().Format.av_read_frame(input.Context, packet.Packet)) == 0) {
     bool ours = packet.Packet->stream_index == stream;
-    int sent = ours ? avcodec_send_packet(codec.Context, packet.Packet) : 0;
-    av_packet_unref(packet.Packet);
+    int sent = ours ? Av().Codec.avcodec_send_packet(codec.Context, packet.Packet) : 0;
+    Av().Codec.av_packet_unref(packet.Packet);
     if (sent < 0 && sent != AVERROR_INVALIDDATA) return false;
     if (!drain()) return false;
   }
   if (read != AVERROR_EOF) return false;
-  avcodec_send_packet(codec.Context, nullptr);
+  Av().Codec.avcodec_send_packet(codec.Context, nullptr);
   return drain();
 }
 
@@ -123,45 +124,45 @@ TImageSize ImageSize(const std::string& image, bool png) {
 class TAacMuxer {
  public:
   ~TAacMuxer() {
-    if (output_ && output_->pb && opened_) avio_closep(&output_->pb);
-    avformat_free_context(output_);
+    if (output_ && output_->pb && opened_) Av().Format.avio_closep(&output_->pb);
+    Av().Format.avformat_free_context(output_);
   }
 
   bool Open(const std::string& path, const TM4bBook& book) {
-    if (avformat_alloc_output_context2(&output_, nullptr, "ipod", path.c_str()) < 0) return false;
-    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_AAC);
-    codec_.Context = encoder ? avcodec_alloc_context3(encoder) : nullptr;
+    if (Av().Format.avformat_alloc_output_context2(&output_, nullptr, "ipod", path.c_str()) < 0) return false;
+    const AVCodec* encoder = Av().Codec.avcodec_find_encoder(AV_CODEC_ID_AAC);
+    codec_.Context = encoder ? Av().Codec.avcodec_alloc_context3(encoder) : nullptr;
     if (!codec_.Context) return false;
     AVCodecContext& aac = *codec_.Context;
     aac.sample_fmt = AV_SAMPLE_FMT_FLTP;
     aac.sample_rate = book.Rate;
-    av_channel_layout_default(&aac.ch_layout, 1);
+    Av().Util.av_channel_layout_default(&aac.ch_layout, 1);
     aac.bit_rate = 48000;
     aac.time_base = {1, book.Rate};
     if (output_->oformat->flags & AVFMT_GLOBALHEADER) aac.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(&aac, encoder, nullptr) < 0) return false;
-    AVStream* audio = avformat_new_stream(output_, nullptr);
-    if (!audio || avcodec_parameters_from_context(audio->codecpar, &aac) < 0) return false;
+    if (Av().Codec.avcodec_open2(&aac, encoder, nullptr) < 0) return false;
+    AVStream* audio = Av().Format.avformat_new_stream(output_, nullptr);
+    if (!audio || Av().Codec.avcodec_parameters_from_context(audio->codecpar, &aac) < 0) return false;
     audio->time_base = aac.time_base;
     audio_ = audio->index;
     if (!book.Cover.empty() && !AddCover(book.Cover)) return false;
-    av_dict_set(&output_->metadata, "title", book.Title.c_str(), 0);
-    av_dict_set(&output_->metadata, "album", book.Title.c_str(), 0);
-    av_dict_set(&output_->metadata, "artist", book.Author.c_str(), 0);
-    av_dict_set(&output_->metadata, "album_artist", book.Author.c_str(), 0);
-    av_dict_set(&output_->metadata, "genre", "Audiobook", 0);
+    Av().Util.av_dict_set(&output_->metadata, "title", book.Title.c_str(), 0);
+    Av().Util.av_dict_set(&output_->metadata, "album", book.Title.c_str(), 0);
+    Av().Util.av_dict_set(&output_->metadata, "artist", book.Author.c_str(), 0);
+    Av().Util.av_dict_set(&output_->metadata, "album_artist", book.Author.c_str(), 0);
+    Av().Util.av_dict_set(&output_->metadata, "genre", "Audiobook", 0);
     if (!AddChapters(book)) return false;
-    if (avio_open(&output_->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+    if (Av().Format.avio_open(&output_->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
     opened_ = true;
-    if (avformat_write_header(output_, nullptr) < 0) return false;
+    if (Av().Format.avformat_write_header(output_, nullptr) < 0) return false;
     frame_size_ = aac.frame_size > 0 ? aac.frame_size : 1024;
     if (!cover_.empty()) {
       TPacket picture;
-      if (av_new_packet(picture.Packet, static_cast<int>(cover_.size())) < 0) return false;
+      if (Av().Codec.av_new_packet(picture.Packet, static_cast<int>(cover_.size())) < 0) return false;
       std::memcpy(picture.Packet->data, cover_.data(), cover_.size());
       picture.Packet->stream_index = cover_stream_;
       picture.Packet->flags |= AV_PKT_FLAG_KEY;
-      if (av_interleaved_write_frame(output_, picture.Packet) < 0) return false;
+      if (Av().Format.av_interleaved_write_frame(output_, picture.Packet) < 0) return false;
     }
     return true;
   }
@@ -182,9 +183,9 @@ class TAacMuxer {
       if (!EncodeFrame(pending_.data(), frame_size_)) return false;
     }
     if (!Send(nullptr)) return false;
-    bool written = av_write_trailer(output_) == 0;
+    bool written = Av().Format.av_write_trailer(output_) == 0;
     opened_ = false;
-    return avio_closep(&output_->pb) == 0 && written;
+    return Av().Format.avio_closep(&output_->pb) == 0 && written;
   }
 
  private:
@@ -193,7 +194,7 @@ class TAacMuxer {
     bool png = image.size() > 4 && image.compare(1, 3, "PNG") == 0;
     TImageSize size = ImageSize(image, png);
     if (size.Width <= 0 || size.Height <= 0) return true;  // not an image the file can show
-    AVStream* picture = avformat_new_stream(output_, nullptr);
+    AVStream* picture = Av().Format.avformat_new_stream(output_, nullptr);
     if (!picture) return false;
     picture->codecpar->width = size.Width;
     picture->codecpar->height = size.Height;
@@ -208,17 +209,17 @@ class TAacMuxer {
   bool AddChapters(const TM4bBook& book) {
     std::uint64_t end = 0;
     for (const TM4bAudio& audio : book.Audio) end += audio.Samples;
-    output_->chapters = static_cast<AVChapter**>(av_calloc(book.Chapters.size() + 1, sizeof(AVChapter*)));
+    output_->chapters = static_cast<AVChapter**>(Av().Util.av_calloc(book.Chapters.size() + 1, sizeof(AVChapter*)));
     if (!output_->chapters) return false;
     for (std::size_t i = 0; i < book.Chapters.size(); ++i) {
-      auto* mark = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+      auto* mark = static_cast<AVChapter*>(Av().Util.av_mallocz(sizeof(AVChapter)));
       if (!mark) return false;
       output_->chapters[output_->nb_chapters++] = mark;
       mark->id = output_->nb_chapters;
       mark->time_base = {1, book.Rate};
       mark->start = static_cast<std::int64_t>(book.Chapters[i].Start);
       mark->end = static_cast<std::int64_t>(i + 1 < book.Chapters.size() ? book.Chapters[i + 1].Start : end);
-      av_dict_set(&mark->metadata, "title", book.Chapters[i].Title.c_str(), 0);
+      Av().Util.av_dict_set(&mark->metadata, "title", book.Chapters[i].Title.c_str(), 0);
     }
     return true;
   }
@@ -228,8 +229,8 @@ class TAacMuxer {
     frame.Frame->nb_samples = count;
     frame.Frame->format = AV_SAMPLE_FMT_FLTP;
     frame.Frame->sample_rate = codec_.Context->sample_rate;
-    if (av_channel_layout_copy(&frame.Frame->ch_layout, &codec_.Context->ch_layout) < 0 ||
-        av_frame_get_buffer(frame.Frame, 0) < 0)
+    if (Av().Util.av_channel_layout_copy(&frame.Frame->ch_layout, &codec_.Context->ch_layout) < 0 ||
+        Av().Util.av_frame_get_buffer(frame.Frame, 0) < 0)
       return false;
     std::memcpy(frame.Frame->data[0], samples, sizeof(float) * static_cast<std::size_t>(count));
     frame.Frame->pts = next_pts_;
@@ -238,13 +239,13 @@ class TAacMuxer {
   }
 
   bool Send(AVFrame* frame) {
-    if (avcodec_send_frame(codec_.Context, frame) < 0) return false;
+    if (Av().Codec.avcodec_send_frame(codec_.Context, frame) < 0) return false;
     TPacket packet;
     int status;
-    while ((status = avcodec_receive_packet(codec_.Context, packet.Packet)) == 0) {
+    while ((status = Av().Codec.avcodec_receive_packet(codec_.Context, packet.Packet)) == 0) {
       packet.Packet->stream_index = audio_;
-      av_packet_rescale_ts(packet.Packet, codec_.Context->time_base, output_->streams[audio_]->time_base);
-      if (av_interleaved_write_frame(output_, packet.Packet) < 0) return false;
+      Av().Codec.av_packet_rescale_ts(packet.Packet, codec_.Context->time_base, output_->streams[audio_]->time_base);
+      if (Av().Format.av_interleaved_write_frame(output_, packet.Packet) < 0) return false;
     }
     return status == AVERROR(EAGAIN) || status == AVERROR_EOF;
   }
@@ -261,7 +262,8 @@ class TAacMuxer {
 }  // namespace
 
 bool WriteM4b(const std::string& path, const TM4bBook& book, const std::function<bool()>& going) {
-  av_log_set_level(AV_LOG_QUIET);
+  if (!Av().Loaded()) return false;
+  Av().Util.av_log_set_level(AV_LOG_QUIET);
   bool written = [&] {
     TAacMuxer muxer;
     if (book.Rate <= 0 || !muxer.Open(path, book)) return false;
