@@ -52,14 +52,17 @@ endfunction()
 livraud_loaded_package(libasound alsa_package)
 livraud_loaded_package(libespeak-ng espeak_package)
 livraud_loaded_package(libspeechd speechd_package)
+livraud_loaded_package(libavformat avformat_package)
+livraud_loaded_package(libavcodec avcodec_package)
 # Sound is opened on every interactive run. ICU folds the letters of
 # a book's text and man-db shows the manual pages, which most users want. The rest serves only
 # when a setting asks for it: eSpeak NG or Speech Dispatcher (with its daemon) as the voice,
-# BRLTTY for a Braille display (BrlAPI comes with it), xdg-open for documents and addresses.
+# BRLTTY for a Braille display (BrlAPI comes with it), xdg-open for documents and addresses,
+# FFmpeg's libraries for the M4B audiobook.
 set(CPACK_LIVRAUD_UNSEEN_DEPENDS "${alsa_package}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libicu${icu_major}, man-db")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS
-  "${espeak_package}, ${speechd_package}, speech-dispatcher, speech-dispatcher-espeak-ng, brltty, xdg-utils")
+  "${espeak_package}, ${speechd_package}, speech-dispatcher, speech-dispatcher-espeak-ng, brltty, xdg-utils, ${avformat_package}, ${avcodec_package}")
 set(CPACK_LIVRAUD_BINARY_FOLDERS ${LIVRAUD_PROGRAM_FOLDERS} ${LIVRAUD_LIBRARY_FOLDERS})
 set(CPACK_LIVRAUD_LIBRARY_FOLDERS ${LIVRAUD_LIBRARY_FOLDERS})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_dependencies.cmake)
