@@ -3,7 +3,8 @@
 # called run of `livraud --falado` with eSpeak NG and with the own engine, against the naive
 # pipeline in the same run: `espeak-ng -v pt-br -w` of the book's text, then `lame` on that WAVE.
 # Everything on two cores (taskset -c 0,1). Targets: 2 minutes with eSpeak NG, 1 minute with the
-# own engine, at most half the naive pipeline's time, peak memory at most 300 MB.
+# own engine, at most half the naive pipeline's time, peak memory at most 300 MB; with the own
+# engine, every form of the talking book at most 1.3 times the DAISY book alone.
 set -euo pipefail
 build=$(cd "${1:?build dir}" && pwd)
 words=${WORDS:-200000}
@@ -70,11 +71,11 @@ measure() {  # measure VARIABLE NAME COMMAND...: the seconds also go into VARIAB
 naive() {
   espeak-ng -v pt-br -w "$work/naive.wav" -f "$work/livro.txt" && lame --quiet -m m "$work/naive.wav" "$work/naive.mp3"
 }
-run_book() {  # run_book KIND: livraud --falado with engine kind KIND
+run_book() {  # run_book KIND [FORMS]: livraud --falado with engine kind KIND, in FORMS
   printf '[TRADUTOR]\nSAIDADEAUDIO=silencio\nSAPI=S\n[SERVFALA]\nTIPOSAPI=%s\n[AUDIRA]\nTEMPOESPERAPROGVOLTAR=0\n' \
     "$1" > "$work/config/Audira.ini"
-  rm -rf "$work/saida.txt" "$work/saida_falado"
-  "$livraud" --falado "$work/livro.epub" "$work/saida.txt" </dev/null
+  rm -rf "$work/saida.txt" "$work/saida_falado" "$work/saida_falado.m4b"
+  "$livraud" --falado ${2:+--formatos "$2"} "$work/livro.epub" "$work/saida.txt" </dev/null
 }
 export -f naive run_book
 export work livraud
@@ -83,10 +84,12 @@ measure naive "naive pipeline" bash -c naive
 measure espeak "livraud --falado, eSpeak NG" bash -c 'run_book 54'
 audio=$(sed -n 's/.*ncc:totalTime" content="\([^"]*\)".*/\1/p' "$work/saida_falado/ncc.html")
 measure own "livraud --falado, own engine" bash -c 'run_book 3'
+measure forms "own engine, DAISY and M4B" bash -c 'run_book 3 DAISY,M4B'
 echo "audio of the book (eSpeak NG): $audio"
-python3 - "$naive" "$espeak" "$own" <<'PY'
+python3 - "$naive" "$espeak" "$own" "$forms" <<'PY'
 import sys
-naive, espeak, own = map(float, sys.argv[1:])
+naive, espeak, own, forms = map(float, sys.argv[1:])
 print(f"eSpeak NG / naive pipeline: {espeak / naive:.2f} (target at most 0.50)")
 print(f"own engine / naive pipeline: {own / naive:.2f}")
+print(f"all forms / DAISY alone, own engine: {forms / own:.2f} (target at most 1.30)")
 PY

@@ -56,6 +56,7 @@ struct TAvUtilLibrary : TRunTimeLibrary {
   LIVRAUD_LIBRARY_FUNCTION(av_channel_layout_copy, av_channel_layout_copy);
   LIVRAUD_LIBRARY_FUNCTION(av_frame_get_buffer, av_frame_get_buffer);
   LIVRAUD_LIBRARY_FUNCTION(av_dict_set, av_dict_set);
+  LIVRAUD_LIBRARY_FUNCTION(av_dict_free, av_dict_free);
   LIVRAUD_LIBRARY_FUNCTION(av_calloc, av_calloc);
   LIVRAUD_LIBRARY_FUNCTION(av_mallocz, av_mallocz);
   LIVRAUD_LIBRARY_FUNCTION(av_log_set_level, av_log_set_level);

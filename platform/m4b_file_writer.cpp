@@ -140,7 +140,12 @@ class TAacMuxer {
     aac.bit_rate = 48000;
     aac.time_base = {1, book.Rate};
     if (output_->oformat->flags & AVFMT_GLOBALHEADER) aac.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (Av().Codec.avcodec_open2(&aac, encoder, nullptr) < 0) return false;
+    // The encoder's fast search: several times quicker than its default, and no loss a voice shows.
+    AVDictionary* options = nullptr;
+    Av().Util.av_dict_set(&options, "aac_coder", "fast", 0);
+    int opened = Av().Codec.avcodec_open2(&aac, encoder, &options);
+    Av().Util.av_dict_free(&options);
+    if (opened < 0) return false;
     AVStream* audio = Av().Format.avformat_new_stream(output_, nullptr);
     if (!audio || Av().Codec.avcodec_parameters_from_context(audio->codecpar, &aac) < 0) return false;
     audio->time_base = aac.time_base;
