@@ -1,5 +1,5 @@
 #pragma once
-// Starting outside programs (the unzip program, documents, addresses) and waiting until they are
+// Starting outside programs (programs named in a field, documents, addresses) and waiting until they are
 // done: the program is started with an argument vector, never through a shell, and watched by the
 // event loop. "The console lost the foreground" means the started program is running; "it has
 // the foreground again" means that program has ended.
