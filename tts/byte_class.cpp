@@ -10,4 +10,9 @@ ByteClass MakeClass(const char* utf8Members) {
   return members;
 }
 
+const ByteClass& Consonants() {
+  static const ByteClass consonants = MakeClass("BCDFGHJKLMNPQRSTVWXYZÇÑbcdfghjklmnpqrstvwxyzçñ");
+  return consonants;
+}
+
 }  // namespace tts

@@ -9,4 +9,9 @@ using ByteClass = std::array<bool, 256>;
 
 ByteClass MakeClass(const char* utf8Members);
 
+inline bool InClass(const ByteClass& members, char c) { return members[static_cast<unsigned char>(c)]; }
+
+// The consonant letters, in both cases.
+const ByteClass& Consonants();
+
 }  // namespace tts

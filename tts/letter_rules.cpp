@@ -19,14 +19,11 @@ constexpr size_t kOutputLength = 20;
 constexpr size_t kOutputUsed = 11;
 
 const ByteClass kVowels = MakeClass("AEIOUÀÁÂÃÉÊÌÍÓÔÕÙÚÜaeiouàáâãéêìíóôõùúü");
-const ByteClass kConsonants = MakeClass("BCDFGHJKLMNPQRSTVWXYZÇÑbcdfghjklmnpqrstvwxyzçñ");
 const ByteClass kBackVowels = MakeClass("AOÁÂÓÔaoáâóô");
 const ByteClass kFrontVowels = MakeClass("EIÉÍeiéí");
 const ByteClass kLiquids = MakeClass("LRlr");
 const ByteClass kContinuants = MakeClass("LMNRZlmnrz");
 const ByteClass kFinalConsonants = MakeClass("NRSnrs");
-
-bool In(const ByteClass& members, char c) { return members[static_cast<unsigned char>(c)]; }
 
 char Letter(const std::string& w, size_t k) {  // 1-based, ASCII letters upper-cased
   return platform::AsciiUpper(w[k - 1]);
@@ -45,24 +42,24 @@ bool MatchLeftContext(const TRule& r, const std::string& w, size_t p) {
     const char symbol = r.Left[i];
     switch (symbol) {
       case '#':
-        if (k == 0 || !In(kVowels, w[k - 1])) return false;
+        if (k == 0 || !InClass(kVowels, w[k - 1])) return false;
         --k;
         break;
       case '%':
         if (k != 0) return false;
         break;
       case ']':
-        if (k == 0 || !In(kBackVowels, w[k - 1])) return false;
+        if (k == 0 || !InClass(kBackVowels, w[k - 1])) return false;
         --k;
         break;
       case '_':
         if (k != 0) {
-          if (!In(kVowels, w[k - 1])) return false;
+          if (!InClass(kVowels, w[k - 1])) return false;
           --k;
         }
         break;
       case '|':
-        if (k == 0 || !In(kFinalConsonants, w[k - 1])) return false;
+        if (k == 0 || !InClass(kFinalConsonants, w[k - 1])) return false;
         --k;
         break;
       default:
@@ -79,25 +76,25 @@ bool MatchRightContext(const TRule& r, const std::string& w, size_t p) {
   for (const char symbol : r.Right) {
     switch (symbol) {
       case '#':
-        if (k > n || !In(kVowels, w[k - 1])) return false;
+        if (k > n || !InClass(kVowels, w[k - 1])) return false;
         ++k;
         break;
       case '%':
         if (k <= n) return false;
         break;
       case '&':
-        if (k > n || !In(kContinuants, w[k - 1])) return false;
+        if (k > n || !InClass(kContinuants, w[k - 1])) return false;
         ++k;
         break;
       case '*':
-        if (k > n || !In(kConsonants, w[k - 1]) || In(kLiquids, w[k - 1])) return false;
+        if (k > n || !InClass(Consonants(), w[k - 1]) || InClass(kLiquids, w[k - 1])) return false;
         break;
       case '+':
-        if (k > n || !In(kFrontVowels, w[k - 1])) return false;
+        if (k > n || !InClass(kFrontVowels, w[k - 1])) return false;
         ++k;
         break;
       case '[':
-        if (k <= n && (!In(kConsonants, w[k - 1]) || Letter(w, k) == 'H')) return false;
+        if (k <= n && (!InClass(Consonants(), w[k - 1]) || Letter(w, k) == 'H')) return false;
         break;
       case '\\':
         if (k <= n && Letter(w, k) == 'S') ++k;

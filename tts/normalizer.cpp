@@ -64,7 +64,6 @@ const std::array<std::string, 256> kNames = [] {
 const ByteClass kLetters = MakeClass(
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
     "ÀÁÂÃÇÉÊÌÍÑÓÔÕÙÚÜàáâãçéêìíñóôõùúü");
-const ByteClass kConsonants = MakeClass("BCDFGHJKLMNPQRSTVWXYZbcdfghjklmnpqrstvwxyzÇçÑñ");
 const ByteClass kKeptPunctuation = MakeClass(" !(),.:;?");
 const ByteClass kQuotes = MakeClass("\"'“”‘’«»");
 const ByteClass kDashes = MakeClass("–—");
@@ -77,8 +76,6 @@ const std::string kTimes = platform::Utf8ToCp1252("×");
 const char kOrdinalSign = '\xBA';
 const char kDegreeSign = '\xB0';
 
-bool InClass(const ByteClass& members, char c) { return members[static_cast<unsigned char>(c)]; }
-
 bool IsPhraseKey(const std::string& key) { return key.find_first_of(". ") != std::string::npos; }
 
 // The letters of the word at pos, one inner hyphen at a time included; pos moves past them.
@@ -86,7 +83,7 @@ std::string RawWordAt(const std::string& text, size_t& pos, bool& allConsonants)
   const size_t start = pos;
   allConsonants = true;
   while (pos <= text.size() && IsLetter(text[pos - 1])) {
-    if (!InClass(kConsonants, text[pos - 1])) allConsonants = false;
+    if (!InClass(Consonants(), text[pos - 1])) allConsonants = false;
     ++pos;
     if (pos <= text.size() && text[pos - 1] == '-') ++pos;
   }
