@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "book/bookfiles.h"
+#include "book/book_names.h"
 
 struct zip;
 struct libdeflate_decompressor;

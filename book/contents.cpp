@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "book/book_names.h"
 #include "book/bookfiles.h"
 #include "book/lvvars.h"
 #include "book/path_parts.h"
@@ -143,7 +144,5 @@ std::string NcxContentsList(const TBookRun& run) {
   if (!list.empty()) list += "\r\n";
   return list;
 }
-
-std::string LocalMark(int number) { return "\r\n~ Local " + std::to_string(number) + "\r\n"; }
 
 }  // namespace book

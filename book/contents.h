@@ -45,7 +45,4 @@ TDocumentTargets TargetsOf(const TBookRun& run, const TBookContents& contents, c
 // for every entry.
 std::string NcxContentsList(const TBookRun& run);
 
-// The line a contents entry's target gets: line end, "~ Local n", line end.
-std::string LocalMark(int number);
-
 }  // namespace book

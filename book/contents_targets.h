@@ -24,4 +24,7 @@ struct TDocumentTargets {
   std::vector<TContentsLink>* PageLinks = nullptr;  // when set, collects the page-list links
 };
 
+// The line a contents entry's target gets: line end, "~ Local n", line end.
+inline std::string LocalMark(int number) { return "\r\n~ Local " + std::to_string(number) + "\r\n"; }
+
 }  // namespace book

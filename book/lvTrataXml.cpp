@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "book/book_names.h"
 #include "book/bookfiles.h"
 #include "book/lvvars.h"
 #include "book/path_parts.h"

@@ -7,6 +7,7 @@
 
 #include "book/book_lines.h"
 #include "book/contents.h"
+#include "book/contents_targets.h"
 #include "book/bookfiles.h"
 #include "book/document_reader.h"
 #include "book/lvvars.h"

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <optional>
 
-#include "book/bookfiles.h"
-#include "book/contents.h"
+#include "book/book_names.h"
+#include "book/contents_targets.h"
 #include "book/html_entities.h"
 #include "book/lvvars.h"
 #include "book/path_parts.h"

@@ -4,7 +4,8 @@
 #include <regex>
 
 #include "platform/cp1252.h"
-#include "tts/normalizer.h"
+#include "tts/byte_class.h"
+#include "tts/character_names.h"
 
 namespace tts {
 

@@ -15,4 +15,11 @@ const ByteClass& Consonants() {
   return consonants;
 }
 
+bool IsLetter(char c) {
+  static const ByteClass letters = MakeClass(
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+      "ÀÁÂÃÇÉÊÌÍÑÓÔÕÙÚÜàáâãçéêìíñóôõùúü");
+  return InClass(letters, c);
+}
+
 }  // namespace tts

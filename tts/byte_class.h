@@ -14,4 +14,7 @@ inline bool InClass(const ByteClass& members, char c) { return members[static_ca
 // The consonant letters, in both cases.
 const ByteClass& Consonants();
 
+// The letters of the front end: A-Z, a-z and the accented letters of Portuguese and Spanish.
+bool IsLetter(char c);
+
 }  // namespace tts

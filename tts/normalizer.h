@@ -11,9 +11,6 @@ struct TAbbreviation {
   bool Acronym = false;   // listed after the file's "[siglas]" line
 };
 
-// The letters of the front end: A-Z, a-z and the accented letters of Portuguese and Spanish.
-bool IsLetter(char c);
-
 // Replaces the abbreviation table with the entries of the file (lines "key=expansion", ';'
 // comments, acronyms after a line "[siglas]"); false when the file cannot be opened.
 bool LoadAbbreviations(const std::string& path);
@@ -21,8 +18,6 @@ bool LoadAbbreviations(const std::string& path);
 std::string LookupAbbreviation(const std::string& word);
 // The reading of an acronym listed after "[siglas]", for the word exactly as written, or empty.
 std::string LookupAcronym(const std::string& word);
-// Spoken name of one byte, possibly empty.
-std::string CharacterName(char c);
 // The word of letters at the 1-based position pos (one inner hyphen at a time included); a word
 // without vowels comes back spelled letter by letter unless it is an abbreviation followed by '.'.
 std::string ReadWordAt(const std::string& text, size_t& pos);

@@ -6,7 +6,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/strings.h"
-#include "tts/normalizer.h"
+#include "tts/byte_class.h"
 #include "tts/text_file.h"
 
 namespace tts {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "book/book_names.h"
 #include "book/bookfiles.h"
 #include "book/lvvars.h"
 #include "tests/support/folder_book.h"

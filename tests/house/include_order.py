@@ -17,9 +17,6 @@ KNOWN_CYCLES = [
     {"console/back_end", "console/braille_keyboard", "console/braille_line", "console/clipboard",
      "console/console", "console/console_input", "console/display", "console/keyboard",
      "console/keydecode", "console/magnifier", "console/screen_output"},
-    {"tts/acronyms", "tts/normalizer", "tts/number_phrases"},
-    {"book/book_archive", "book/bookfiles"},
-    {"book/contents", "book/xhtml_file", "book/xhtml_scanner"},
 ]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SOURCE = (".h", ".cpp", ".c", ".inc")

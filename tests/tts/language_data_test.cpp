@@ -8,6 +8,7 @@
 
 #include "tests/tts/tts_fixture.h"
 #include "platform/cp1252.h"
+#include "tts/byte_class.h"
 #include "tts/front_end.h"
 #include "tts/normalizer.h"
 #include "tts/prosody.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/tts/tts_fixture.h"
+#include "tts/character_names.h"
 #include "tts/normalizer.h"
 
 namespace {

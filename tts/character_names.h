@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+// The spoken names of the Windows-1252 bytes: letters, digits, signs and accented capitals.
+namespace tts {
+
+// Spoken name of one byte, possibly empty.
+std::string CharacterName(char c);
+
+}  // namespace tts
