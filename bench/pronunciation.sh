@@ -21,18 +21,10 @@ perl -e 'srand(20240611); my @w = grep { /^[[:alpha:]\x80-\xff]+$/ } map { chomp
 # One sentence a word, so that eSpeak NG answers with one line a word.
 sed "s/$/./" "$out/words.txt" | espeak-ng -v pt-br -q -x > "$out/espeak.txt"
 
-perl - "$here/pronunciation_map.txt" "$out" <<'PERL'
+perl -I"$here" -MEspeakPhonemes - "$here/pronunciation_map.txt" "$out" <<'PERL'
 use strict; use warnings;
 my ($mapfile, $out) = @ARGV;
-my %map; my $longest = 0;
-open my $m, '<', $mapfile or die "$mapfile: $!";
-while (<$m>) {
-  chomp; next if /^#/ || $_ eq '';
-  my ($from, $to) = split /\t/, $_, 2;
-  $map{$from} = defined $to ? $to : '';
-  $longest = length $from if length $from > $longest;
-}
-my %vowel = map { $_ => 1 } qw(a a2 e eh i o oh u i2 u2 an en in on un);
+load_map($mapfile);
 
 sub slurp { open my $f, '<', $_[0] or die "$_[0]: $!"; local $/; my $t = <$f>; return $t; }
 my @words = split /\n/, slurp("$out/words.txt");
@@ -52,43 +44,6 @@ for my $block (split /^;\d\d\d\|\n/m, slurp("$out/tarla.txt")) {
   push @ours, [@phonemes];
 }
 die "tarla gave " . scalar(@ours) . " words for " . scalar(@words) . "\n" if @ours != @words;
-
-sub espeak_phonemes {
-  my ($text) = @_;
-  $text =~ s/^\s+|\s+$//g;
-  $text =~ tr/#//d;  # eSpeak's variant mark after a phoneme
-  my @result; my $stress = 0; my $i = 0;
-  while ($i < length $text) {
-    my $c = substr($text, $i, 1);
-    if ($c eq "'") { $stress = 1; ++$i; next; }
-    if ($c eq ',' || $c eq ' ') { ++$i; next; }
-    my $len;
-    for ($len = $longest; $len > 0; --$len) { last if exists $map{substr($text, $i, $len)}; }
-    if ($len == 0) { push @result, "?$c"; ++$i; next; }
-    for my $p (split / /, $map{substr($text, $i, $len)}) {
-      if ($stress && $vowel{$p}) { $p = ">$p"; $stress = 0; }
-      push @result, $p;
-    }
-    $i += $len;
-  }
-  # A final nasal e (-em, -ens) is the nasal diphthong, written by eSpeak NG like any nasal e.
-  my $s = @result && $result[-1] eq 's' ? 1 : 0;
-  splice(@result, @result - $s, 0, 'y') if @result > $s && $result[-1 - $s] =~ /^>?en$/;
-  return @result;
-}
-
-# Stressed syllable = ordinal of the marked vowel; a mark on the glide of a falling diphthong
-# (pai, -eia) stresses the vowel before it; a word of one vowel needs no mark.
-sub stress_of {
-  my $marked = -1; my $vowels = 0;
-  for (@_) {
-    my $p = $_; my $m = $p =~ s/^>//;
-    if ($vowel{$p}) { $marked = $vowels if $m; ++$vowels; }
-    elsif ($m && $vowels > 0) { $marked = $vowels - 1; }
-  }
-  return $marked >= 0 ? $marked : ($vowels == 1 ? 0 : -1);
-}
-sub plain { my @p = map { my $x = $_; $x =~ s/^>//; $x =~ s/^s2$/s/; $x } @_; return join ' ', @p; }
 
 my ($same, $stressSame) = (0, 0);
 # Per phoneme of eSpeak NG's reading, in words whose two readings have as many phonemes: how often

@@ -8,6 +8,7 @@
 #include "platform/strings.h"
 #include "tts/byte_class.h"
 #include "tts/text_file.h"
+#include "tts/transcription.h"
 
 namespace tts {
 namespace {
@@ -205,6 +206,12 @@ std::string NextToken(const std::string& s, size_t& pos, bool& punctuation) {
   punctuation = false;
   size_t start = pos;
   while (pos <= n && IsLetter(s[pos - 1])) ++pos;
+  // A hyphenated word the exceptions dictionary lists ("e-mail") is one word, not two.
+  if (pos < n && s[pos - 1] == '-' && IsLetter(s[pos])) {
+    size_t end = pos + 1;
+    while (end <= n && IsLetter(s[end - 1])) ++end;
+    if (IsListedException(platform::UpperCase1252(s.substr(start - 1, end - start)))) pos = end;
+  }
   return s.substr(start - 1, pos - start);
 }
 

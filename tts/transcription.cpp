@@ -105,6 +105,8 @@ bool LoadLexicon(const std::string& rulesPath, const std::string& exceptionsPath
 
 void LookupException(std::string& w) { Exceptions.Respell(w, "SM"); }
 
+bool IsListedException(std::string word) { return Exceptions.Respell(word, ""); }
+
 int FindStressPosition(const std::string& word) {
   const std::string w = platform::LowerCase1252(word);
   for (size_t i = w.size(); i-- > 0;)

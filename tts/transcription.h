@@ -13,6 +13,8 @@ bool LoadExceptions(const std::string& path);
 bool LoadLexicon(const std::string& rulesPath, const std::string& exceptionsPath);
 // Replaces w by its respelling, trying again without final S and M letters (given back after).
 void LookupException(std::string& w);
+// Whether the word, in capitals, is an entry of the exceptions dictionary as it is written.
+bool IsListedException(std::string word);
 // 1-based position of the stressed letter, or 0 when the word has no vowel.
 int FindStressPosition(const std::string& word);
 bool IsUnstressedWord(const std::string& word);

@@ -100,6 +100,24 @@ TEST_F(LanguageData, StressedVowelsOfCommonWordsAreOpenOrClosedAsBraziliansSayTh
   EXPECT_LE(wrong.size() * 50, static_cast<size_t>(words)) << ::testing::PrintToString(wrong);
 }
 
+// The judged words whose reading the letters alone do not settle: each gets the phonemes written
+// beside it.
+TEST_F(LanguageData, WordsTheLettersDoNotSettleAreReadAsWritten) {
+  std::ifstream list(std::string(LIVRAUD_SOURCE_DIR) + "/tests/tts/judged/pronuncia.txt");
+  int words = 0;
+  std::vector<std::string> wrong;
+  for (std::string line; std::getline(list, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t arrow = line.find(" => ");
+    ASSERT_NE(arrow, std::string::npos) << line;
+    ++words;
+    const std::string read = WordPhonemes(line.substr(0, arrow).c_str());
+    if (read != line.substr(arrow + 4)) wrong.push_back(line + "  <-  " + read);
+  }
+  ASSERT_GE(words, 45);
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+}
+
 // The words of a text, in lower case, joined by one blank: letters and the hyphens inside words.
 std::string WordsOf(const std::string& text) {
   std::string words, word;
