@@ -170,21 +170,20 @@ class TBookMaker {
   std::atomic<bool> voice_failed_{false}, write_failed_{false};
 };
 
-// The audiobook is written in the work folder on a thread of its own, the interface watching,
-// and then moved into its place.
-TTalkingResult MakeM4b(const std::string& work, const TBookStructure& book, const std::vector<TSectionAudio>& audio,
-                       const TBookMetadata& metadata, const TTalkingTargets& targets, TTalkingProgress& progress,
-                       const std::function<void()>& wait) {
-  const std::string file = work + "/livro.m4b";
+// A form made of the audio (the audiobook, the EPUB) is written as `file` in the work folder on a
+// thread of its own, the interface watching, and then moved to `target`.
+TTalkingResult MakeFile(const std::string& file, const std::string& target, TTalkingProgress& progress,
+                        const std::function<void()>& wait,
+                        const std::function<bool(const std::string&, const std::function<bool()>&)>& write) {
   std::atomic<bool> running{true}, written{false};
   std::thread writer([&] {
-    written = WriteM4bBook(file, work, book, audio, metadata, targets.Cover, [&] { return !progress.Cancel; });
+    written = write(file, [&] { return !progress.Cancel; });
     running = false;
   });
   while (running) wait();
   writer.join();
   if (progress.Cancel) return TTalkingResult::Cancelled;
-  return written && platform::MoveIntoPlace(file, targets.M4bFile) ? TTalkingResult::Made : TTalkingResult::WriteFailed;
+  return written && platform::MoveIntoPlace(file, target) ? TTalkingResult::Made : TTalkingResult::WriteFailed;
 }
 
 }  // namespace
@@ -210,9 +209,17 @@ TTalkingResult MakeTalkingBook(const TBookStructure& book, const TBookMetadata& 
   while (running > 0) wait();
   for (std::thread& thread : threads) thread.join();
   TTalkingResult result = maker.Result();
-  if (result == TTalkingResult::Made && targets.Forms.M4b) result = MakeM4b(work, book, maker.Audio(), metadata, targets, progress, wait);
+  const std::vector<TSectionAudio>& audio = maker.Audio();
+  if (result == TTalkingResult::Made && targets.Forms.M4b)
+    result = MakeFile(work + "/livro.m4b", targets.M4bFile, progress, wait, [&](const std::string& file, const auto& going) {
+      return WriteM4bBook(file, work, book, audio, metadata, targets.Cover, going);
+    });
+  if (result == TTalkingResult::Made && targets.Forms.Epub3)
+    result = MakeFile(work + "/livro.epub", targets.EpubFile, progress, wait, [&](const std::string& file, const auto& going) {
+      return WriteEpub3Book(file, work, book, audio, metadata, *targets.Epub, going);
+    });
   if (result == TTalkingResult::Made && targets.Forms.Daisy &&
-      !(WriteDaisyBook(work, book, maker.Audio(), metadata, targets.Playlist) && platform::PutFolderInPlace(work, folder)))
+      !(WriteDaisyBook(work, book, audio, metadata, targets.Playlist) && platform::PutFolderInPlace(work, folder)))
     result = TTalkingResult::WriteFailed;
   if (result != TTalkingResult::Made || !targets.Forms.Daisy) platform::RemoveFolder(work);
   return result;
