@@ -96,8 +96,8 @@ talking::TEpubSource EpubSourceOf(const TBookRun& run, std::vector<std::string> 
                 static_cast<long long>(time.seconds().count()));
   source.Modified = modified;
   source.Documents = std::move(documents);
-  source.NameOf = [&run](std::string_view href) {
-    std::string name = ResolveHref(run.OpfPath, href).Document;
+  source.Resolve = [](std::string_view base, std::string_view href) {
+    std::string name = ResolveHref(base, href).Document;
     return name.find(':') == std::string::npos ? name : std::string();
   };
   source.Has = [&run](const std::string& name) { return run.Archive && run.Archive->Names().Find(name).has_value(); };

@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/zip_file_writer.h"
 #include "talking/book_contents.h"
+#include "talking/epub3_names.h"
 #include "talking/epub3_navigation.h"
 #include "talking/epub3_overlay.h"
 #include "talking/epub3_package.h"
@@ -31,43 +32,26 @@ std::string Container(const std::string& package) {
 
 bool IsXhtml(const TManifestItem& item) { return item.MediaType == "application/xhtml+xml"; }
 
-bool HoldsWord(std::string_view list, std::string_view word) {
+// The words of a list such as properties="nav svg".
+std::vector<std::string> Words(std::string_view list) {
+  std::vector<std::string> words;
   for (std::size_t at = 0; at < list.size();) {
-    std::size_t end = std::min(list.find(' ', at), list.size());
-    if (list.substr(at, end - at) == word) return true;
+    const std::size_t end = std::min(list.find(' ', at), list.size());
+    if (end > at) words.emplace_back(list.substr(at, end - at));
     at = end + 1;
   }
-  return false;
+  return words;
 }
 
-// A path inside the book as a href: the characters a URL gives a meaning to escaped.
-std::string AsHref(std::string_view path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string href;
-  for (char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte <= ' ' || c == '%' || c == '#' || c == '?' || c == '"' || c == '<' || c == '>' || c == '\\') {
-      href += '%';
-      href += kHex[byte >> 4];
-      href += kHex[byte & 15];
-    } else {
-      href += c;
-    }
-  }
-  return href;
-}
-
-// "../" once for each folder of a path relative to the package's folder.
-std::string UpToPackageFolder(std::string_view path) {
-  std::string up;
-  for (char c : path)
-    if (c == '/') up += "../";
-  return up;
+bool HoldsWord(std::string_view list, std::string_view word) {
+  const std::vector<std::string> words = Words(list);
+  return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 // The properties a content document needs declared for what it holds, beside those it had
 // that say something else (nav, cover-image, remote-resources).
 std::string ContentProperties(std::string_view document, std::string_view had) {
+  static const std::set<std::string> kFound = {"mathml", "svg", "scripted", "switch"};
   std::set<std::string> found;
   xml::TXmlParser parser;
   parser.LoadText(document);
@@ -82,13 +66,8 @@ std::string ContentProperties(std::string_view document, std::string_view had) {
     else if (name == "epub:switch") found.insert("switch");
   }
   std::string properties;
-  for (std::size_t at = 0; at < had.size();) {
-    const std::size_t end = std::min(had.find(' ', at), had.size());
-    const std::string word(had.substr(at, end - at));
-    if (!word.empty() && word != "mathml" && word != "svg" && word != "scripted" && word != "switch")
-      properties += (properties.empty() ? "" : " ") + word;
-    at = end + 1;
-  }
+  for (const std::string& word : Words(had))
+    if (!kFound.contains(word)) properties += (properties.empty() ? "" : " ") + word;
   for (const std::string& word : found) properties += (properties.empty() ? "" : " ") + word;
   return properties;
 }
@@ -117,41 +96,50 @@ class TEpubFiles {
   std::vector<platform::TZipEntry> entries_;
 };
 
+// The book's files that the package names and the archive holds, by archive name.
+std::set<std::string> PresentNames(const TPackageDocument& package, const TEpubSource& source) {
+  std::set<std::string> names;
+  for (const TManifestItem& item : package.Items) {
+    const std::string name = source.Resolve(source.PackageName, item.Href);
+    if (!name.empty() && source.Has(name)) names.insert(name);
+  }
+  return names;
+}
+
 class TEpubMaker {
  public:
   TEpubMaker(const std::string& folder, const TBookStructure& book, const std::vector<TSectionAudio>& audio,
-             const TBookMetadata& metadata, const TEpubSource& source)
+             const TBookMetadata& metadata, const TEpubSource& source, const std::string& opf)
       : folder_(folder), book_(book), audio_(audio), metadata_(metadata), source_(source),
-        top_(platform::FolderOf(source.PackageName)), files_(folder + "/epub") {}
+        top_(platform::FolderOf(source.PackageName)), files_(folder + "/epub"), package_(ReadPackage(opf)),
+        present_(PresentNames(package_, source)), names_(present_) {
+    ChooseOwnFolder();
+    changes_.Present = [&](std::string_view href) { return present_.contains(NameOf(source_.PackageName, href)); };
+    PhrasesByDocument();
+  }
 
-  bool Make(const std::string& path, const std::function<bool()>& going) {
-    std::string opf;
-    if (!source_.Read(source_.PackageName, opf) || !files_.Open()) return false;
-    package_ = ReadPackage(opf);
-    ChooseNames();
-    changes_.Present = [&](std::string_view href) {
-      const std::string name = source_.NameOf(href.substr(0, href.find('#')));
-      return !name.empty() && source_.Has(name);
-    };
-    if (!files_.Add("mimetype", "application/epub+zip", true) ||
+  bool Make(const std::string& path, const std::string& opf, const std::function<bool()>& going) {
+    if (!files_.Open() || !files_.Add("mimetype", "application/epub+zip", true) ||
         !files_.Add("META-INF/container.xml", Container(source_.PackageName)))
       return false;
-    PhrasesByDocument();
     for (const TManifestItem& item : package_.Items)
       if (!going() || !CopyItem(item)) return false;
     return AddOwnFiles() && going() && AddPackage(opf) && files_.Write(path);
   }
 
  private:
-  // The folder of the talking book's own files and the ids of its items, none of them the book's.
-  void ChooseNames() {
-    for (const TManifestItem& item : package_.Items) {
-      ids_.insert(item.Id);
-      names_.insert(source_.NameOf(item.Href));
-    }
+  // The archive name a href of the file `base` leads to, without its fragment.
+  std::string NameOf(const std::string& base, std::string_view href) const {
+    return source_.Resolve(base, href.substr(0, href.find('#')));
+  }
+  std::string Own(const std::string& file) const { return top_ + own_ + "/" + file; }
+
+  // The folder of the talking book's own files, beside the package, none of the book's.
+  void ChooseOwnFolder() {
+    for (const TManifestItem& item : package_.Items) ids_.insert(item.Id);
     own_ = "falado";
-    for (int n = 2; std::any_of(names_.begin(), names_.end(), [&](const std::string& name) {
-           return name.starts_with(top_ + own_ + "/");
+    for (int n = 2; std::any_of(present_.begin(), present_.end(), [&](const std::string& name) {
+           return name.starts_with(Own(""));
          });
          ++n)
       own_ = "falado" + std::to_string(n);
@@ -176,34 +164,38 @@ class TEpubMaker {
     for (std::size_t d = 0; d < source_.Documents.size(); ++d) document_of_[source_.Documents[d]] = d;
   }
 
+  // The documents the EPUB form changes: content documents made EPUB 3 ones with their phrases
+  // marked, references to renamed files written anew.
   bool CopyItem(const TManifestItem& item) {
-    const std::string name = source_.NameOf(item.Href);
+    const std::string name = NameOf(source_.PackageName, item.Href), renamed = names_.Renamed(name);
     std::string bytes;
-    if (name.empty() || !source_.Has(name)) return true;
+    if (!present_.contains(name)) return true;
     if (!source_.Read(name, bytes)) return false;
     if (IsXhtml(item)) {
       const auto document = document_of_.find(item.Id);
       const bool spoken = document != document_of_.end() && !phrases_[document->second].empty();
       if (spoken || !package_.Version.starts_with("3")) {
-        const std::string relative = name.substr(top_.size());
         TMarkedDocument marked = MarkPhrases(bytes, spoken ? ranges_[document->second] : std::vector<TSourceRange>{},
-                                             UpToPackageFolder(relative) + own_ + "/" + kStylesheet);
+                                             RelativeHref(renamed, Own(kStylesheet)));
         bytes = std::move(marked.Xhtml);
-        if (spoken && !AddOverlay(item, relative, document->second, marked.Ids)) return false;
+        if (spoken && !AddOverlay(item, renamed, document->second, marked.Ids)) return false;
       }
       changes_.Properties[item.Id] = ContentProperties(bytes, item.Properties);
     }
-    return files_.Add(name, bytes);
+    if (names_.Any() && (IsXhtml(item) || item.MediaType == "application/x-dtbncx+xml" || item.MediaType == "image/svg+xml"))
+      bytes = names_.Rewritten(bytes, name, source_.Resolve);
+    return files_.Add(renamed, bytes);
   }
 
-  bool AddOverlay(const TManifestItem& item, const std::string& relative, std::size_t document,
+  bool AddOverlay(const TManifestItem& item, const std::string& document_name, std::size_t document,
                   const std::vector<std::string>& ids) {
     std::vector<TOverlayPar> phrases = phrases_[document];
     for (std::size_t k = 0; k < phrases.size() && k < ids.size(); ++k) phrases[k].Id = ids[k];
     const std::vector<TOverlayPar> pars = OverlayPars(phrases);
     if (pars.empty()) return true;
-    const std::string id = FreeId("livraud-mo-" + std::to_string(++overlays_)), file = "mo" + std::to_string(overlays_) + ".smil";
-    if (!files_.Add(top_ + own_ + "/" + file, OverlayDocument("../" + AsHref(relative), "", pars, audio_))) return false;
+    const std::string id = FreeId("livraud-mo-" + std::to_string(++overlays_));
+    const std::string file = "mo" + std::to_string(overlays_) + ".smil";
+    if (!files_.Add(Own(file), OverlayDocument(RelativeHref(Own(file), document_name), "", pars, audio_))) return false;
     changes_.Overlays[item.Id] = id;
     changes_.Added.push_back({id, own_ + "/" + file, "application/smil+xml", ""});
     const std::uint64_t ms = OverlayMilliseconds(pars, audio_);
@@ -214,10 +206,10 @@ class TEpubMaker {
 
   bool AddOwnFiles() {
     const std::string css = std::string(".") + kActiveClass + " { background-color: #ffe600; color: #000000; }\n";
-    if (!files_.Add(top_ + own_ + "/" + kStylesheet, css)) return false;
+    if (!files_.Add(Own(kStylesheet), css)) return false;
     changes_.Added.push_back({FreeId("livraud-destaque"), own_ + "/" + kStylesheet, "text/css", ""});
     for (std::size_t s = 0; s < audio_.size(); ++s) {
-      files_.AddFile(top_ + own_ + "/" + audio_[s].File, folder_ + "/" + audio_[s].File);
+      files_.AddFile(Own(audio_[s].File), folder_ + "/" + audio_[s].File);
       changes_.Added.push_back({FreeId("livraud-audio-" + std::to_string(s + 1)), own_ + "/" + audio_[s].File, "audio/mpeg", ""});
     }
     return AddNavigation();
@@ -232,31 +224,29 @@ class TEpubMaker {
       if (HoldsWord(item.Properties, "nav")) return true;
       if (item.MediaType == "application/x-dtbncx+xml" && (!ncx || item.Id == package_.Toc)) ncx = &item;
       if (std::find(package_.Spine.begin(), package_.Spine.end(), item.Id) != package_.Spine.end())
-        spine.insert(source_.NameOf(item.Href));
+        spine.insert(NameOf(source_.PackageName, item.Href));
     }
-    std::string bytes, folder;
+    const std::string ncx_name = ncx ? NameOf(source_.PackageName, ncx->Href) : source_.PackageName;
+    std::string bytes;
     std::vector<TContentsLink> links;
-    if (ncx && source_.Read(source_.NameOf(ncx->Href), bytes)) {
-      folder = platform::FolderOf(ncx->Href);
+    if (ncx && source_.Read(ncx_name, bytes))
       for (TContentsLink& link : ReadNcxContents(bytes))
-        if (spine.contains(source_.NameOf(folder + link.Href.substr(0, link.Href.find('#'))))) links.push_back(std::move(link));
-    }
-    if (links.empty())
-      for (const TManifestItem& item : package_.Items)
-        if (!package_.Spine.empty() && item.Id == package_.Spine.front())
-          links.push_back({UpToPackageFolder(folder) + item.Href, 1, metadata_.Title});
-    std::string name = "sumario.xhtml";
-    for (int n = 2; names_.contains(source_.NameOf(folder + name)); ++n) name = "sumario" + std::to_string(n) + ".xhtml";
-    if (!files_.Add(source_.NameOf(folder + name), NavigationDocument(metadata_.Title, metadata_.Language, links)))
-      return false;
-    changes_.Added.push_back({FreeId("livraud-sumario"), folder + name, "application/xhtml+xml", "nav"});
+        if (spine.contains(NameOf(ncx_name, link.Href))) links.push_back(std::move(link));
+    std::string name = platform::FolderOf(ncx_name) + "sumario.xhtml";
+    for (int n = 2; present_.contains(name); ++n) name = platform::FolderOf(ncx_name) + "sumario" + std::to_string(n) + ".xhtml";
+    if (links.empty() && !spine.empty()) links.push_back({RelativeHref(name, *spine.begin()), 1, metadata_.Title});
+    std::string navigation = NavigationDocument(metadata_.Title, metadata_.Language, links);
+    if (names_.Any()) navigation = names_.Rewritten(navigation, name, source_.Resolve);
+    if (!files_.Add(name, navigation)) return false;
+    changes_.Added.push_back({FreeId("livraud-sumario"), RelativeHref(source_.PackageName, name), "application/xhtml+xml", "nav"});
     return true;
   }
 
   bool AddPackage(const std::string& opf) {
     changes_.Metadata = Meta("dcterms:modified", source_.Modified) + durations_ + Meta("media:duration", FullClock(total_ms_)) +
                         Meta("media:narrator", Escaped(metadata_.Narrator)) + Meta("media:active-class", kActiveClass);
-    return files_.Add(source_.PackageName, RewritePackage(opf, changes_));
+    const std::string package = RewritePackage(opf, changes_);
+    return files_.Add(source_.PackageName, names_.Any() ? names_.Rewritten(package, source_.PackageName, source_.Resolve) : package);
   }
 
   const std::string& folder_;
@@ -266,10 +256,12 @@ class TEpubMaker {
   const TEpubSource& source_;
   const std::string top_;  // the package's folder in the archive, with its '/'
   TEpubFiles files_;
-  TPackageDocument package_;
+  const TPackageDocument package_;
+  const std::set<std::string> present_;
+  const TEpubNames names_;
   TPackageChanges changes_;
-  std::set<std::string> ids_, names_;
-  std::string own_;  // the folder of the talking book's files, beside the package
+  std::set<std::string> ids_;
+  std::string own_;  // the folder of the talking book's files
   std::vector<std::vector<TOverlayPar>> phrases_;
   std::vector<std::vector<TSourceRange>> ranges_;
   std::map<std::string, std::size_t> document_of_;
@@ -283,8 +275,9 @@ class TEpubMaker {
 bool WriteEpub3Book(const std::string& path, const std::string& folder, const TBookStructure& book,
                     const std::vector<TSectionAudio>& audio, const TBookMetadata& metadata,
                     const TEpubSource& source, const std::function<bool()>& going) {
-  if (audio.size() != book.Sections.size()) return false;
-  const bool made = TEpubMaker(folder, book, audio, metadata, source).Make(path, going);
+  std::string opf;
+  if (audio.size() != book.Sections.size() || !source.Read(source.PackageName, opf)) return false;
+  const bool made = TEpubMaker(folder, book, audio, metadata, source, opf).Make(path, opf, going);
   platform::RemoveFolder(folder + "/epub");
   return made;
 }

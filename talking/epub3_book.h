@@ -18,9 +18,9 @@ struct TEpubSource {
   std::string PackageName;             // the package document's name in the archive
   std::string Modified;                // the time of this change of the book: "2027-01-03T13:30:00Z"
   std::vector<std::string> Documents;  // the manifest ids of the documents the structure read, in its order
-  // The archive name of the file a manifest href names (percent-decoded, dots resolved); empty
-  // for a href outside the book.
-  std::function<std::string(std::string_view href)> NameOf;
+  // The archive name of the file a href written in the file `base` (an archive name) names,
+  // percent-decoded and dots resolved; empty for a href outside the book.
+  std::function<std::string(std::string_view base, std::string_view href)> Resolve;
   std::function<bool(const std::string& name)> Has;
   // The file's bytes; false when it is missing or damaged.
   std::function<bool(const std::string& name, std::string& bytes)> Read;

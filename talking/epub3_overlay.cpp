@@ -53,7 +53,8 @@ std::string OverlayDocument(const std::string& document, const std::string& audi
   std::string smil =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<smil xmlns=\"http://www.w3.org/ns/SMIL\" xmlns:epub=\"http://www.idpf.org/2007/ops\" version=\"3.0\">\n"
-      "<body>\n<seq id=\"seq1\" epub:textref=\"" + EscapedUtf8(document) + "\">\n";
+      "<body>\n<seq id=\"seq1\" epub:textref=\"" + EscapedUtf8(document + "#" + (pars.empty() ? "" : pars.front().Id)) +
+      "\">\n";
   for (std::size_t n = 0; n < pars.size(); ++n) {
     const TOverlayPar& par = pars[n];
     const TSectionAudio& file = audio[par.Section];

@@ -29,8 +29,9 @@ std::vector<TOverlayPar> OverlayPars(const std::vector<TOverlayPar>& phrases);
 // The sum of the pars' clips, in milliseconds as the overlay writes them.
 std::uint64_t OverlayMilliseconds(const std::vector<TOverlayPar>& pars, const std::vector<TSectionAudio>& audio);
 
-// The SMIL 3.0 overlay: `document` is the content document's href from the overlay, `audio_folder`
-// the href of the audio files' folder from it ("" when they lie beside it).
+// The SMIL 3.0 overlay, its sequence starting at the first par's text: `document` is the content
+// document's href from the overlay, `audio_folder` the href of the audio files' folder from it
+// ("" when they lie beside it).
 std::string OverlayDocument(const std::string& document, const std::string& audio_folder,
                             const std::vector<TOverlayPar>& pars, const std::vector<TSectionAudio>& audio);
 

@@ -46,6 +46,7 @@ class TTag {
       if (at->first == name) {
         std::string value = at->second;
         attributes_.erase(at);
+        changed_ = true;
         return value;
       }
     return std::nullopt;
@@ -53,8 +54,11 @@ class TTag {
   void Set(const std::string& name, const std::string& written) {
     Take(name);
     if (!written.empty()) attributes_.emplace_back(name, written);
+    changed_ = true;
   }
-  std::string Written() const {
+  // The tag as the document writes it when nothing changed.
+  std::string Written(std::string_view raw) const {
+    if (!changed_) return std::string(raw);
     std::string tag = "<" + name_;
     for (const auto& [name, value] : attributes_) {
       std::string quoted;
@@ -66,7 +70,7 @@ class TTag {
 
  private:
   std::string name_;
-  bool empty_;
+  bool empty_, changed_ = false;
   std::vector<std::pair<std::string, std::string>> attributes_;
 };
 
@@ -89,7 +93,8 @@ class TPackageRewriter {
         case xml::PartStartTag:
         case xml::PartEmptyTag: Tag(raw); break;
         case xml::PartEndTag: EndTag(raw); break;
-        default: out_ += raw;
+        default:
+          if (!open_.empty()) out_ += raw;
       }
     }
     return out_;
@@ -97,7 +102,9 @@ class TPackageRewriter {
 
  private:
   void Leave() {
-    if (parser_.PartKind == xml::PartStartTag) skipped_ = 1;
+    if (parser_.PartKind != xml::PartStartTag) return;
+    skipped_ = 1;
+    open_.pop_back();
   }
 
   void Tag(std::string_view raw) {
@@ -107,11 +114,11 @@ class TPackageRewriter {
     TTag tag(parser_);
     if (name == "package") {
       tag.Set("version", "3.0");
-      out_ += tag.Written();
+      out_ += tag.Written(raw);
     } else if (parent == "metadata") {
-      MetadataElement(name, tag);
+      MetadataElement(name, tag, raw);
     } else if (name == "item" && parent == "manifest") {
-      Item(tag);
+      Item(tag, raw);
     } else if ((name == "itemref" && left_ids_.contains(parser_.AttributeUtf8("idref"))) ||
                (name == "reference" && parent == "guide" && !changes_.Present(parser_.AttributeUtf8("href")))) {
       Leave();
@@ -140,7 +147,7 @@ class TPackageRewriter {
 
   // The book's metadata kept, but what this book now says of itself: when it was changed and
   // what its overlays are.
-  void MetadataElement(const std::string& name, TTag& tag) {
+  void MetadataElement(const std::string& name, TTag& tag, std::string_view raw) {
     const std::string property = parser_.AttributeUtf8("property");
     if ((name == "meta" && (property == "dcterms:modified" || property.starts_with("media:"))) ||
         (name == "date" && (dated_ || !IsW3cDate(DateOf())))) {
@@ -157,7 +164,7 @@ class TPackageRewriter {
       if (role) refinements_ += "<meta refines=\"#" + id + "\" property=\"role\" scheme=\"marc:relators\">" + *role + "</meta>\n";
       if (file_as) refinements_ += "<meta refines=\"#" + id + "\" property=\"file-as\">" + *file_as + "</meta>\n";
     }
-    out_ += tag.Written();
+    out_ += tag.Written(raw);
     if (parser_.PartKind == xml::PartEmptyTag) {
       out_ += refinements_;
       refinements_.clear();
@@ -174,7 +181,7 @@ class TPackageRewriter {
     return std::string(date);
   }
 
-  void Item(TTag& tag) {
+  void Item(TTag& tag, std::string_view raw) {
     const std::string id = parser_.AttributeUtf8("id");
     if (!changes_.Present(parser_.AttributeUtf8("href"))) {
       left_ids_.insert(id);
@@ -185,7 +192,7 @@ class TPackageRewriter {
       tag.Set("media-overlay", EscapedUtf8(overlay->second));
     if (auto properties = changes_.Properties.find(id); properties != changes_.Properties.end())
       tag.Set("properties", EscapedUtf8(properties->second));
-    out_ += tag.Written();
+    out_ += tag.Written(raw);
   }
 
   const TPackageChanges& changes_;

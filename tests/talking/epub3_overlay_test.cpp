@@ -50,7 +50,7 @@ TEST(OverlayDocument, ParsPointAtTheTextAndTheClipsAndAddUpToTheDuration) {
                                 {0, TPhraseKind::Page, {8001, 32000}, "f2"},
                                 {1, TPhraseKind::Text, {0, 16000}, "f3"}};
   const std::string smil = OverlayDocument("../Text/cap%201.xhtml", "", pars, audio);
-  EXPECT_NE(smil.find("<seq id=\"seq1\" epub:textref=\"../Text/cap%201.xhtml\">"), std::string::npos) << smil;
+  EXPECT_NE(smil.find("<seq id=\"seq1\" epub:textref=\"../Text/cap%201.xhtml#f1\">"), std::string::npos) << smil;
   EXPECT_NE(smil.find("<par id=\"par1\"><text src=\"../Text/cap%201.xhtml#f1\"/><audio src=\"s0001.mp3\" "
                       "clipBegin=\"0.000s\" clipEnd=\"0.500s\"/></par>"),
             std::string::npos)

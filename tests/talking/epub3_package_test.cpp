@@ -55,7 +55,7 @@ TEST(RewritePackage, AnEpub2PackageBecomesAnEpub3One) {
   EXPECT_FALSE(holds("version=\"2.0\"")) << opf;
   EXPECT_FALSE(holds("opf:")) << opf;  // the namespace's declaration aside, the attributes are gone
   EXPECT_TRUE(holds("<dc:identifier id=\"uid\">978-85-0000-000-0</dc:identifier>")) << opf;
-  EXPECT_TRUE(holds("<dc:creator id=\"livraud-meta-1\">Helena Prado</dc:creator>\n"
+  EXPECT_TRUE(holds("<dc:creator id=\"livraud-meta-1\">Helena Prado</dc:creator>"
                     "<meta refines=\"#livraud-meta-1\" property=\"role\" scheme=\"marc:relators\">aut</meta>\n"
                     "<meta refines=\"#livraud-meta-1\" property=\"file-as\">Prado, Helena</meta>\n"))
       << opf;
@@ -65,8 +65,8 @@ TEST(RewritePackage, AnEpub2PackageBecomesAnEpub3One) {
   EXPECT_TRUE(holds("<meta name=\"cover\" content=\"capa\"/>")) << opf;
   EXPECT_FALSE(holds("2000-01-01T00:00:00Z")) << opf;
   EXPECT_TRUE(holds("<meta property=\"dcterms:modified\">2027-01-03T13:30:00Z</meta>\n</metadata>")) << opf;
-  EXPECT_TRUE(holds("href=\"Text/cap%201.xhtml\" media-type=\"application/xhtml+xml\" media-overlay=\"mo1\" "
-                    "properties=\"mathml\"/>"))
+  EXPECT_TRUE(holds("<item href=\"Text/cap%201.xhtml\" id=\"c1\" media-type=\"application/xhtml+xml\" "
+                    "media-overlay=\"mo1\" properties=\"mathml\"/>"))
       << opf;
   EXPECT_FALSE(holds("falta")) << opf;  // the missing item, its spine entry and its guide reference
   EXPECT_TRUE(holds("<reference type=\"text\" href=\"Text/cap%201.xhtml\"/>")) << opf;
