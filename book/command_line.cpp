@@ -92,7 +92,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
     }
     if (argument == "--formatos") {
       if (i + 1 == arguments.size() || !talking::ReadTalkingForms(arguments[i + 1])) {
-        std::fprintf(stderr, "livraud: --formatos pede uma lista de formatos: DAISY, EPUB3, M4B ou uma lista deles, como DAISY,EPUB3\n");
+        std::fprintf(stderr, "livraud: --formatos pede uma lista de formatos: DAISY, EPUB3, M4B ou uma lista "
+                             "deles, como DAISY,EPUB3\n");
         line.answered = true;
         line.exit_status = ExitBadOption;
         return line;
