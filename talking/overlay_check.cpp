@@ -145,6 +145,7 @@ class TOverlayChecker {
     };
     for (const TItem& item : package_.Items) {
       if (item.Overlay.empty()) continue;
+      narrated_[item.Overlay].insert(item.Path);
       const TItem* overlay = Item(item.Overlay);
       if (!overlay)
         Problem(item.Path + " names the overlay " + item.Overlay + ", which the manifest lacks");
@@ -179,7 +180,7 @@ class TOverlayChecker {
       const TXmlElement& element = elements[i];
       std::string textref = Attribute(element, "epub:textref");
       if ((element.Name == "body" || element.Name == "seq") && !textref.empty())
-        CheckText(overlay.Path, textref, false);
+        CheckText(overlay, textref, false);
       if (element.Name != "par") continue;
       std::vector<const TXmlElement*> texts, audios;
       for (std::size_t k = i + 1; k < elements.size() && elements[k].Depth > element.Depth; ++k) {
@@ -189,7 +190,7 @@ class TOverlayChecker {
       }
       if (texts.size() != 1) Problem(overlay.Path + " has a par without one text");
       if (audios.size() > 1) Problem(overlay.Path + " has a par with more than one audio");
-      for (const TXmlElement* text : texts) CheckText(overlay.Path, Attribute(*text, "src"), true);
+      for (const TXmlElement* text : texts) CheckText(overlay, Attribute(*text, "src"), true);
       for (const TXmlElement* audio : audios) {
         std::optional<double> clip = CheckClip(overlay.Path, *audio);
         clips = clips && clip ? std::optional<double>(*clips + *clip) : std::nullopt;
@@ -198,15 +199,21 @@ class TOverlayChecker {
     return clips;
   }
 
-  void CheckText(const std::string& overlay, const std::string& src, bool names_element) {
-    std::optional<TReference> reference = Resolve(overlay, src);
+  // A text the overlay shows is an element of the content document it narrates.
+  void CheckText(const TItem& overlay, const std::string& src, bool names_element) {
+    std::optional<TReference> reference = Resolve(overlay.Path, src);
     const TXmlElements* document = reference ? Document(reference->Path) : nullptr;
+    const std::set<std::string>& narrated = narrated_[overlay.Id];
     if (!document) {
-      Problem(overlay + " shows " + src + ", which is not in the book");
+      Problem(overlay.Path + " shows " + src + ", which is not in the book");
     } else if (!document->Read) {
       if (reported_.insert(reference->Path).second) Problem(reference->Path + " " + document->Problem);
     } else if (reference->Fragment.empty() ? names_element : !document->IdNames.count(reference->Fragment)) {
-      Problem(overlay + " shows " + src + ", which is no element of " + reference->Path);
+      Problem(overlay.Path + " shows " + src + ", which is no element of " + reference->Path);
+    } else if (!narrated.empty() && !narrated.count(reference->Path) &&
+               reported_.insert(overlay.Path + "\n" + reference->Path).second) {
+      Problem(overlay.Path + " shows " + reference->Path + ", which is not the document it narrates, " +
+              *narrated.begin());
     }
   }
 
@@ -291,6 +298,7 @@ class TOverlayChecker {
   TPackage package_;
   std::map<std::string, std::unique_ptr<TXmlElements>> documents_;
   std::map<std::string, std::optional<double>> audio_seconds_;
+  std::map<std::string, std::set<std::string>> narrated_;  // by overlay id: the documents naming it
   std::map<std::string, double> clip_ends_;  // by audio file: where its latest clip ends
   std::set<std::string> reported_;           // problems said once, not at every phrase
   std::vector<std::string> problems_;

@@ -227,6 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
                {"OEBPS/smil/c1.smil shows ../text/c1.xhtml, which is no element of OEBPS/text/c1.xhtml"}},
         TFault{"OEBPS/smil/c1.smil", "<body epub:textref=\"../text/c1.xhtml\"", "<body epub:textref=\"c1.xhtml\"",
                {"OEBPS/smil/c1.smil shows c1.xhtml, which is not in the book"}},
+        TFault{"OEBPS/smil/c2.smil", "../text/c2.xhtml#f3", "../text/c1.xhtml#f1",
+               {"OEBPS/smil/c2.smil shows OEBPS/text/c1.xhtml, which is not the document it narrates, "
+                "OEBPS/text/c2.xhtml"}},
         TFault{"OEBPS/smil/c2.smil", "c2.xhtml#p", "c2.xhtml#q",
                {"OEBPS/smil/c2.smil shows ../text/c2.xhtml#q, which is no element of OEBPS/text/c2.xhtml"}},
         TFault{"OEBPS/text/c2.xhtml", "</p>", "",
