@@ -1,5 +1,5 @@
 #pragma once
-// FFmpeg's functions that write the M4B audiobook, from its libraries loaded on first use rather
+// FFmpeg's functions that encode and write the M4B audiobook, from its libraries loaded on first use rather
 // than linked: they and the hundred-odd libraries they need would add to every start of the
 // programs, while most runs never write an audiobook.
 extern "C" {
@@ -17,11 +17,6 @@ namespace platform {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wignored-attributes"
 struct TAvFormatLibrary : TRunTimeLibrary {
-  LIVRAUD_LIBRARY_FUNCTION(avformat_open_input, avformat_open_input);
-  LIVRAUD_LIBRARY_FUNCTION(avformat_find_stream_info, avformat_find_stream_info);
-  LIVRAUD_LIBRARY_FUNCTION(av_find_best_stream, av_find_best_stream);
-  LIVRAUD_LIBRARY_FUNCTION(av_read_frame, av_read_frame);
-  LIVRAUD_LIBRARY_FUNCTION(avformat_close_input, avformat_close_input);
   LIVRAUD_LIBRARY_FUNCTION(avformat_alloc_output_context2, avformat_alloc_output_context2);
   LIVRAUD_LIBRARY_FUNCTION(avformat_new_stream, avformat_new_stream);
   LIVRAUD_LIBRARY_FUNCTION(avio_open, avio_open);
@@ -33,10 +28,7 @@ struct TAvFormatLibrary : TRunTimeLibrary {
 };
 struct TAvCodecLibrary : TRunTimeLibrary {
   LIVRAUD_LIBRARY_FUNCTION(avcodec_alloc_context3, avcodec_alloc_context3);
-  LIVRAUD_LIBRARY_FUNCTION(avcodec_parameters_to_context, avcodec_parameters_to_context);
   LIVRAUD_LIBRARY_FUNCTION(avcodec_open2, avcodec_open2);
-  LIVRAUD_LIBRARY_FUNCTION(avcodec_send_packet, avcodec_send_packet);
-  LIVRAUD_LIBRARY_FUNCTION(avcodec_receive_frame, avcodec_receive_frame);
   LIVRAUD_LIBRARY_FUNCTION(avcodec_free_context, avcodec_free_context);
   LIVRAUD_LIBRARY_FUNCTION(av_packet_alloc, av_packet_alloc);
   LIVRAUD_LIBRARY_FUNCTION(av_packet_free, av_packet_free);
@@ -45,16 +37,15 @@ struct TAvCodecLibrary : TRunTimeLibrary {
   LIVRAUD_LIBRARY_FUNCTION(avcodec_parameters_from_context, avcodec_parameters_from_context);
   LIVRAUD_LIBRARY_FUNCTION(avcodec_send_frame, avcodec_send_frame);
   LIVRAUD_LIBRARY_FUNCTION(avcodec_receive_packet, avcodec_receive_packet);
-  LIVRAUD_LIBRARY_FUNCTION(av_packet_rescale_ts, av_packet_rescale_ts);
   LIVRAUD_LIBRARY_FUNCTION(av_new_packet, av_new_packet);
 };
 struct TAvUtilLibrary : TRunTimeLibrary {
   LIVRAUD_LIBRARY_FUNCTION(av_frame_alloc, av_frame_alloc);
   LIVRAUD_LIBRARY_FUNCTION(av_frame_free, av_frame_free);
-  LIVRAUD_LIBRARY_FUNCTION(av_frame_unref, av_frame_unref);
   LIVRAUD_LIBRARY_FUNCTION(av_channel_layout_default, av_channel_layout_default);
   LIVRAUD_LIBRARY_FUNCTION(av_channel_layout_copy, av_channel_layout_copy);
   LIVRAUD_LIBRARY_FUNCTION(av_frame_get_buffer, av_frame_get_buffer);
+  LIVRAUD_LIBRARY_FUNCTION(av_frame_make_writable, av_frame_make_writable);
   LIVRAUD_LIBRARY_FUNCTION(av_dict_set, av_dict_set);
   LIVRAUD_LIBRARY_FUNCTION(av_dict_free, av_dict_free);
   LIVRAUD_LIBRARY_FUNCTION(av_calloc, av_calloc);
@@ -71,6 +62,20 @@ struct TFfmpegLibraries {
 };
 
 // Loaded on the first call.
-TFfmpegLibraries FfmpegLibraries();
+const TFfmpegLibraries& FfmpegLibraries();
+
+// What the libraries allocate, freed with the holder.
+struct TAvCodec {
+  AVCodecContext* Context = nullptr;
+  ~TAvCodec() { FfmpegLibraries().Codec.avcodec_free_context(&Context); }
+};
+struct TAvPacket {
+  AVPacket* Packet = FfmpegLibraries().Codec.av_packet_alloc();
+  ~TAvPacket() { FfmpegLibraries().Codec.av_packet_free(&Packet); }
+};
+struct TAvFrame {
+  AVFrame* Frame = FfmpegLibraries().Util.av_frame_alloc();
+  ~TAvFrame() { FfmpegLibraries().Util.av_frame_free(&Frame); }
+};
 
 }  // namespace platform
