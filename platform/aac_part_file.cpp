@@ -9,9 +9,9 @@
 namespace platform {
 
 struct TAacPartWriter::TEncoder {
-  TAvCodec Codec;
-  TAvFrame Frame;
-  TAvPacket Packet;
+  TCodec Codec;
+  TFrame Frame;
+  TPacket Packet;
 };
 
 TAacPartWriter::TAacPartWriter() = default;
@@ -28,7 +28,7 @@ bool TAacPartWriter::Open(const std::string& path, int rate) {
   filled_ = 0;
   packets_ = frames_ = 0;
   failed_ = false;
-  if (!FfmpegLibraries().Loaded()) return false;
+  if (!Av().Loaded()) return false;
   encoder_ = std::make_unique<TEncoder>();
   AVFrame* frame = encoder_->Frame.Frame;
   bool ready = OpenSpeechAac(encoder_->Codec, rate) && frame && encoder_->Packet.Packet;
@@ -36,8 +36,8 @@ bool TAacPartWriter::Open(const std::string& path, int rate) {
     frame->nb_samples = static_cast<int>(kAacFrame);
     frame->format = AV_SAMPLE_FMT_FLTP;
     frame->sample_rate = rate;
-    ready = FfmpegLibraries().Util.av_channel_layout_copy(&frame->ch_layout, &encoder_->Codec.Context->ch_layout) >= 0 &&
-            FfmpegLibraries().Util.av_frame_get_buffer(frame, 0) >= 0;
+    ready = Av().Util.av_channel_layout_copy(&frame->ch_layout, &encoder_->Codec.Context->ch_layout) >= 0 &&
+            Av().Util.av_frame_get_buffer(frame, 0) >= 0;
   }
   if (ready) file_ = std::fopen(path.c_str(), "wb");
   if (!file_) Release();
@@ -48,7 +48,7 @@ bool TAacPartWriter::Write(const std::int16_t* samples, std::size_t count) {
   if (!file_ || failed_) return false;
   AVFrame* frame = encoder_->Frame.Frame;
   for (std::size_t i = 0; i < count && !failed_;) {
-    if (filled_ == 0 && FfmpegLibraries().Util.av_frame_make_writable(frame) < 0) return failed_ = true, false;
+    if (filled_ == 0 && Av().Util.av_frame_make_writable(frame) < 0) return failed_ = true, false;
     float* into = reinterpret_cast<float*>(frame->data[0]);
     for (; i < count && filled_ < kAacFrame; ++i) into[filled_++] = samples[i] / 32768.0f;
     if (filled_ == kAacFrame) failed_ = !Encode(false);
@@ -75,19 +75,19 @@ bool TAacPartWriter::Encode(bool last) {
   AVFrame* frame = last ? nullptr : encoder_->Frame.Frame;
   if (frame) frame->pts = static_cast<std::int64_t>(frames_++ * kAacFrame);
   filled_ = 0;
-  return FfmpegLibraries().Codec.avcodec_send_frame(encoder_->Codec.Context, frame) >= 0 && Drain();
+  return Av().Codec.avcodec_send_frame(encoder_->Codec.Context, frame) >= 0 && Drain();
 }
 
 bool TAacPartWriter::Drain() {
   AVPacket* packet = encoder_->Packet.Packet;
   int status;
-  while ((status = FfmpegLibraries().Codec.avcodec_receive_packet(encoder_->Codec.Context, packet)) == 0) {
+  while ((status = Av().Codec.avcodec_receive_packet(encoder_->Codec.Context, packet)) == 0) {
     std::uint8_t length[2];
     WriteLe16(length, static_cast<std::uint32_t>(packet->size));
     bool put = packet->size <= 0xFFFF && std::fwrite(length, 1, 2, file_) == 2 &&
                std::fwrite(packet->data, 1, static_cast<std::size_t>(packet->size), file_) ==
                    static_cast<std::size_t>(packet->size);
-    FfmpegLibraries().Codec.av_packet_unref(packet);
+    Av().Codec.av_packet_unref(packet);
     if (!put) return false;
     ++packets_;
   }

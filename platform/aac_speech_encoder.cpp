@@ -2,8 +2,8 @@
 
 namespace platform {
 
-bool OpenSpeechAac(TAvCodec& codec, int rate) {
-  const TFfmpegLibraries& av = FfmpegLibraries();
+bool OpenSpeechAac(TCodec& codec, int rate) {
+  const TFfmpegLibraries& av = Av();
   if (!av.Loaded()) return false;
   const AVCodec* encoder = av.Codec.avcodec_find_encoder(AV_CODEC_ID_AAC);
   codec.Context = encoder ? av.Codec.avcodec_alloc_context3(encoder) : nullptr;

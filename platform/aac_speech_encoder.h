@@ -7,6 +7,6 @@
 namespace platform {
 
 // False when the libraries are missing or the encoder cannot be opened at that rate.
-bool OpenSpeechAac(TAvCodec& codec, int rate);
+bool OpenSpeechAac(TCodec& codec, int rate);
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 
 namespace platform {
 
-const TFfmpegLibraries& FfmpegLibraries() {
+const TFfmpegLibraries& Av() {
   static const TFfmpegLibraries libraries{LoadOnFirstUse<TAvFormatLibrary>(LIVRAUD_AVFORMAT_LIBRARY),
                                           LoadOnFirstUse<TAvCodecLibrary>(LIVRAUD_AVCODEC_LIBRARY),
                                           LoadOnFirstUse<TAvUtilLibrary>(LIVRAUD_AVUTIL_LIBRARY)};

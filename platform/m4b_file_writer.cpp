@@ -10,8 +10,6 @@
 namespace platform {
 namespace {
 
-const TFfmpegLibraries& Av() { return FfmpegLibraries(); }
-
 struct TImageSize {
   int Width = 0, Height = 0;
 };
@@ -44,7 +42,7 @@ class TAacMuxer {
 
   bool Open(const std::string& path, const TM4bBook& book) {
     if (Av().Format.avformat_alloc_output_context2(&output_, nullptr, "ipod", path.c_str()) < 0) return false;
-    TAvCodec aac;
+    TCodec aac;
     if (!OpenSpeechAac(aac, book.Rate)) return false;
     AVStream* audio = Av().Format.avformat_new_stream(output_, nullptr);
     if (!audio || Av().Codec.avcodec_parameters_from_context(audio->codecpar, aac.Context) < 0) return false;
@@ -61,7 +59,7 @@ class TAacMuxer {
     opened_ = true;
     if (Av().Format.avformat_write_header(output_, nullptr) < 0) return false;
     if (!cover_.empty()) {
-      TAvPacket picture;
+      TPacket picture;
       if (!Fill(picture, cover_.data(), cover_.size())) return false;
       picture.Packet->stream_index = cover_stream_;
       picture.Packet->flags |= AV_PKT_FLAG_KEY;
@@ -77,7 +75,7 @@ class TAacMuxer {
   // The next frame of the track; the last is cut to end where the track does.
   bool Write(const std::vector<std::uint8_t>& bytes) {
     if (next_ >= frames_) return false;
-    TAvPacket packet;
+    TPacket packet;
     if (!Fill(packet, bytes.data(), bytes.size())) return false;
     const auto start = static_cast<std::int64_t>(next_ * kAacFrame) - static_cast<std::int64_t>(kAacFrame);
     packet.Packet->pts = packet.Packet->dts = start;
@@ -101,7 +99,7 @@ class TAacMuxer {
   }
 
  private:
-  static bool Fill(TAvPacket& packet, const void* bytes, std::size_t size) {
+  static bool Fill(TPacket& packet, const void* bytes, std::size_t size) {
     if (!packet.Packet || Av().Codec.av_new_packet(packet.Packet, static_cast<int>(size)) < 0) return false;
     std::memcpy(packet.Packet->data, bytes, size);
     return true;

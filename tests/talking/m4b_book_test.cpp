@@ -64,7 +64,10 @@ class M4bBook : public testing::Test {
       TSectionEncoder encoder;
       ASSERT_TRUE(encoder.Open(folder_.string(), "", kRate, {}, "s" + std::to_string(s) + ".aac"));
       for (std::size_t p = 0; p < kSections[s].Phrases.size(); ++p) {
-        section.Phrases.push_back({TPhraseKind::Text, "frase", "", p == 0});
+        TPhrase phrase;
+        phrase.Text = "frase";
+        phrase.StartsBlock = p == 0;
+        section.Phrases.push_back(phrase);
         std::vector<std::int16_t> tone(kSections[s].Phrases[p]);
         for (std::size_t i = 0; i < tone.size(); ++i)
           tone[i] = static_cast<std::int16_t>(12000 * std::sin(2 * kPi * kSections[s].Hertz * i / kRate));
