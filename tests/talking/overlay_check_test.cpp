@@ -250,6 +250,11 @@ INSTANTIATE_TEST_SUITE_P(
                "<audio src=\"../audio/ruido.mp3\" clipBegin=\"2.2s\"", {"OEBPS/audio/ruido.mp3 cannot be decoded"}},
         TFault{"OEBPS/smil/c2.smil", "clipEnd=\"0:00:03\"", "clipEnd=\"0:0:03\"",
                {"OEBPS/smil/c2.smil has the clipEnd \"0:0:03\", which is no clock value"}},
+        // Elements with a namespace prefix are known by their local names.
+        TFault{"OEBPS/smil/c1.smil", "<par><text src=\"../text/c1.xhtml#f1\"/><audio src=\"../audio/livro.mp3\" "
+               "clipBegin=\"0:00:00\" clipEnd=\"800ms\"/></par>",
+               "<s:par xmlns:s=\"http://www.w3.org/ns/SMIL\"><s:text src=\"../text/c1.xhtml#f1\"/>"
+               "<s:audio src=\"../audio/livro.mp3\" clipBegin=\"0:00:00\" clipEnd=\"800ms\"/></s:par>", {}},
         // Without clipEnd, a clip runs to the end of its audio.
         TFault{"OEBPS/smil/c2.smil", " clipEnd=\"0:00:03\"", "", {}}));
 
