@@ -1,6 +1,6 @@
 // One speech start-up as the program does it: module start, SpeechStart (settings, tuning, the
 // diphone database index, rules and exceptions), SpeechStop. Settings come from $AUDIRA_CONFIG.
-#include "console/back_end.h"
+#include "console/console.h"
 #include "speech/startup.h"
 
 int main() {

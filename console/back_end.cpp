@@ -2,46 +2,41 @@
 
 #include <optional>
 
-#include "console/clipboard.h"
-#include "console/console_internal.h"
-#include "console/keyboard.h"
 #include "platform/terminal.h"
 
 namespace console {
 
 namespace {
 
-ConsoleBackEnd selected_back_end = ConsoleBackEnd::kAutomatic;
-ConsoleBackEnd active_back_end = ConsoleBackEnd::kHeadless;
-std::optional<TDisplaySettings> settings_override;
+ConsoleBackEnd g_selected_back_end = ConsoleBackEnd::kAutomatic;
+ConsoleBackEnd g_active_back_end = ConsoleBackEnd::kHeadless;
+std::optional<TDisplaySettings> g_settings_override;
 
 }  // namespace
 
-void SelectConsoleBackEnd(ConsoleBackEnd back_end) {
-  CloseOpenConsole();
-  ResetKeyboard();
-  selected_back_end = back_end;
-  active_back_end = back_end == ConsoleBackEnd::kAutomatic ? ConsoleBackEnd::kHeadless : back_end;
-  settings_override.reset();
-  ClearProgramClipboard();
+void SetNextBackEnd(ConsoleBackEnd back_end) {
+  g_selected_back_end = back_end;
+  g_active_back_end = back_end == ConsoleBackEnd::kAutomatic ? ConsoleBackEnd::kHeadless : back_end;
+  g_settings_override.reset();
 }
 
-ConsoleBackEnd ActiveBackEnd() { return active_back_end; }
+ConsoleBackEnd ActiveBackEnd() { return g_active_back_end; }
 
-void OverrideDisplaySettings(const TDisplaySettings& settings) { settings_override = settings; }
+void OverrideDisplaySettings(const TDisplaySettings& settings) { g_settings_override = settings; }
 
 ConsoleBackEnd StartBackEnd() {
-  active_back_end = selected_back_end;
-  if (active_back_end == ConsoleBackEnd::kAutomatic)
-    active_back_end = platform::IsTerminal(kInputFd) && platform::IsTerminal(kOutputFd) ? ConsoleBackEnd::kTerminal
-                                                                                       : ConsoleBackEnd::kPlainStream;
-  if (active_back_end == ConsoleBackEnd::kTerminal && !platform::IsTerminal(kOutputFd))
-    active_back_end = ConsoleBackEnd::kPlainStream;
-  return active_back_end;
+  g_active_back_end = g_selected_back_end;
+  if (g_active_back_end == ConsoleBackEnd::kAutomatic)
+    g_active_back_end = platform::IsTerminal(kInputFd) && platform::IsTerminal(kOutputFd)
+                            ? ConsoleBackEnd::kTerminal
+                            : ConsoleBackEnd::kPlainStream;
+  if (g_active_back_end == ConsoleBackEnd::kTerminal && !platform::IsTerminal(kOutputFd))
+    g_active_back_end = ConsoleBackEnd::kPlainStream;
+  return g_active_back_end;
 }
 
 TDisplaySettings DisplaySettingsOfNewConsole() {
-  return settings_override ? *settings_override : ReadDisplaySettings();
+  return g_settings_override ? *g_settings_override : ReadDisplaySettings();
 }
 
 }  // namespace console

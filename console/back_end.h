@@ -1,10 +1,13 @@
 #pragma once
 // Which back end shows the console: a real terminal, a plain stream (stdin or stdout is not a
-// terminal) or headless (tests: the screen lives in memory and keys are injected), and the
-// display settings a new console starts with.
+// terminal) or headless (tests: the screen lives in memory and keys are injected), the
+// terminal's file descriptors, and the display settings a new console starts with.
 #include "console/display.h"
 
 namespace console {
+
+inline constexpr int kInputFd = 0;
+inline constexpr int kOutputFd = 1;
 
 enum class ConsoleBackEnd {
   kAutomatic,    // terminal when stdin and stdout are terminals, else plain stream
@@ -12,10 +15,9 @@ enum class ConsoleBackEnd {
   kPlainStream,
   kHeadless,
 };
-// Chooses the back end for the next InitConsole. Closes an open console first (without
-// ending the program) and clears the screen state and the key queue: tests call it to start
-// from a fresh console.
-void SelectConsoleBackEnd(ConsoleBackEnd back_end);
+// The back end for the next InitConsole, with the display settings read from the settings file
+// again (SelectConsoleBackEnd of console/console.h closes the open console first).
+void SetNextBackEnd(ConsoleBackEnd back_end);
 ConsoleBackEnd ActiveBackEnd();
 // Display settings to use instead of reading the settings file at the next InitConsole
 // (tests).

@@ -9,17 +9,17 @@ namespace console {
 
 namespace {
 
-int braille_mode = 0;
-bool chord_entry_available = false;
-unsigned char chord = 0;
-unsigned char held = 0;
-bool capital_next = false;
-bool capitals_lock = false;
-bool number_mode = false;
+int g_braille_mode = 0;
+bool g_chord_entry_available = false;
+unsigned char g_chord = 0;
+unsigned char g_held = 0;
+bool g_capital_next = false;
+bool g_capitals_lock = false;
+bool g_number_mode = false;
 
-std::function<void(int)> start_tone_function;
-std::function<void()> stop_tone_function;
-std::function<void(int)> braille_mode_observer;
+std::function<void(int)> g_start_tone_function;
+std::function<void()> g_stop_tone_function;
+std::function<void(int)> g_braille_mode_observer;
 
 constexpr unsigned char kSpaceBit = 0x40;
 constexpr int kToneMs = 200;
@@ -51,9 +51,9 @@ unsigned char ChordBit(int virtual_key) {
 }
 
 void ClearSignFlags() {
-  capital_next = false;
-  capitals_lock = false;
-  number_mode = false;
+  g_capital_next = false;
+  g_capitals_lock = false;
+  g_number_mode = false;
 }
 
 void SoundTone(int frequency) {
@@ -66,37 +66,37 @@ void SoundTone(int frequency) {
 bool ApplySignRules(unsigned char& character) {
   if (character == '\'') character = '.';
   else if (character == 0xFB) character = '@';
-  if (number_mode) {
+  if (g_number_mode) {
     if (character >= 'a' && character <= 'i') character = static_cast<unsigned char>('1' + (character - 'a'));
     else if (character == 'j') character = '0';
-    else if (character == '~') number_mode = false;
+    else if (character == '~') g_number_mode = false;
   }
-  if (capital_next || capitals_lock)
+  if (g_capital_next || g_capitals_lock)
     character = static_cast<unsigned char>(platform::AsciiUpper(static_cast<char>(character)));
   if (character == '#') {
-    number_mode = true;
+    g_number_mode = true;
     return false;
   }
   if (character == '{') {
-    if (capital_next) capitals_lock = true;
-    capital_next = true;
+    if (g_capital_next) g_capitals_lock = true;
+    g_capital_next = true;
     return false;
   }
-  capital_next = false;
+  g_capital_next = false;
   return true;
 }
 
 std::optional<unsigned char> CompleteChord() {
   unsigned char character;
   bool produce = true;
-  if (chord & kSpaceBit) {
+  if (g_chord & kSpaceBit) {
     ClearSignFlags();
-    character = chord == kSpaceBit ? ' ' : static_cast<unsigned char>(kChordTable[chord & 0x3F] & 0x1F);
+    character = g_chord == kSpaceBit ? ' ' : static_cast<unsigned char>(kChordTable[g_chord & 0x3F] & 0x1F);
   } else {
-    character = kChordTable[chord];
-    if (braille_mode == 2) produce = ApplySignRules(character);
+    character = kChordTable[g_chord];
+    if (g_braille_mode == 2) produce = ApplySignRules(character);
   }
-  chord = 0;
+  g_chord = 0;
   if (!produce) return std::nullopt;
   return character;
 }
@@ -106,10 +106,10 @@ std::optional<unsigned char> CompleteChord() {
 void SetBrailleKeyboardMode(int mode) {
   if (mode > 2 || mode < 0) mode = 1;
   if (mode == 0) {
-    chord = 0;
-    held = 0;
+    g_chord = 0;
+    g_held = 0;
     ClearSignFlags();
-    if (braille_mode != 0) SoundTone(100);
+    if (g_braille_mode != 0) SoundTone(100);
   } else if (mode == 1) {
     SoundTone(800);
     SoundTone(1600);
@@ -117,35 +117,35 @@ void SetBrailleKeyboardMode(int mode) {
     SoundTone(800);
     SoundTone(400);
   }
-  braille_mode = mode;
-  if (braille_mode_observer) braille_mode_observer(mode);
+  g_braille_mode = mode;
+  if (g_braille_mode_observer) g_braille_mode_observer(mode);
 }
 
-int BrailleKeyboardMode() { return braille_mode; }
-bool ChordEntryAvailable() { return chord_entry_available; }
-void SetChordEntryAvailable(bool available) { chord_entry_available = available; }
-void SetBrailleModeObserver(std::function<void(int)> observer) { braille_mode_observer = std::move(observer); }
+int BrailleKeyboardMode() { return g_braille_mode; }
+bool ChordEntryAvailable() { return g_chord_entry_available; }
+void SetChordEntryAvailable(bool available) { g_chord_entry_available = available; }
+void SetBrailleModeObserver(std::function<void(int)> observer) { g_braille_mode_observer = std::move(observer); }
 
 void SetToneFunctions(std::function<void(int)> start_tone, std::function<void()> stop_tone) {
-  start_tone_function = std::move(start_tone);
-  stop_tone_function = std::move(stop_tone);
+  g_start_tone_function = std::move(start_tone);
+  g_stop_tone_function = std::move(stop_tone);
 }
 
 void StartTone(int frequency) {
-  if (start_tone_function) start_tone_function(frequency);
+  if (g_start_tone_function) g_start_tone_function(frequency);
 }
 
 void StopTone() {
-  if (stop_tone_function) stop_tone_function();
+  if (g_stop_tone_function) g_stop_tone_function();
 }
 
-bool BrailleEntryActive() { return braille_mode != 0 && chord_entry_available; }
+bool BrailleEntryActive() { return g_braille_mode != 0 && g_chord_entry_available; }
 
 bool PressChordKey(int virtual_key) {
   if (!BrailleEntryActive()) return false;
   unsigned char bit = ChordBit(virtual_key);
-  chord |= bit;
-  held |= bit;
+  g_chord |= bit;
+  g_held |= bit;
   return bit != 0;
 }
 
@@ -155,16 +155,16 @@ std::optional<unsigned char> ReleaseChordKey(int virtual_key, TKeyModifiers modi
     ClearSignFlags();
     return std::nullopt;
   }
-  held &= static_cast<unsigned char>(~ChordBit(virtual_key));
-  if (held != 0) return std::nullopt;
+  g_held &= static_cast<unsigned char>(~ChordBit(virtual_key));
+  if (g_held != 0) return std::nullopt;
   return CompleteChord();
 }
 
 void ResetBrailleEntry() {
-  braille_mode = 0;
-  chord_entry_available = false;
-  chord = 0;
-  held = 0;
+  g_braille_mode = 0;
+  g_chord_entry_available = false;
+  g_chord = 0;
+  g_held = 0;
   ClearSignFlags();
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "console/keyboard.h"
+#include "console/key_codes.h"
 
 namespace console {
 

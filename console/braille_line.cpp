@@ -8,7 +8,8 @@
 #include <cstdint>
 
 #include "console/back_end.h"
-#include "console/console.h"
+#include "console/screen.h"
+#include "console/screen_output.h"
 #include "console/settings.h"
 #include "platform/brltty_display.h"
 #include "platform/cp1252.h"
@@ -28,9 +29,9 @@ constexpr const char* kServerPort = "80";
 constexpr size_t kTitleLength = 140;
 constexpr auto kBrlttyRetryInterval = std::chrono::minutes(1);
 
-int server_socket = -1;
-bool server_looked_for = false;
-bool brltty_shown = false;
+int g_server_socket = -1;
+bool g_server_looked_for = false;
+bool g_brltty_shown = false;
 
 int ServerPort() {
   std::string port = ReadSuiteSettingDefault("AUDIRA", "PORTABRAILLE", kServerPort);
@@ -44,41 +45,41 @@ bool BrlttyWanted() {
 
 // Connects to the Braille server when it runs; looked for once per console.
 void ConnectToServer() {
-  server_looked_for = true;
+  g_server_looked_for = true;
   if (!platform::IsProcessRunning(kServerProgram)) return;
-  server_socket = platform::ConnectTcp(kServerHost, ServerPort());
-  BrailleLineActive = server_socket >= 0;
+  g_server_socket = platform::ConnectTcp(kServerHost, ServerPort());
+  BrailleLineActive = g_server_socket >= 0;
 }
 
 }  // namespace
 
 void BrailleLineStart() {
-  server_looked_for = false;
+  g_server_looked_for = false;
   if (ActiveBackEnd() == ConsoleBackEnd::kTerminal && BrlttyWanted()) {
     platform::StartBrlttyDisplay(kBrlttyRetryInterval);
-    brltty_shown = true;
+    g_brltty_shown = true;
   }
 }
 
 void BrailleLineStop() {
-  platform::CloseTcp(server_socket);
-  server_socket = -1;
-  server_looked_for = false;
+  platform::CloseTcp(g_server_socket);
+  g_server_socket = -1;
+  g_server_looked_for = false;
   BrailleLineActive = false;
-  if (brltty_shown) platform::StopBrlttyDisplay();
-  brltty_shown = false;
+  if (g_brltty_shown) platform::StopBrlttyDisplay();
+  g_brltty_shown = false;
 }
 
 void ShowLineOnBraille(int row) {
-  if (!server_looked_for) ConnectToServer();
-  if (!BrailleLineActive && !brltty_shown) return;
+  if (!g_server_looked_for) ConnectToServer();
+  if (!BrailleLineActive && !g_brltty_shown) return;
   const TTextWindow& window = TextWindow();
   std::string text = ScreenRowText(window.Top + row + 1).substr(window.Left, window.Right - window.Left + 1);
   if (BrailleLineActive) {
     SetTitleFromLine(text);
-    platform::SendLine(server_socket, text);
+    platform::SendLine(g_server_socket, text);
   }
-  if (brltty_shown) {
+  if (g_brltty_shown) {
     int cursor = row == CursorRow() - 1 ? std::min(CursorColumn(), window.Right - window.Left + 1) : 0;
     platform::ShowOnBrlttyDisplay(platform::Cp1252ToUtf8(text, '?'), cursor);
   }
@@ -90,6 +91,6 @@ std::string TitleFromLine(const std::string& text) {
   return title;
 }
 
-void SetTitleFromLine(const std::string& text) { SetConsoleTitle(TitleFromLine(text)); }
+void SetTitleFromLine(const std::string& text) { ShowTitle(TitleFromLine(text)); }
 
 }  // namespace console

@@ -17,7 +17,7 @@ void BrailleLineStop();
 
 // Shows a screen row (0-based, relative to the text window): sets the title from it, sends it to
 // the server (connecting to it first when it runs and has not been looked for) and shows it
-// through BRLTTY, with the cursor when it is the cursor's row.
+// through BRLTTY, with the cursor when it is the cursor's row. The console is open.
 void ShowLineOnBraille(int row);
 
 // The title from a row: trimmed of blanks and control characters, cut to 140 characters

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "console/back_end.h"
-#include "console/console.h"
-#include "console/console_internal.h"
 #include "console/screen_output.h"
 #include "platform/clipboard.h"
 #include "platform/cp1252.h"
@@ -13,23 +11,23 @@ namespace console {
 
 namespace {
 
-std::string program_clipboard;
+std::string g_program_clipboard;
 
 }  // namespace
 
-void ClearProgramClipboard() { program_clipboard.clear(); }
+void ClearProgramClipboard() { g_program_clipboard.clear(); }
 
 void CopyToClipboard(const std::string& text) {
-  InitConsole();
-  program_clipboard = text;
+  g_program_clipboard = text;
   if (ActiveBackEnd() == ConsoleBackEnd::kHeadless) return;
   std::string utf8 = platform::Cp1252ToUtf8(text, '?');
-  if (!platform::CopyToDesktopClipboard(utf8)) ActiveScreenOutput()->Clipboard(utf8);
+  if (platform::CopyToDesktopClipboard(utf8)) return;
+  if (TScreenOutput* output = ActiveScreenOutput()) output->Clipboard(utf8);
 }
 
 void PasteFromClipboard(char* buffer, int size) {
   if (size <= 0) return;
-  std::string text = program_clipboard;
+  std::string text = g_program_clipboard;
   if (ActiveBackEnd() != ConsoleBackEnd::kHeadless) {
     if (auto desktop = platform::PasteFromDesktopClipboard()) text = platform::Utf8ToCp1252(*desktop);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The clipboard: the desktop's when one is reachable, else the terminal's (OSC 52) for copying
-// and the program's own copy for pasting. The headless console keeps only its own copy.
+// and the program's own copy for pasting. The headless console keeps only its own copy; the
+// terminal's is reached while the console is open.
 #include <string>
 
 namespace console {

@@ -8,10 +8,9 @@
 
 #include "console/back_end.h"
 #include "console/braille_keyboard.h"
-#include "console/console.h"
-#include "console/console_internal.h"
-#include "console/keyboard.h"
+#include "console/key_queue.h"
 #include "console/keydecode.h"
+#include "console/program_end.h"
 #include "console/screen_output.h"
 #include "platform/event_loop.h"
 #include "platform/terminal.h"
@@ -20,17 +19,16 @@ namespace console {
 
 namespace {
 
-TKeyDecoder key_decoder;
-std::unique_ptr<platform::FdWatcher> input_watcher;
-std::unique_ptr<platform::Timer> escape_timer;
-bool input_ended = false;
-bool last_key_down_taken = false;
-int last_key_down_vk = 0;
-int mouse_buttons_down = 0;
-std::optional<platform::Clock::time_point> focus_gained_at;
-int exhausted_key_count = 0;
-bool last_key_from_exhausted_input = false;
-std::vector<std::unique_ptr<platform::SignalWatcher>> signal_watchers;
+TKeyDecoder g_key_decoder;
+std::unique_ptr<platform::FdWatcher> g_input_watcher;
+std::unique_ptr<platform::Timer> g_escape_timer;
+bool g_input_ended = false;
+bool g_last_key_down_taken = false;
+int g_last_key_down_vk = 0;
+int g_mouse_buttons_down = 0;
+std::optional<platform::Clock::time_point> g_focus_gained_at;
+int g_exhausted_key_count = 0;
+std::vector<std::unique_ptr<platform::SignalWatcher>> g_signal_watchers;
 
 constexpr int kEscapeTimeoutMs = 40;
 constexpr int kHeadlessKeyWaitMs = 2000;
@@ -46,17 +44,17 @@ bool CharacterBelongsToKey(unsigned char character, int virtual_key) {
 void DispatchEvent(const TInputEvent& event) {
   using Type = TInputEvent::Type;
   using Button = TInputEvent::Button;
-  if (event.type != Type::Char && event.type != Type::KeyDown) last_key_down_taken = false;
+  if (event.type != Type::Char && event.type != Type::KeyDown) g_last_key_down_taken = false;
   switch (event.type) {
     case Type::KeyDown:
-      last_key_down_vk = event.virtual_key;
-      last_key_down_taken = event.virtual_key != 0 && HandleKeyDown(event.virtual_key, event.modifiers);
+      g_last_key_down_vk = event.virtual_key;
+      g_last_key_down_taken = event.virtual_key != 0 && HandleKeyDown(event.virtual_key, event.modifiers);
       break;
     case Type::Char:
       // A key taken on key-down (Alt codes, chord keys) gives no character of its own.
-      if (!(last_key_down_taken && CharacterBelongsToKey(event.character, last_key_down_vk)))
+      if (!(g_last_key_down_taken && CharacterBelongsToKey(event.character, g_last_key_down_vk)))
         HandleCharacter(event.character, event.modifiers);
-      last_key_down_taken = false;
+      g_last_key_down_taken = false;
       break;
     case Type::KeyUp:
       if (event.virtual_key != 0) HandleKeyUp(event.virtual_key, event.modifiers);
@@ -65,16 +63,16 @@ void DispatchEvent(const TInputEvent& event) {
       int bit = event.button == Button::Left ? 1 : event.button == Button::Middle ? 2
                 : event.button == Button::Right ? 4 : 0;
       if (!event.pressed) {
-        mouse_buttons_down &= ~bit;
+        g_mouse_buttons_down &= ~bit;
         break;
       }
       if (event.motion) break;
-      mouse_buttons_down |= bit;
+      g_mouse_buttons_down |= bit;
       // A terminal reports the click that brought it to the front just after the focus
       // report: that click only activated the window.
-      if (focus_gained_at && platform::Clock::now() - *focus_gained_at < kActivatingClickWindow)
+      if (g_focus_gained_at && platform::Clock::now() - *g_focus_gained_at < kActivatingClickWindow)
         SetIgnoreNextClick(true);
-      focus_gained_at.reset();
+      g_focus_gained_at.reset();
       if (event.button == Button::Left) HandleMouseButton(MouseButton::kLeft);
       else if (event.button == Button::Middle) HandleMouseButton(MouseButton::kMiddle);
       else if (event.button == Button::Right) HandleMouseButton(MouseButton::kRight);
@@ -83,13 +81,13 @@ void DispatchEvent(const TInputEvent& event) {
       break;
     }
     case Type::FocusIn:
-      HandleFocus(true, mouse_buttons_down != 0);
-      focus_gained_at = platform::Clock::now();
+      HandleFocus(true, g_mouse_buttons_down != 0);
+      g_focus_gained_at = platform::Clock::now();
       break;
     case Type::FocusOut:
       HandleFocus(false, false);
-      focus_gained_at.reset();
-      mouse_buttons_down = 0;
+      g_focus_gained_at.reset();
+      g_mouse_buttons_down = 0;
       break;
     case Type::Paste:
       HandlePaste(event.text);
@@ -102,27 +100,28 @@ void DispatchEvent(const TInputEvent& event) {
 }
 
 void DispatchEvents(const std::vector<TInputEvent>& events) {
-  if (!events.empty()) exhausted_key_count = 0;
+  if (!events.empty()) g_exhausted_key_count = 0;
   for (const TInputEvent& event : events) DispatchEvent(event);
 }
 
 void FlushEscape(platform::Timer&) {
   std::vector<TInputEvent> events;
-  key_decoder.FlushPending(events);
+  g_key_decoder.FlushPending(events);
   DispatchEvents(events);
 }
 
 void ArmEscapeTimer() {
-  if (!key_decoder.HasPending()) {
-    escape_timer->Disable();
+  if (!g_escape_timer) return;  // no console open
+  if (!g_key_decoder.HasPending()) {
+    g_escape_timer->Disable();
     return;
   }
-  escape_timer->SetDeadline(platform::Clock::now() + std::chrono::milliseconds(kEscapeTimeoutMs));
+  g_escape_timer->SetDeadline(platform::Clock::now() + std::chrono::milliseconds(kEscapeTimeoutMs));
 }
 
 void FeedInput(std::string_view bytes) {
   std::vector<TInputEvent> events;
-  key_decoder.Feed(bytes, events);
+  g_key_decoder.Feed(bytes, events);
   DispatchEvents(events);
   ArmEscapeTimer();
 }
@@ -139,10 +138,10 @@ void ReadInput(platform::FdWatcher&, unsigned) {
   int count = platform::ReadAvailable(kInputFd, buffer, sizeof buffer);
   if (count < 0) return;
   if (count == 0) {
-    input_ended = true;
-    input_watcher.reset();
+    g_input_ended = true;
+    g_input_watcher.reset();
     std::vector<TInputEvent> events;
-    key_decoder.FlushPending(events);
+    g_key_decoder.FlushPending(events);
     DispatchEvents(events);
     return;
   }
@@ -152,12 +151,12 @@ void ReadInput(platform::FdWatcher&, unsigned) {
 }
 
 void WatchSignals() {
-  signal_watchers.clear();
+  g_signal_watchers.clear();
   for (int signal_number : platform::kEndingSignals)
-    signal_watchers.push_back(std::make_unique<platform::SignalWatcher>(
+    g_signal_watchers.push_back(std::make_unique<platform::SignalWatcher>(
         signal_number, [signal_number] { CloseConsole(128 + signal_number); }));
   if (ActiveBackEnd() == ConsoleBackEnd::kTerminal)
-    signal_watchers.push_back(std::make_unique<platform::SignalWatcher>(platform::kWindowSizeSignal, [] {
+    g_signal_watchers.push_back(std::make_unique<platform::SignalWatcher>(platform::kWindowSizeSignal, [] {
       if (TScreenOutput* output = ActiveScreenOutput()) output->Resized();
     }));
 }
@@ -165,68 +164,39 @@ void WatchSignals() {
 }  // namespace
 
 void StartInput() {
-  key_decoder = TKeyDecoder();
-  mouse_buttons_down = 0;
-  focus_gained_at.reset();
-  exhausted_key_count = 0;
-  escape_timer = std::make_unique<platform::Timer>(platform::Clock::time_point::max(), FlushEscape);
+  g_key_decoder = TKeyDecoder();
+  g_mouse_buttons_down = 0;
+  g_focus_gained_at.reset();
+  g_exhausted_key_count = 0;
+  g_escape_timer = std::make_unique<platform::Timer>(platform::Clock::time_point::max(), FlushEscape);
   bool headless = ActiveBackEnd() == ConsoleBackEnd::kHeadless;
-  input_ended = headless || !platform::FdIsOpen(kInputFd);
-  if (!input_ended)
-    input_watcher = std::make_unique<platform::FdWatcher>(kInputFd, platform::FdWatcher::kRead, ReadInput);
+  g_input_ended = headless || !platform::FdIsOpen(kInputFd);
+  if (!g_input_ended)
+    g_input_watcher = std::make_unique<platform::FdWatcher>(kInputFd, platform::FdWatcher::kRead, ReadInput);
   if (!headless) WatchSignals();
 }
 
 void StopInput() {
-  input_watcher.reset();
-  escape_timer.reset();
-  signal_watchers.clear();
-}
-
-int ConsoleReadLine(char* buffer, int capacity) {
-  int stored = 0;
-  for (;;) {
-    last_key_from_exhausted_input = false;
-    unsigned char key = GetKey();
-    // No key can come any more: the line ends as with Enter.
-    if (key == keys::Enter || last_key_from_exhausted_input) break;
-    if (key == keys::Backspace) {
-      if (stored > 0) {
-        --stored;
-        ConsoleWriteChar(8);
-      }
-    } else if (key >= 32 && stored < capacity - 2) {
-      buffer[stored++] = static_cast<char>(key);
-      ConsoleWriteChar(key);
-    }
-  }
-  if (capacity >= 2) {
-    buffer[stored++] = 13;
-    buffer[stored++] = 10;
-  }
-  ConsoleWrite("\r\n", 2);
-  return stored;
+  g_input_watcher.reset();
+  g_escape_timer.reset();
+  g_signal_watchers.clear();
 }
 
 bool WaitForKeyInput() {
   if (ActiveBackEnd() == ConsoleBackEnd::kHeadless) return platform::HandleEvents(kHeadlessKeyWaitMs);
-  if (input_ended && !key_decoder.HasPending()) return false;
+  if (g_input_ended && !g_key_decoder.HasPending()) return false;
   platform::HandleEvents(-1);
   return true;
 }
 
 unsigned char KeyInputExhausted() {
-  last_key_from_exhausted_input = true;
-  if (ActiveBackEnd() != ConsoleBackEnd::kHeadless && ++exhausted_key_count > kMaxKeysAfterEndOfInput) {
+  if (ActiveBackEnd() != ConsoleBackEnd::kHeadless && ++g_exhausted_key_count > kMaxKeysAfterEndOfInput) {
     std::fputs("end of input: no more keys to read\n", stderr);
     CloseConsole(1);
   }
   return keys::Esc;
 }
 
-void InjectKeyBytes(std::string_view bytes) {
-  InitConsole();
-  FeedInput(bytes);
-}
+void InjectKeyBytes(std::string_view bytes) { FeedInput(bytes); }
 
 }  // namespace console

@@ -1,19 +1,15 @@
 #pragma once
 // Console input: the terminal's bytes (or a script's lines) decoded into key, mouse and focus
-// events for the keyboard, reading a line, the waits for keys, and the signals that end the
-// program.
+// events for the key queue, the waits for keys, and the signals that end the program.
 #include <string_view>
 
 namespace console {
 
-// Reads a line with GetKey until Enter; stores the bytes, then 13 and 10. Returns the count.
-int ConsoleReadLine(char* buffer, int capacity);
-
 // Feeds bytes as if they had been typed on the terminal (headless and tests): they go
-// through the same decoding as terminal input.
+// through the same decoding as terminal input into the open console's key queue.
 void InjectKeyBytes(std::string_view bytes);
 
-// ---- used by the console and the keyboard ---------------------------------------------------
+// ---- used by the console and GetKey ---------------------------------------------------------
 
 // Starts reading the terminal's bytes (none in the headless console) with fresh decoding
 // state, and watches the signals that end the program or resize the terminal.

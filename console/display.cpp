@@ -1,10 +1,5 @@
 #include "console/display.h"
 
-#include <optional>
-#include <string_view>
-
-#include "console/console.h"
-#include "console/magnifier.h"
 #include "console/settings.h"
 #include "platform/strings.h"
 
@@ -18,16 +13,7 @@ constexpr std::string_view kVideo = "VIDEO";
 constexpr int kWorkAreaWidth = 1024;
 constexpr int kWorkAreaHeight = 734;
 
-// A decimal number (blanks around it allowed); nothing when the text is not one. More than nine
-// digits count as no number, so an over-long colour entry ends the list instead of clamping.
-std::optional<long> Number(std::string_view text) {
-  text = platform::Trim(text, platform::kWhiteSpace);
-  const bool signed_text = !text.empty() && (text.front() == '+' || text.front() == '-');
-  if (text.size() - (signed_text ? 1 : 0) > 9) return std::nullopt;
-  return platform::ParseWholeNumber<long>(text);
-}
-
-long NumberOrZero(std::string_view text) { return Number(text).value_or(0); }
+long NumberOrZero(std::string_view text) { return SettingNumber(text).value_or(0); }
 
 char FirstUpper(const std::string& value) {
   return value.empty() ? '\0' : platform::AsciiUpper(value[0]);
@@ -42,7 +28,7 @@ void ReadColorMap(const std::string& list, std::array<std::uint8_t, 16>& map) {
   for (int colour = 0; colour < 16 && start <= list.size(); ++colour) {
     size_t comma = list.find(',', start);
     if (comma == std::string::npos) comma = list.size();
-    std::optional<long> entry = Number(std::string_view(list).substr(start, comma - start));
+    std::optional<long> entry = SettingNumber(std::string_view(list).substr(start, comma - start));
     if (!entry || *entry < 0) return;
     // Palette indices above 15 show black; keep them so.
     map[colour] = static_cast<std::uint8_t>(*entry > 255 ? 255 : *entry);
@@ -50,13 +36,14 @@ void ReadColorMap(const std::string& list, std::array<std::uint8_t, 16>& map) {
   }
 }
 
-// A colour number 0 .. 15 from a low-vision setting, else the fallback.
-int LowVisionColour(std::string_view key, int fallback) {
-  std::optional<long> value = Number(ReadSuiteSetting("BAIXAVISAO", key));
-  return value && *value >= 0 && *value <= 15 ? static_cast<int>(*value) : fallback;
-}
-
 }  // namespace
+
+std::optional<long> SettingNumber(std::string_view text) {
+  text = platform::Trim(text, platform::kWhiteSpace);
+  const bool signed_text = !text.empty() && (text.front() == '+' || text.front() == '-');
+  if (text.size() - (signed_text ? 1 : 0) > 9) return std::nullopt;
+  return platform::ParseWholeNumber<long>(text);
+}
 
 TDisplaySettings ReadDisplaySettings() {
   TDisplaySettings settings;
@@ -84,21 +71,6 @@ TDisplaySettings ReadDisplaySettings() {
   std::string corner = Video("CANTOTELA", "SIM");
   settings.ShowMaximized = FirstUpper(corner) == 'S';
   return settings;
-}
-
-void ReadLowVisionSettings() {
-  std::string zoom_text = ReadSuiteSetting("BAIXAVISAO", "AMPLIACAO");
-  int zoom = 0;
-  if (!platform::Trim(zoom_text, platform::kWhiteSpace).empty()) {
-    std::optional<long> value = Number(zoom_text);
-    zoom = value && *value >= 0 && *value <= 10 ? static_cast<int>(*value) : 3;
-  }
-  SetMagnifierColors(LowVisionColour("CORLETRA", 14), LowVisionColour("CORFUNDO", 6),
-                     LowVisionColour("CORCURSOR", 3));
-  if (zoom != 0) {
-    InitConsole();
-    StartMagnifier(1, zoom);
-  }
 }
 
 }  // namespace console

@@ -1,9 +1,11 @@
 #pragma once
 // How the console looks: the display settings read from section "VIDEO" of the settings file
-// when the console is created, and the low-vision settings read when speech starts.
+// when the console is created (the low-vision settings are the magnifier's, console/magnifier.h).
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace console {
 
@@ -23,6 +25,10 @@ struct TDisplaySettings {
 };
 
 TDisplaySettings ReadDisplaySettings();
-void ReadLowVisionSettings();
+
+// A decimal number of a display setting (blanks around it allowed); nothing when the text is not
+// one. More than nine digits count as no number, so an over-long colour entry ends the list
+// instead of clamping.
+std::optional<long> SettingNumber(std::string_view text);
 
 }  // namespace console

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keyboard.h"
+#include "console/key_codes.h"
 
 namespace console {
 

@@ -1,10 +1,14 @@
 #pragma once
-// The magnifier band: the line being edited drawn enlarged across the top of the screen.
-// The band is drawn over the shown screen only, never into the screen buffer; the next
-// repaint of those rows removes it.
+// The magnifier band: the line being edited drawn enlarged across the top of the screen, as the
+// low-vision settings ask. The band is drawn over the shown screen only, never into the screen
+// buffer; the next repaint of those rows removes it.
 #include <string>
 
 namespace console {
+
+// Reads the low-vision settings (section "BAIXAVISAO": the zoom and the band's colours) when
+// speech starts, and starts the magnifier when they ask for it.
+void ReadLowVisionSettings();
 
 // zoom 0 turns the magnifier off; otherwise 1 .. 10.
 void StartMagnifier(int row, int zoom);

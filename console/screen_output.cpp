@@ -5,8 +5,6 @@
 #include <cstdlib>
 
 #include "console/braille_keyboard.h"
-#include "console/console_internal.h"
-#include "console/keyboard.h"
 #include "platform/clipboard.h"
 #include "platform/cp1252.h"
 #include "platform/environment.h"
@@ -207,14 +205,41 @@ class TPlainStreamOutput : public TScreenOutput {
   std::string line_;
 };
 
+std::unique_ptr<TScreenOutput> g_screen_output;
+
 }  // namespace
 
-std::unique_ptr<TScreenOutput> CreateScreenOutput(ConsoleBackEnd back_end) {
+void OpenScreenOutput(ConsoleBackEnd back_end) {
   switch (back_end) {
-    case ConsoleBackEnd::kTerminal: return std::make_unique<TTerminalOutput>();
-    case ConsoleBackEnd::kPlainStream: return std::make_unique<TPlainStreamOutput>();
-    default: return std::make_unique<TScreenOutput>();
+    case ConsoleBackEnd::kTerminal: g_screen_output = std::make_unique<TTerminalOutput>(); break;
+    case ConsoleBackEnd::kPlainStream: g_screen_output = std::make_unique<TPlainStreamOutput>(); break;
+    default: g_screen_output = std::make_unique<TScreenOutput>(); break;
   }
+}
+
+void CloseScreenOutput() {
+  if (g_screen_output) g_screen_output->Close();
+  g_screen_output.reset();
+}
+
+TScreenOutput* ActiveScreenOutput() { return g_screen_output.get(); }
+
+void ShowTitle(const std::string& title) {
+  g_screen_output->Title(platform::Cp1252ToUtf8(title, '?'));
+  g_screen_output->Flush();
+}
+
+void BeginKeyWait() {
+  Screen().WaitingForKey = true;
+  if (g_screen_output) g_screen_output->Caret(true);
+}
+
+void EndKeyWait() {
+  if (g_screen_output) {
+    g_screen_output->Caret(false);
+    g_screen_output->Flush();
+  }
+  Screen().WaitingForKey = false;
 }
 
 }  // namespace console

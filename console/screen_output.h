@@ -1,13 +1,14 @@
 #pragma once
 // The screen back ends: what shows the console's buffer on a terminal, copies written text to
-// a plain stream, or shows nothing (headless).
+// a plain stream, or shows nothing (headless); the one showing the open console, and the caret
+// while a key is awaited.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/back_end.h"
-#include "console/console.h"
+#include "console/screen.h"
 
 namespace console {
 
@@ -38,8 +39,19 @@ class TScreenOutput {
   virtual void KeepAfterClose(const std::string& utf8_line) {}
 };
 
-// The back end for kTerminal, kPlainStream or kHeadless (the terminal one takes over the
-// terminal at once).
-std::unique_ptr<TScreenOutput> CreateScreenOutput(ConsoleBackEnd back_end);
+// Makes the back end for kTerminal, kPlainStream or kHeadless the one showing the console (the
+// terminal one takes over the terminal at once).
+void OpenScreenOutput(ConsoleBackEnd back_end);
+// Its last words (Close), then no back end shows the screen.
+void CloseScreenOutput();
+// The back end showing the screen; null while no console is open.
+TScreenOutput* ActiveScreenOutput();
+
+// A window title (Windows-1252) shown by the open console's back end.
+void ShowTitle(const std::string& title);
+
+// GetKey's wait: shows the caret while it lasts.
+void BeginKeyWait();
+void EndKeyWait();
 
 }  // namespace console

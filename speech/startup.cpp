@@ -2,8 +2,7 @@
 
 #include "console/braille_keyboard.h"
 #include "console/console.h"
-#include "console/console_input.h"
-#include "console/display.h"
+#include "console/magnifier.h"
 #include "console/settings.h"
 #include "engines/diphone.h"
 #include "engines/dispatcher.h"

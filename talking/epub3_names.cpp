@@ -24,7 +24,7 @@ std::string AsHref(std::string_view name) {
   std::string href;
   for (char c : name) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte <= ' ' || c == '%' || c == '#' || c == '?' || c == '"' || c == '<' || c == '>' || c == '\\') {
+    if (byte <= ' ' || byte >= 0x80 || c == '%' || c == '#' || c == '?' || c == '"' || c == '<' || c == '>' || c == '\\') {
       href += '%';
       href += kHex[byte >> 4];
       href += kHex[byte & 15];

@@ -2,14 +2,13 @@
 #include "talking/voice_choice.h"
 
 #include "console/settings.h"
+#include "engines/dispatcher.h"
 #include "platform/strings.h"
 #include "talking/espeak_book_voice.h"
 #include "talking/own_book_voice.h"
 
 namespace talking {
 namespace {
-
-constexpr int kOwnEngine = 3, kSpeechDispatcher = 4, kEspeak = 5, kEspeakNewer = 54;
 
 int Setting(const char* section, const char* key) {
   return platform::ParseWholeNumber(console::ReadSuiteSetting(section, key)).value_or(0);
@@ -25,10 +24,11 @@ TVoiceChoice ChooseBookVoice() {
       pitch = Setting("SERVFALA", "TOM");
   if (rate < -10 || rate > 10) rate = 0;
   TVoiceChoice choice;
-  if (kind == kEspeak || kind == kEspeakNewer) choice.Voice = TEspeakBookVoice::Open(voice, rate);
-  else if (kind == kOwnEngine) choice.Voice = TOwnBookVoice::Open(rate, pitch);
+  if (kind == engines::kVoicesKind || kind == engines::kVoices54Kind) choice.Voice = TEspeakBookVoice::Open(voice, rate);
+  else if (kind == engines::kOwnEngineKind) choice.Voice = TOwnBookVoice::Open(rate, pitch);
   if (choice.Voice) return choice;
-  choice.Replaced = kind == kSpeechDispatcher || kind == kEspeak || kind == kEspeakNewer || kind == kOwnEngine;
+  choice.Replaced = kind == engines::kDispatcherVoicesKind || kind == engines::kVoicesKind ||
+                    kind == engines::kVoices54Kind || kind == engines::kOwnEngineKind;
   choice.Voice = TEspeakBookVoice::Open(0, 0);
   if (!choice.Voice) choice.Voice = TOwnBookVoice::Open(0, 0);
   return choice;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/back_end.h"
+#include "console/console.h"
 #include "platform/event_loop.h"
 
 namespace {

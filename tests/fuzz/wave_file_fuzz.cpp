@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/back_end.h"
+#include "console/console.h"
 #include "sound/wave.h"
 #include "sound/wave_file.h"
 #include "tests/fuzz/fuzz_support.h"

@@ -11,13 +11,6 @@ import sys
 FLOORS = ["platform", ["console", "xml"], "sound", "tts", "engines", "speech", "talking", "book"]
 FREE = {"tools", "bench"}  # programs over any library
 TEST_HELPERS = {"tests/support"}
-# Circles that were there when this check came and are still to be broken: a circle found must lie
-# within one of these groups (it may shrink, never grow or appear elsewhere).
-KNOWN_CYCLES = [
-    {"console/back_end", "console/braille_keyboard", "console/braille_line", "console/clipboard",
-     "console/console", "console/console_input", "console/display", "console/keyboard",
-     "console/keydecode", "console/magnifier", "console/screen_output"},
-]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SOURCE = (".h", ".cpp", ".c", ".inc")
 
@@ -129,8 +122,7 @@ def main(root):
             if unit(included) != unit(path):
                 graph.setdefault(unit(path), set()).add(unit(included))
     for group in cycles(graph):
-        if not any(set(group) <= known for known in KNOWN_CYCLES):
-            faults.append("include cycle: " + " <-> ".join(group))
+        faults.append("include cycle: " + " <-> ".join(group))
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -19,6 +19,9 @@ CASES = [
                                         "tests/speech/f.h": ""}, 1),
     ("circle in a folder", {"platform/a.cpp": '#include "platform/b.h"', "platform/a.h": "",
                             "platform/b.cpp": '#include "platform/a.h"', "platform/b.h": ""}, 1),
+    ("circle in the console", {"console/console.cpp": '#include "console/keyboard.h"', "console/console.h": "",
+                               "console/keyboard.cpp": '#include "console/console.h"',
+                               "console/keyboard.h": ""}, 1),
 ]
 
 

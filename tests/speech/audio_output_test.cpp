@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "console/back_end.h"
+#include "console/console.h"
 #include "platform/event_loop.h"
 
 namespace {

@@ -14,7 +14,7 @@ TEST(RelativeHref, FromOneFileOfTheArchiveToAnother) {
       {"OEBPS/Text/a/b.xhtml", "OEBPS/falado/destaque.css", "../../falado/destaque.css"},
       {"OEBPS/Textos/a.xhtml", "OEBPS/Text/b.xhtml", "../Text/b.xhtml"},  // a folder's name is not a prefix
       {"a.xhtml", "b c#1?.xhtml", "b%20c%231%3F.xhtml"},
-      {"x/a.xhtml", "x/tr\xC3\xAAs.xhtml", "tr\xC3\xAAs.xhtml"},
+      {"x/a.xhtml", "x/tr\xC3\xAAs.xhtml", "tr%C3%AAs.xhtml"},
   };
   for (const Case& c : cases) EXPECT_EQ(RelativeHref(c.From, c.To), c.Href) << c.From << " -> " << c.To;
 }
