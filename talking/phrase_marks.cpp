@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/cp1252.h"
 #include "platform/strings.h"
 #include "talking/html_entities.h"
 #include "talking/xhtml_outline.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::size_t kNone = TOutlineElement::kNone;
 constexpr std::string_view kOpsNamespace = "http://www.idpf.org/2007/ops";
+constexpr std::string_view kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
 
 template <std::size_t N>
 bool OneOf(std::string_view name, const std::string_view (&names)[N]) {
@@ -81,6 +83,22 @@ std::string AttributeText(std::string_view value) {
   return text;
 }
 
+// Encodings read as Windows-1252, which is theirs or holds theirs.
+bool IsLatin(std::string_view declared) {
+  static constexpr std::string_view kLatin[] = {"iso-8859-1", "latin1", "l1", "windows-1252", "cp1252", "iso_8859-1"};
+  return OneOf(platform::AsciiLower(declared), kLatin);
+}
+
+std::string LatinAsUtf8(std::string_view text, std::vector<std::size_t>& given_offsets) {
+  std::string utf8;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    platform::AppendCp1252AsUtf8(utf8, static_cast<unsigned char>(text[at]));
+    given_offsets.resize(utf8.size(), at);
+  }
+  given_offsets.push_back(text.size());
+  return utf8;
+}
+
 // A change to the document's text: `erase` bytes at `at` replaced by `text`. Of the insertions at
 // one offset, what ends comes before what begins: a span's end, a paragraph's end, a paragraph's
 // start, a span's.
@@ -108,12 +126,16 @@ struct TGroup {
 class TMarker {
  public:
   TMarker(std::string_view xhtml, std::string_view stylesheet)
-      : given_(xhtml), outline_(OutlineOf(xhtml)), text_(outline_.Text), stylesheet_(stylesheet) {
+      : given_(xhtml), outline_(OutlineOf(xhtml)), stylesheet_(stylesheet) {
     std::size_t mark = 0;
     if (xml::DetectUtf16(xhtml, mark) != xml::TUtf16Order::None) {
-      utf16_mark_ = mark;
-      utf16_offsets_ = xml::Utf16OffsetsOf(text_);
+      given_offsets_ = xml::Utf16OffsetsOf(outline_.Text);
+      for (std::size_t& offset : given_offsets_) offset += mark;
+    } else if (IsLatin(outline_.DeclaredEncoding)) {
+      converted_ = LatinAsUtf8(xhtml, given_offsets_);
+      outline_ = OutlineOf(converted_);
     }
+    text_ = outline_.Text;
   }
 
   TMarkedDocument Mark(const std::vector<TSourceRange>& phrases) {
@@ -134,12 +156,11 @@ class TMarker {
   }
 
  private:
-  // The given bytes' offset as an offset of the parser's text.
+  // The given bytes' offset as an offset of the text marked.
   std::size_t TextOffset(std::size_t given) const {
-    if (utf16_offsets_.empty()) return given;
-    const std::size_t units = given < utf16_mark_ ? 0 : given - utf16_mark_;
-    return static_cast<std::size_t>(std::lower_bound(utf16_offsets_.begin(), utf16_offsets_.end(), units) -
-                                    utf16_offsets_.begin());
+    if (given_offsets_.empty()) return given;
+    return static_cast<std::size_t>(std::lower_bound(given_offsets_.begin(), given_offsets_.end(), given) -
+                                    given_offsets_.begin());
   }
 
   void PlacePhrases(const std::vector<TSourceRange>& phrases) {
@@ -224,13 +245,15 @@ class TMarker {
     }
     const TOutlineElement& host = outline_.Elements[group.Place.Host];
     TRange written;
-    if (WrittenAttribute(text_, host, "id", written) && written.End > written.Begin)
-      return std::string(text_.substr(written.Begin, written.End - written.Begin));
+    const bool has_id = WrittenAttribute(text_, host, "id", written);
+    if (has_id && written.End > written.Begin) return std::string(text_.substr(written.Begin, written.End - written.Begin));
     std::string id = NewId(group.First);
-    edits_.push_back({AfterTagName(text_, host), 0, " id=\"" + id + "\"", kInPlace});
+    if (has_id) edits_.push_back({written.Begin, 0, id, kInPlace});
+    else edits_.push_back({AfterTagName(text_, host), 0, " id=\"" + id + "\"", kInPlace});
     return id;
   }
 
+  // The types, and the namespaces the root must declare.
   void AddEpubTypes() {
     bool added = false;
     for (const TOutlineElement& element : outline_.Elements) {
@@ -243,11 +266,13 @@ class TMarker {
         edits_.push_back({AfterTagName(text_, element), 0, " epub:type=\"" + std::string(type) + "\"", kInPlace});
       added = true;
     }
-    if (!(added || outline_.UsesEpubPrefix) || outline_.Elements.empty()) return;
+    if (outline_.Elements.empty()) return;
     const TOutlineElement& root = outline_.Elements.front();
     TRange written;
-    if (!WrittenAttribute(text_, root, "xmlns:epub", written))
+    if ((added || outline_.UsesEpubPrefix) && !WrittenAttribute(text_, root, "xmlns:epub", written))
       edits_.push_back({AfterTagName(text_, root), 0, " xmlns:epub=\"" + std::string(kOpsNamespace) + "\"", kInPlace});
+    if (!WrittenAttribute(text_, root, "xmlns", written))
+      edits_.push_back({AfterTagName(text_, root), 0, " xmlns=\"" + std::string(kXhtmlNamespace) + "\"", kInPlace});
   }
 
   // XHTML's element names are lower case; SVG's and MathML's keep theirs.
@@ -421,11 +446,12 @@ class TMarker {
   }
 
   std::string_view given_;
+  std::string converted_;  // a document in a Latin code page, in UTF-8
+  // Of a document marked in another form than given, the given offset of each byte (and of the end).
+  std::vector<std::size_t> given_offsets_;
   TXhtmlOutline outline_;
   std::string_view text_;
   std::string_view stylesheet_;
-  std::vector<std::size_t> utf16_offsets_;
-  std::size_t utf16_mark_ = 0;
   std::vector<TGroup> groups_;
   std::vector<TEdit> edits_;
   std::size_t expanded_ = 0;

@@ -234,15 +234,23 @@ TEST(MarkedDocument, FromUtf16IsUtf8AndSaysSoWithoutPragmasHtmlLacks) {
   }
 }
 
-TEST(MarkedDocument, DeclaresTheEpubNamespaceWhenItAddsAType) {
-  const std::string xhtml = std::string(kDeclaration) +
-                            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title></head>"
-                            "<body><aside><p>Caixa.</p></aside></body></html>";
-  const TMarkRun run = Mark(xhtml);
-  EXPECT_NE(run.marked.Xhtml.find("<html xmlns:epub=\"http://www.idpf.org/2007/ops\" "
-                                  "xmlns=\"http://www.w3.org/1999/xhtml\">"),
-            std::string::npos)
-      << run.marked.Xhtml;
+TEST(MarkedDocument, FromLatin1IsUtf8AndSaysSo) {
+  const TMarkRun run = Mark("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + std::string(kHtml) +
+                            "<head><title>T</title></head><body><p>Cora\xE7\xE3o. P\xE3o.</p></body></html>");
+  EXPECT_EQ(Between(run.marked.Xhtml, "", "<head>"), std::string(kDeclaration) + kHtml);
+  EXPECT_EQ(Between(run.marked.Xhtml, "<body>", "</body>"),
+            "<p><span id=\"frase-1\">Cora\xC3\xA7\xC3\xA3o.</span> <span id=\"frase-2\">P\xC3\xA3o.</span></p>");
+  ExpectSound(run);
+}
+
+TEST(MarkedDocument, DeclaresTheNamespacesItsRootLacks) {
+  const TMarkRun run = Mark(std::string(kDeclaration) +
+                            "<html><head><title>T</title></head><body><aside><p>Caixa.</p></aside>"
+                            "<img id=\"\" alt=\"x\"/></body></html>");
+  EXPECT_EQ(Between(run.marked.Xhtml, "", "<head>"),
+            std::string(kDeclaration) + "<html xmlns:epub=\"http://www.idpf.org/2007/ops\" "
+                                        "xmlns=\"http://www.w3.org/1999/xhtml\">");
+  EXPECT_NE(run.marked.Xhtml.find("<img id=\"frase-2\" alt=\"x\"/>"), std::string::npos) << run.marked.Xhtml;
   ExpectSound(run);
 }
 
