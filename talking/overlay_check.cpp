@@ -27,6 +27,12 @@ std::string Seconds(double seconds) {
   return text;
 }
 
+// The element's name without its namespace prefix ("opf:item" is an item).
+std::string_view LocalName(const TXmlElement& element) {
+  std::string_view name = element.Name;
+  return name.substr(name.find(':') + 1);
+}
+
 std::string Attribute(const TXmlElement& element, const std::string& name) {
   auto found = element.Attributes.find(name);
   return found == element.Attributes.end() ? "" : found->second;
@@ -106,7 +112,7 @@ class TOverlayChecker {
     TXmlElements rootfiles = ReadXmlElements(*container, container_path, {"full-path", "media-type"});
     if (!rootfiles.Read) return container_path + " " + rootfiles.Problem;
     for (const TXmlElement& element : rootfiles.Elements)
-      if (element.Name == "rootfile" && Attribute(element, "media-type") == "application/oebps-package+xml") {
+      if (LocalName(element) == "rootfile" && Attribute(element, "media-type") == "application/oebps-package+xml") {
         package_.Path = Attribute(element, "full-path");
         break;
       }
@@ -117,13 +123,13 @@ class TOverlayChecker {
         ReadXmlElements(*bytes, package_.Path, {"id", "href", "media-type", "media-overlay", "idref", "property", "refines"});
     if (!package.Read) return package_.Path + " " + package.Problem;
     for (const TXmlElement& element : package.Elements) {
-      if (element.Name == "item") {
+      if (LocalName(element) == "item") {
         std::optional<TReference> path = Resolve(package_.Path, Attribute(element, "href"));
         package_.Items.push_back({Attribute(element, "id"), path ? path->Path : "", Attribute(element, "media-type"),
                                   Attribute(element, "media-overlay")});
-      } else if (element.Name == "itemref") {
+      } else if (LocalName(element) == "itemref") {
         package_.Spine.push_back(Attribute(element, "idref"));
-      } else if (element.Name == "meta" && Attribute(element, "property") == "media:duration") {
+      } else if (LocalName(element) == "meta" && Attribute(element, "property") == "media:duration") {
         package_.Durations[Attribute(element, "refines")] = element.Text;
       }
     }
@@ -179,14 +185,14 @@ class TOverlayChecker {
     for (std::size_t i = 0; i < elements.size(); ++i) {
       const TXmlElement& element = elements[i];
       std::string textref = Attribute(element, "epub:textref");
-      if ((element.Name == "body" || element.Name == "seq") && !textref.empty())
+      if ((LocalName(element) == "body" || LocalName(element) == "seq") && !textref.empty())
         CheckText(overlay, textref, false);
-      if (element.Name != "par") continue;
+      if (LocalName(element) != "par") continue;
       std::vector<const TXmlElement*> texts, audios;
       for (std::size_t k = i + 1; k < elements.size() && elements[k].Depth > element.Depth; ++k) {
         if (elements[k].Depth != element.Depth + 1) continue;
-        if (elements[k].Name == "text") texts.push_back(&elements[k]);
-        if (elements[k].Name == "audio") audios.push_back(&elements[k]);
+        if (LocalName(elements[k]) == "text") texts.push_back(&elements[k]);
+        if (LocalName(elements[k]) == "audio") audios.push_back(&elements[k]);
       }
       if (texts.size() != 1) Problem(overlay.Path + " has a par without one text");
       if (audios.size() > 1) Problem(overlay.Path + " has a par with more than one audio");

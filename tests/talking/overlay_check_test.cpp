@@ -4,6 +4,7 @@
 #include "talking/overlay_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -16,6 +17,7 @@
 
 #include "platform/audio_decoder.h"
 #include "platform/mp3_file_writer.h"
+#include "platform/process.h"
 #include "talking/clock_value.h"
 
 namespace talking {
@@ -176,6 +178,25 @@ TEST_F(OverlayBook, BookThatCannotBeReadSaysWhy) {
   EXPECT_EQ(report.Problems, std::vector<std::string>{path_ + " is no zip archive that can be read"});
 }
 
+// verepub's exit status: 0 for a sound book, 1 when it has a problem, 2 when it cannot be read.
+TEST_F(OverlayBook, ToolEndsWithTheBooksStatus) {
+  auto verepub = [&] {
+    platform::TProcessStart start = platform::StartProcess(LIVRAUD_BINARY_DIR "/bin/verepub", {path_}, "");
+    int status = 0;
+    EXPECT_GT(start.pid, 0);
+    EXPECT_EQ(::waitpid(start.pid, &status, 0), start.pid);
+    return platform::ExitStatusOf(status);
+  };
+  ASSERT_TRUE(Check().Problems.empty());
+  EXPECT_EQ(verepub(), 0);
+  entries_["OEBPS/content.opf"].replace(entries_["OEBPS/content.opf"].find(">1.5s<"), 6, ">2.5s<");
+  ASSERT_EQ(Check().Problems.size(), 1u);
+  EXPECT_EQ(verepub(), 1);
+  entries_.erase("META-INF/container.xml");
+  ASSERT_FALSE(Check().Readable);
+  EXPECT_EQ(verepub(), 2);
+}
+
 // A fault put into one file of the sound book, and every problem the check finds then.
 struct TFault {
   const char* file;
@@ -250,6 +271,11 @@ INSTANTIATE_TEST_SUITE_P(
                "<audio src=\"../audio/ruido.mp3\" clipBegin=\"2.2s\"", {"OEBPS/audio/ruido.mp3 cannot be decoded"}},
         TFault{"OEBPS/smil/c2.smil", "clipEnd=\"0:00:03\"", "clipEnd=\"0:0:03\"",
                {"OEBPS/smil/c2.smil has the clipEnd \"0:0:03\", which is no clock value"}},
+        // Elements with a namespace prefix are known by their local names.
+        TFault{"OEBPS/smil/c1.smil", "<par><text src=\"../text/c1.xhtml#f1\"/><audio src=\"../audio/livro.mp3\" "
+               "clipBegin=\"0:00:00\" clipEnd=\"800ms\"/></par>",
+               "<s:par xmlns:s=\"http://www.w3.org/ns/SMIL\"><s:text src=\"../text/c1.xhtml#f1\"/>"
+               "<s:audio src=\"../audio/livro.mp3\" clipBegin=\"0:00:00\" clipEnd=\"800ms\"/></s:par>", {}},
         // Without clipEnd, a clip runs to the end of its audio.
         TFault{"OEBPS/smil/c2.smil", " clipEnd=\"0:00:03\"", "", {}}));
 
