@@ -6,13 +6,6 @@ namespace book {
 
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // A UTF-8 name with its ASCII and Latin-1 letters upper-cased, for matching names that
 // differ only in letter case.
 std::string FoldedName(const std::string& name) {
@@ -59,20 +52,6 @@ std::optional<std::vector<std::string>> SegmentsOf(std::string_view reference, b
 }
 
 }  // namespace
-
-std::string PercentDecode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
 
 void TBookNames::AddFolder(const std::string& folder) {
   if (Folders.count(folder)) return;

@@ -14,10 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/strings.h"
+
 namespace book {
 
-// "%41" -> "A"; a '%' not followed by two hex digits stays as it is.
-std::string PercentDecode(std::string_view text);
+using platform::PercentDecode;
 
 // The files and folders an archive's entry names make, each file with its entry number.
 class TBookNames {

@@ -2,9 +2,11 @@
 
 namespace platform {
 
-TFfmpegLibraries FfmpegLibraries() {
-  return {LoadOnFirstUse<TAvFormatLibrary>(LIVRAUD_AVFORMAT_LIBRARY), LoadOnFirstUse<TAvCodecLibrary>(LIVRAUD_AVCODEC_LIBRARY),
-          LoadOnFirstUse<TAvUtilLibrary>(LIVRAUD_AVUTIL_LIBRARY)};
+const TFfmpegLibraries& Av() {
+  static const TFfmpegLibraries libraries{LoadOnFirstUse<TAvFormatLibrary>(LIVRAUD_AVFORMAT_LIBRARY),
+                                          LoadOnFirstUse<TAvCodecLibrary>(LIVRAUD_AVCODEC_LIBRARY),
+                                          LoadOnFirstUse<TAvUtilLibrary>(LIVRAUD_AVUTIL_LIBRARY)};
+  return libraries;
 }
 
 }  // namespace platform

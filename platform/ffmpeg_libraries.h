@@ -1,7 +1,7 @@
 #pragma once
-// FFmpeg's functions that write the M4B audiobook, from its libraries loaded on first use rather
-// than linked: they and the hundred-odd libraries they need would add to every start of the
-// programs, while most runs never write an audiobook.
+// FFmpeg's functions that decode the talking book's audio and write the M4B audiobook, from its
+// libraries loaded on first use rather than linked: they and the hundred-odd libraries they need
+// would add to every start of the programs, while most runs never use them.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -30,6 +30,9 @@ struct TAvFormatLibrary : TRunTimeLibrary {
   LIVRAUD_LIBRARY_FUNCTION(av_interleaved_write_frame, av_interleaved_write_frame);
   LIVRAUD_LIBRARY_FUNCTION(av_write_trailer, av_write_trailer);
   LIVRAUD_LIBRARY_FUNCTION(avformat_free_context, avformat_free_context);
+  LIVRAUD_LIBRARY_FUNCTION(avformat_alloc_context, avformat_alloc_context);
+  LIVRAUD_LIBRARY_FUNCTION(avio_alloc_context, avio_alloc_context);
+  LIVRAUD_LIBRARY_FUNCTION(avio_context_free, avio_context_free);
 };
 struct TAvCodecLibrary : TRunTimeLibrary {
   LIVRAUD_LIBRARY_FUNCTION(avcodec_alloc_context3, avcodec_alloc_context3);
@@ -60,6 +63,8 @@ struct TAvUtilLibrary : TRunTimeLibrary {
   LIVRAUD_LIBRARY_FUNCTION(av_calloc, av_calloc);
   LIVRAUD_LIBRARY_FUNCTION(av_mallocz, av_mallocz);
   LIVRAUD_LIBRARY_FUNCTION(av_log_set_level, av_log_set_level);
+  LIVRAUD_LIBRARY_FUNCTION(av_malloc, av_malloc);
+  LIVRAUD_LIBRARY_FUNCTION(av_freep, av_freep);
 };
 #pragma GCC diagnostic pop
 
@@ -71,6 +76,24 @@ struct TFfmpegLibraries {
 };
 
 // Loaded on the first call.
-TFfmpegLibraries FfmpegLibraries();
+const TFfmpegLibraries& Av();
+
+// FFmpeg's objects, each freed with its holder.
+struct TFormatInput {
+  AVFormatContext* Context = nullptr;
+  ~TFormatInput() { Av().Format.avformat_close_input(&Context); }
+};
+struct TCodec {
+  AVCodecContext* Context = nullptr;
+  ~TCodec() { Av().Codec.avcodec_free_context(&Context); }
+};
+struct TPacket {
+  AVPacket* Packet = Av().Codec.av_packet_alloc();
+  ~TPacket() { Av().Codec.av_packet_free(&Packet); }
+};
+struct TFrame {
+  AVFrame* Frame = Av().Util.av_frame_alloc();
+  ~TFrame() { Av().Util.av_frame_free(&Frame); }
+};
 
 }  // namespace platform

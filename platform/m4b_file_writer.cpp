@@ -7,96 +7,11 @@
 #include <functional>
 #include <memory>
 
+#include "platform/audio_decoder.h"
 #include "platform/ffmpeg_libraries.h"
 
 namespace platform {
 namespace {
-
-const TFfmpegLibraries& Av() {
-  static const TFfmpegLibraries libraries = FfmpegLibraries();
-  return libraries;
-}
-
-struct TFormatInput {
-  AVFormatContext* Context = nullptr;
-  ~TFormatInput() { Av().Format.avformat_close_input(&Context); }
-};
-struct TCodec {
-  AVCodecContext* Context = nullptr;
-  ~TCodec() { Av().Codec.avcodec_free_context(&Context); }
-};
-struct TPacket {
-  AVPacket* Packet = Av().Codec.av_packet_alloc();
-  ~TPacket() { Av().Codec.av_packet_free(&Packet); }
-};
-struct TFrame {
-  AVFrame* Frame = Av().Util.av_frame_alloc();
-  ~TFrame() { Av().Util.av_frame_free(&Frame); }
-};
-
-// The frame's first channel as floats from -1 to 1.
-void AppendSamples(const AVFrame& frame, std::vector<float>& out) {
-  const int count = frame.nb_samples;
-  switch (frame.format) {
-    case AV_SAMPLE_FMT_FLTP:
-    case AV_SAMPLE_FMT_FLT: {
-      const float* samples = reinterpret_cast<const float*>(frame.extended_data[0]);
-      const int step = frame.format == AV_SAMPLE_FMT_FLT ? frame.ch_layout.nb_channels : 1;
-      for (int i = 0; i < count; ++i) out.push_back(samples[i * step]);
-      break;
-    }
-    case AV_SAMPLE_FMT_S16P:
-    case AV_SAMPLE_FMT_S16: {
-      const std::int16_t* samples = reinterpret_cast<const std::int16_t*>(frame.extended_data[0]);
-      const int step = frame.format == AV_SAMPLE_FMT_S16 ? frame.ch_layout.nb_channels : 1;
-      for (int i = 0; i < count; ++i) out.push_back(samples[i * step] / 32768.0f);
-      break;
-    }
-    default:
-      break;
-  }
-}
-
-// Hands the decoded samples of an audio file (its first channel) to `take`, a frame at a time;
-// false when it cannot be decoded, is not at `rate` or `take` fails.
-bool DecodeFile(const std::string& path, int rate, const std::function<bool(std::vector<float>&)>& take) {
-  TFormatInput input;
-  if (Av().Format.avformat_open_input(&input.Context, path.c_str(), nullptr, nullptr) < 0) return false;
-  if (Av().Format.avformat_find_stream_info(input.Context, nullptr) < 0) return false;
-  const AVCodec* decoder = nullptr;
-  int stream = Av().Format.av_find_best_stream(input.Context, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-  if (stream < 0) return false;
-  TCodec codec;
-  codec.Context = Av().Codec.avcodec_alloc_context3(decoder);
-  if (!codec.Context ||
-      Av().Codec.avcodec_parameters_to_context(codec.Context, input.Context->streams[stream]->codecpar) < 0 ||
-      Av().Codec.avcodec_open2(codec.Context, decoder, nullptr) < 0 || codec.Context->sample_rate != rate)
-    return false;
-  TPacket packet;
-  TFrame frame;
-  std::vector<float> samples;
-  auto drain = [&] {
-    int status;
-    while ((status = Av().Codec.avcodec_receive_frame(codec.Context, frame.Frame)) == 0) {
-      samples.clear();
-      AppendSamples(*frame.Frame, samples);
-      Av().Util.av_frame_unref(frame.Frame);
-      if (!take(samples)) return false;
-    }
-    return status == AVERROR(EAGAIN) || status == AVERROR_EOF;
-  };
-  int read;
-  while ((read = Av().Format.av_read_frame(input.Context, packet.Packet)) == 0) {
-    bool ours = packet.Packet->stream_index == stream;
-    int sent = ours ? Av().Codec.avcodec_send_packet(codec.Context, packet.Packet) : 0;
-    Av().Codec.av_packet_unref(packet.Packet);
-    if (sent < 0 && sent != AVERROR_INVALIDDATA) return false;
-    if (!drain()) return false;
-  }
-  if (read != AVERROR_EOF) return false;
-  Av().Codec.avcodec_send_packet(codec.Context, nullptr);
-  return drain();
-}
 
 struct TImageSize {
   int Width = 0, Height = 0;
@@ -280,7 +195,7 @@ bool WriteM4b(const std::string& path, const TM4bBook& book, const std::function
         left -= samples.size();
         return muxer.Write(samples);
       };
-      if (!DecodeFile(audio.File, book.Rate, take)) return false;
+      if (!DecodeAudioFile(audio.File, book.Rate, take)) return false;
       std::vector<float> silence(left, 0.0f);
       if (!muxer.Write(silence)) return false;
     }

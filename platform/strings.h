@@ -1,6 +1,6 @@
 #pragma once
 // Small text helpers every folder shares: trimming, whole numbers read from settings and data
-// files, ASCII digits and letter case.
+// files, ASCII digits and letter case, percent-decoding.
 #include <charconv>
 #include <concepts>
 #include <optional>
@@ -49,5 +49,8 @@ inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>
 std::string AsciiUpper(std::string_view text);
 inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 std::string AsciiLower(std::string_view text);
+
+// "%41" -> "A"; a '%' not followed by two hex digits stays as it is.
+std::string PercentDecode(std::string_view text);
 
 }  // namespace platform

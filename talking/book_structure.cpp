@@ -6,6 +6,7 @@
 
 #include "platform/strings.h"
 #include "xml/LibXmlParser.h"
+#include "xml/codepage.h"
 
 namespace talking {
 namespace {
@@ -64,18 +65,32 @@ std::string LanguageOf(const xml::TXmlParser& parser, const std::string& inherit
   return inherited;
 }
 
-// Runs of blanks, tabs, line ends and no-break spaces become one blank; none at the ends.
-std::string Packed(std::string_view text) {
+using TOrigin = xml::TXmlParser::TOrigin;
+
+// Stands for a byte the reading adds: the blank of a line break, the "; " between table cells.
+constexpr TOrigin kAdded{TSourceRange::kNone, TSourceRange::kNone};
+
+bool IsAdded(const TOrigin& origin) { return origin.Begin == TSourceRange::kNone; }
+
+// Runs of blanks, tabs, line ends and no-break spaces become one blank; none at the ends. With
+// `origins` (one per byte of `text`), `packed_origins` gets those of the bytes kept.
+std::string Packed(std::string_view text, const TOrigin* origins = nullptr,
+                   std::vector<TOrigin>* packed_origins = nullptr) {
   std::string packed;
   bool blank = false;
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\xA0') {
       blank = !packed.empty();
       continue;
     }
-    if (blank) packed += ' ';
+    if (blank) {
+      packed += ' ';
+      if (packed_origins) packed_origins->push_back(kAdded);
+    }
     blank = false;
     packed += c;
+    if (packed_origins) packed_origins->push_back(origins[i]);
   }
   return packed;
 }
@@ -108,10 +123,24 @@ TStructureReader::TStructureReader(std::vector<TContentsEntry> contents,
 
 void TStructureReader::OpenSection(int level, const std::string& title) {
   book_.Sections.push_back({level, title, {}});
-  book_.Sections.back().Phrases.push_back({TPhraseKind::Heading, title, "", true});
+  book_.Sections.back().Phrases.push_back({TPhraseKind::Heading, title, "", true, {}});
 }
 
-void TStructureReader::AddPhrases(TPhraseKind kind, const std::string& text, bool starts_block) {
+// Where the bytes [begin, end) of a text came from, without the bytes the reading added at its
+// ends: offsets of the parser's text turned into those of the bytes given to ReadDocument.
+TSourceRange TStructureReader::SourceOf(const TOrigins& origins, std::size_t begin, std::size_t end) const {
+  while (begin < end && IsAdded(origins[begin])) ++begin;
+  while (end > begin && IsAdded(origins[end - 1])) --end;
+  if (begin == end) return {};
+  std::size_t first = origins[begin].Begin, last = origins[end - 1].End;
+  if (utf16_offsets_.empty()) return {document_, first, last};
+  auto given = [&](std::size_t at) { return utf16_mark_ + utf16_offsets_[std::min(at, utf16_offsets_.size() - 1)]; };
+  return {document_, given(first), given(last)};
+}
+
+// `origins` holds one origin per byte of `text`.
+void TStructureReader::AddPhrases(TPhraseKind kind, const std::string& text, const TOrigins& origins,
+                                  bool starts_block) {
   if (text.empty()) return;
   if (target_) {
     OpenSection(target_->Level, target_->Title.empty() ? text : target_->Title);
@@ -122,25 +151,32 @@ void TStructureReader::AddPhrases(TPhraseKind kind, const std::string& text, boo
                                                kind == TPhraseKind::Sidebar
                                            ? SplitSentences(text, abbreviations_)
                                            : std::vector<std::string>{text};
+  std::size_t at = 0;
   for (std::string& sentence : sentences) {
-    book_.Sections.back().Phrases.push_back({kind, std::move(sentence), language, starts_block});
+    const std::size_t begin = text.find(sentence, at);
+    at = begin + sentence.size();
+    TSourceRange source = SourceOf(origins, begin, at);
+    book_.Sections.back().Phrases.push_back({kind, std::move(sentence), language, starts_block, source});
     starts_block = false;
   }
 }
 
 // The text gathered since the last block boundary becomes phrases; a heading opens a section.
 void TStructureReader::Flush() {
-  std::string text = Packed(block_);
+  TOrigins origins;
+  std::string text = Packed(block_, block_origins_.data(), &origins);
   block_.clear();
+  block_origins_.clear();
   if (heading_level_ == 0 || text.empty()) {
-    AddPhrases(block_kind_, text, true);
+    AddPhrases(block_kind_, text, origins, true);
     return;
   }
   int level = target_ ? target_->Level : heading_level_;
   target_ = nullptr;
   OpenSection(level, text);
-  book_.Sections.back().Phrases.back().Language =
-      block_language_ == book_language_ ? "" : block_language_;
+  TPhrase& heading = book_.Sections.back().Phrases.back();
+  heading.Language = block_language_ == book_language_ ? "" : block_language_;
+  heading.Source = SourceOf(origins, 0, origins.size());
 }
 
 // An element with an id that the contents points at: the next heading, or the next text under
@@ -158,11 +194,24 @@ void TStructureReader::ReadDocument(const std::string& name, std::string_view xh
   xml::TXmlParser parser;
   parser.LoadText(xhtml, name);
   parser.NormalizeContent = false;
+  parser.KeepOrigins = true;
   parser.BeginScan();
+  ++document_;
+  std::size_t mark = 0;
+  utf16_mark_ = 0;
+  utf16_offsets_.clear();
+  if (xml::DetectUtf16(xhtml, mark) != xml::TUtf16Order::None) {
+    utf16_mark_ = mark;
+    utf16_offsets_ = xml::Utf16OffsetsOf(parser.DocumentText());
+  }
   std::vector<TFrame> frames{{"", TPhraseKind::Text, book_language_, false, false}};
   std::string page_label;
   bool page_from_text = false;  // the page number is the break's text, not its title
+  std::size_t page_begin = 0;
+  // A phrase that is one element as a whole: each of its bytes comes from all of the element.
+  auto whole = [](const std::string& text, TOrigin element) { return TOrigins(text.size(), element); };
   block_.clear();
+  block_origins_.clear();
   heading_level_ = 0;
   StartTarget(name, "");
 
@@ -184,6 +233,7 @@ void TStructureReader::ReadDocument(const std::string& name, std::string_view xh
       page_label = parser.PartAttributes.ValueOf("title");
       if (page_label.empty()) page_label = parser.PartAttributes.ValueOf("aria-label");
       page_from_text = page_label.empty();
+      page_begin = parser.PartOrigin().Begin;
     } else if (note || aside) {
       if (!IsBlock(frame.Name) && !aside) {
         frame.Kind = TPhraseKind::Note;  // a reference mark stays inside its sentence
@@ -195,19 +245,27 @@ void TStructureReader::ReadDocument(const std::string& name, std::string_view xh
       Flush();
       if (HeadingLevel(frame.Name)) heading_level_ = HeadingLevel(frame.Name);
     } else if (frame.Name == "td" || frame.Name == "th") {
-      if (!Packed(block_).empty()) block_ += "; ";
+      if (!Packed(block_).empty()) {
+        block_ += "; ";
+        block_origins_.resize(block_.size(), kAdded);
+      }
     } else if (frame.Name == "br") {
       block_ += ' ';
+      block_origins_.push_back(kAdded);
     } else if (frame.Name == "img") {
       Flush();
       std::string alt = Packed(parser.PartAttributes.ValueOf("alt"));
-      if (!alt.empty()) AddPhrases(TPhraseKind::Image, "Imagem: " + alt, true);
+      std::string description = "Imagem: " + alt;
+      if (!alt.empty()) AddPhrases(TPhraseKind::Image, description, whole(description, parser.PartOrigin()), true);
     }
     block_kind_ = frame.Kind == TPhraseKind::Note && !IsBlock(frame.Name) ? block_kind_ : frame.Kind;
     block_language_ = frame.Language;
     bool page_starts = frame.Page && !parent.Page;
     if (!empty) frames.push_back(std::move(frame));
-    else if (page_starts) AddPhrases(TPhraseKind::Page, Packed(page_label), true);
+    else if (page_starts) {
+      std::string label = Packed(page_label);
+      AddPhrases(TPhraseKind::Page, label, whole(label, parser.PartOrigin()), true);
+    }
   };
 
   auto end = [&]() {
@@ -217,7 +275,8 @@ void TStructureReader::ReadDocument(const std::string& name, std::string_view xh
     if (frame.Hidden) return;
     const TFrame& parent = frames.back();
     if (frame.Page && !parent.Page) {
-      AddPhrases(TPhraseKind::Page, Packed(page_label), true);
+      std::string label = Packed(page_label);
+      AddPhrases(TPhraseKind::Page, label, whole(label, {page_begin, parser.PartOrigin().End}), true);
       page_label.clear();
     } else if (IsBlock(frame.Name) || frame.Kind != parent.Kind) {
       if (IsBlock(frame.Name) || frame.Name == "aside") Flush();
@@ -235,8 +294,10 @@ void TStructureReader::ReadDocument(const std::string& name, std::string_view xh
       case xml::PartContent:
       case xml::PartCData:
         if (frames.back().Hidden) break;
-        if (!frames.back().Page) block_ += parser.PartText;
-        else if (page_from_text) page_label += parser.PartText;
+        if (!frames.back().Page) {
+          block_ += parser.PartText;
+          block_origins_.insert(block_origins_.end(), parser.PartOrigins.begin(), parser.PartOrigins.end());
+        } else if (page_from_text) page_label += parser.PartText;
         break;
       default: break;
     }

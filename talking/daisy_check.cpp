@@ -9,25 +9,15 @@
 #include "platform/paths.h"
 #include "platform/read_file.h"
 #include "platform/strings.h"
-#include "xml/LibXmlParser.h"
+#include "talking/xml_elements.h"
 
 namespace talking {
 namespace {
 
-// What the check keeps of one file: its elements' ids (with the element's name), its metas and
-// its elements in order with their attributes.
-struct TElement {
-  std::string Name;
-  std::map<std::string, std::string> Attributes;
-  std::string Text;  // the text directly inside, for headings and page numbers
-  int Depth = 0;
-};
+using TElement = TXmlElement;
 
-struct TFile {
-  bool Read = false;
-  std::string Problem;  // why it is not well-formed
-  std::vector<TElement> Elements;
-  std::map<std::string, std::string> IdNames;
+// What the check keeps of one file: its elements and ids, and its metas by name.
+struct TFile : TXmlElements {
   std::map<std::string, std::string> Metas;
 };
 
@@ -38,46 +28,13 @@ TFile ReadXml(const std::string& path) {
     file.Problem = "cannot be read";
     return file;
   }
-  xml::TXmlParser parser;
-  parser.LoadText(bytes, path);
-  parser.BeginScan();
-  std::vector<std::size_t> open;
-  bool root_seen = false;
-  while (parser.NextPart()) {
-    bool start = parser.PartKind == xml::PartStartTag, empty = parser.PartKind == xml::PartEmptyTag;
-    if (start || empty) {
-      if (open.empty() && root_seen) file.Problem = "has more than one root element";
-      root_seen = true;
-      TElement element{parser.PartName, {}, "", static_cast<int>(open.size())};
-      for (const char* name : {"id", "class", "href", "src", "name", "content", "clip-begin",
-                               "clip-end", "dur", "system-required"}) {
-        const std::string& value = parser.PartAttributes.ValueOf(name);
-        if (!value.empty()) element.Attributes[name] = value;
-      }
-      if (element.Attributes.count("id")) {
-        if (!file.IdNames.emplace(element.Attributes["id"], element.Name).second)
-          file.Problem = "repeats the id " + element.Attributes["id"];
-      }
-      if (element.Name == "meta" && element.Attributes.count("name"))
-        file.Metas[element.Attributes["name"]] = element.Attributes["content"];
-      file.Elements.push_back(std::move(element));
-      if (start) open.push_back(file.Elements.size() - 1);
-    } else if (parser.PartKind == xml::PartEndTag) {
-      if (open.empty() || file.Elements[open.back()].Name != parser.PartName) {
-        file.Problem = "closes " + parser.PartName + " that is not open";
-        break;
-      }
-      open.pop_back();
-    } else if (parser.PartKind == xml::PartContent && !open.empty()) {
-      for (std::size_t i = open.size(); i-- > 0;) {
-        file.Elements[open[i]].Text += parser.PartText;
-        if (file.Elements[open[i]].Name != "a") break;
-      }
-    }
-  }
-  if (file.Problem.empty() && !open.empty()) file.Problem = "leaves " + file.Elements[open.back()].Name + " open";
-  if (file.Problem.empty() && !root_seen) file.Problem = "has no root element";
-  file.Read = file.Problem.empty();
+  static_cast<TXmlElements&>(file) =
+      ReadXmlElements(bytes, path, {"id", "class", "href", "src", "name", "content", "clip-begin", "clip-end", "dur",
+                                    "system-required"});
+  for (const TElement& element : file.Elements)
+    if (element.Name == "meta" && element.Attributes.count("name"))
+      file.Metas[element.Attributes.at("name")] =
+          element.Attributes.count("content") ? element.Attributes.at("content") : "";
   return file;
 }
 

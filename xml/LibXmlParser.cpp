@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "platform/cp1252.h"
@@ -230,6 +231,10 @@ void TXmlParser::ReadCData(const char* pos) {
   const char* contentEnd = close ? close : PartEnd + 1;
   PartText.clear();
   DecodeText(std::string_view(content, static_cast<std::size_t>(contentEnd - content)), PartText);
+  if (KeepOrigins) {
+    PartOrigins.clear();
+    KeepRunOrigins(content, contentEnd, 0);
+  }
 }
 
 void TXmlParser::ReadTag(const char* pos) {
@@ -320,8 +325,12 @@ void TXmlParser::ReadContent(const char* pos) {
   PartText.clear();
   const char* p = pos;
   const char* run = p;
+  if (KeepOrigins) PartOrigins.clear();
   auto flushRun = [&] {
-    if (p > run) DecodeText(std::string_view(run, static_cast<std::size_t>(p - run)), PartText);
+    if (p <= run) return;
+    const std::size_t before = PartText.size();
+    DecodeText(std::string_view(run, static_cast<std::size_t>(p - run)), PartText);
+    if (KeepOrigins) KeepRunOrigins(run, p, before);
   };
   for (;;) {
     while (!kContentStops.stop[static_cast<unsigned char>(*p)]) ++p;
@@ -333,7 +342,10 @@ void TXmlParser::ReadContent(const char* pos) {
       continue;
     }
     flushRun();
+    const std::size_t before = PartText.size();
+    const char* amp = p;
     p = run = AppendReference(p);
+    if (KeepOrigins && PartText.size() > before) KeepReferenceOrigin(amp, before);
   }
   flushRun();
   PartEnd = p - 1;
@@ -361,6 +373,7 @@ const char* TXmlParser::AppendReference(const char* amp) {
   }
   const TEntityDef* entity = GeneralEntities.FindNode(name);
   if (entity && OpenEntities.Count() < MaxEntityDepth) {
+    if (OpenEntities.Count() == 0) OpenedBy = {OffsetOf(amp, false), OffsetOf(after, true)};
     if (!entity->Value.empty()) {
       if (ExpansionAllowed(entity->Value.size())) {
         OpenEntities.Enter(nullptr, after);
@@ -374,6 +387,50 @@ const char* TXmlParser::AppendReference(const char* amp) {
   }
   PartText += name;
   return after;
+}
+
+std::string_view TXmlParser::DocumentText() const {
+  return Buffer.empty() ? std::string_view() : std::string_view(Buffer.data(), Buffer.size() - 1);
+}
+
+bool TXmlParser::InDocument(const char* pos) const {
+  const std::string_view text = DocumentText();
+  const std::less_equal<const char*> atMost;
+  return !text.empty() && atMost(text.data(), pos) && atMost(pos, text.data() + text.size());
+}
+
+// A position in the document's own text, or else the reference that opened the entity being read.
+std::size_t TXmlParser::OffsetOf(const char* pos, bool end) const {
+  if (InDocument(pos)) return static_cast<std::size_t>(pos - DocumentText().data());
+  return end ? OpenedBy.End : OpenedBy.Begin;
+}
+
+TXmlParser::TOrigin TXmlParser::PartOrigin() const {
+  return {OffsetOf(PartStart, false), OffsetOf(PartEnd + 1, true)};
+}
+
+// The characters of a run decoded into PartText from `textBefore` on, one byte each.
+void TXmlParser::KeepRunOrigins(const char* run, const char* runEnd, std::size_t textBefore) {
+  if (!InDocument(run)) {
+    PartOrigins.resize(PartText.size(), OpenedBy);
+    return;
+  }
+  const std::size_t start = OffsetOf(run, false);
+  const bool utf8 = CurrentEncoding == "UTF-8";
+  std::size_t at = start;
+  const std::size_t end = start + static_cast<std::size_t>(runEnd - run);
+  const std::string_view text = DocumentText();
+  for (std::size_t i = textBefore; i < PartText.size(); ++i) {
+    const std::size_t size = utf8 ? Utf8CharSize(static_cast<unsigned char>(text[at]), end - at - 1) : 1;
+    PartOrigins.push_back({at, at + size});
+    at = std::min(at + size, end);
+  }
+}
+
+void TXmlParser::KeepReferenceOrigin(const char* amp, std::size_t textBefore) {
+  const char* semicolon = std::strchr(amp, ';');
+  PartOrigins.resize(textBefore);
+  PartOrigins.resize(PartText.size(), {OffsetOf(amp, false), OffsetOf(semicolon ? semicolon + 1 : amp + 1, true)});
 }
 
 std::string TXmlParser::AttributeUtf8(std::string_view name) const {

@@ -98,6 +98,21 @@ class TXmlParser {
   const char* PartEnd = nullptr;
   TAttrList PartAttributes;
 
+  // Byte offsets [Begin, End) into the document as the scanner reads it (DocumentText).
+  struct TOrigin {
+    std::size_t Begin = 0, End = 0;
+  };
+  // With KeepOrigins set, PartOrigins tells for each byte of a content or CDATA part's PartText
+  // the document bytes it was read from: its character, or the whole reference that gave it;
+  // text from an entity's replacement comes from the reference in the document that opened it.
+  bool KeepOrigins = false;
+  std::vector<TOrigin> PartOrigins;
+  // The document bytes the current part was read from (the opening reference for a part read
+  // inside an entity's replacement text).
+  TOrigin PartOrigin() const;
+  // The loaded document as it is scanned: a UTF-16 one turned into UTF-8.
+  std::string_view DocumentText() const;
+
   void ClearDocument();
   // Reads the whole file into memory; false (and an empty document) when it cannot be read.
   // UTF-16 documents (told by a byte-order mark or by their first '<') are kept as UTF-8.
@@ -150,6 +165,12 @@ class TXmlParser {
   const char* NoSemicolonFrom = nullptr;
   std::size_t DtdEntityFloor = 0;  // entities open when the current DTD reading began
   std::string AttrScratch;
+  TOrigin OpenedBy;  // the document's reference to the outermost entity being read
+
+  bool InDocument(const char* pos) const;
+  std::size_t OffsetOf(const char* pos, bool end) const;
+  void KeepRunOrigins(const char* run, const char* runEnd, std::size_t textBefore);
+  void KeepReferenceOrigin(const char* amp, std::size_t textBefore);
 
   void TakeUtf16AsUtf8();
   const char* DocumentStart() const;

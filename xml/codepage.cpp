@@ -1,5 +1,6 @@
 #include "xml/codepage.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/cp1252.h"
@@ -16,6 +17,17 @@ int LeadingOnes(unsigned char byte) {
 
 }  // namespace
 
+// Two- and three-byte sequences take their continuation bytes unexamined; any other byte of 128
+// or more takes the bytes its leading ones announce, as far as the text goes.
+std::size_t Utf8CharSize(unsigned char lead, std::size_t left) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0 && left >= 1) return 2;
+  if ((lead & 0xF0) == 0xE0 && left >= 2) return 3;
+  int ones = LeadingOnes(lead);
+  std::size_t skip = (ones >= 2 && ones <= 7) ? static_cast<std::size_t>(ones - 1) : 0;
+  return 1 + (skip < left ? skip : left);
+}
+
 void AppendUtf8ToCodePage(std::string_view text, char replacement, std::string& out) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
@@ -25,21 +37,18 @@ void AppendUtf8ToCodePage(std::string_view text, char replacement, std::string& 
     out.append(reinterpret_cast<const char*>(plain), static_cast<std::size_t>(p - plain));
     if (p == end) break;
     unsigned char lead = *p;
-    std::size_t left = static_cast<std::size_t>(end - p) - 1;
+    const std::size_t size = Utf8CharSize(lead, static_cast<std::size_t>(end - p) - 1);
     std::uint32_t codePoint;
-    if ((lead & 0xE0) == 0xC0 && left >= 1) {
+    if ((lead & 0xE0) == 0xC0 && size == 2) {
       codePoint = (std::uint32_t{lead} & 0x1F) << 6 | (p[1] & 0x3F);
-      p += 2;
-    } else if ((lead & 0xF0) == 0xE0 && left >= 2) {
+    } else if ((lead & 0xF0) == 0xE0 && size == 3) {
       codePoint = (std::uint32_t{lead} & 0x0F) << 12 | (std::uint32_t{p[1]} & 0x3F) << 6 | (p[2] & 0x3F);
-      p += 3;
     } else {
-      int ones = LeadingOnes(lead);
-      std::size_t skip = (ones >= 2 && ones <= 7) ? static_cast<std::size_t>(ones - 1) : 0;
-      p += 1 + (skip < left ? skip : left);
+      p += size;
       out += replacement;
       continue;
     }
+    p += size;
     out += platform::Cp1252Byte(codePoint, replacement);
   }
 }
@@ -107,6 +116,22 @@ std::size_t AppendUtf16AsUtf8(std::string_view bytes, TUtf16Order order, std::st
     }
   }
   return 2 * i;
+}
+
+std::vector<std::size_t> Utf16OffsetsOf(std::string_view utf8) {
+  std::vector<std::size_t> offsets;
+  offsets.reserve(utf8.size() + 1);
+  std::size_t units = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    std::size_t size = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    size = std::min(size, utf8.size() - at);
+    offsets.insert(offsets.end(), size, 2 * units);
+    units += size == 4 ? 2 : 1;
+    at += size;
+  }
+  offsets.push_back(2 * units);
+  return offsets;
 }
 
 bool IsUtf16Name(std::string_view upperCaseName) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xml {
 
@@ -15,6 +16,9 @@ namespace xml {
 // page lacks become `replacement` too.
 std::string Utf8ToCodePage(std::string_view text, char replacement);
 void AppendUtf8ToCodePage(std::string_view text, char replacement, std::string& out);
+// How many bytes that decoding takes for the character whose first byte is `lead`, when `left`
+// bytes follow it.
+std::size_t Utf8CharSize(unsigned char lead, std::size_t left);
 
 enum class TUtf16Order { None, LittleEndian, BigEndian };
 
@@ -29,5 +33,9 @@ std::size_t AppendUtf16AsUtf8(std::string_view bytes, TUtf16Order order, std::st
 
 // Encoding names that stand for UTF-16 (UTF-16, UTF-16LE, UTF-16BE, in upper case).
 bool IsUtf16Name(std::string_view upperCaseName);
+
+// For each byte offset 0 ... size of UTF-8 text that AppendUtf16AsUtf8 made, the offset of its
+// character in the UTF-16 bytes it came from (counted from the first unit, after any mark).
+std::vector<std::size_t> Utf16OffsetsOf(std::string_view utf8);
 
 }  // namespace xml

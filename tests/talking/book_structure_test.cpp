@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/cp1252.h"
+#include "tests/talking/utf16_text.h"
 
 namespace talking {
 namespace {
@@ -88,6 +89,68 @@ INSTANTIATE_TEST_SUITE_P(
              {"<h1 lang=\"en\">Title</h1><p>Portugu\xEAs.</p><p xml:lang=\"en-US\">Hello there. Bye.</p>"
               "<p lang=\"PT-br\">De novo.</p>"},
              "1H|O Livro\n1H|Title [en]\n1T|Portugu\xEAs.\n1T|Hello there. [en-us]\n1T Bye. [en-us]\n1T|De novo.\n"}));
+
+
+// Each phrase's source range, as the bytes of the document it names; "-" for none.
+std::string Sources(const TBookStructure& book, const std::vector<std::string>& documents) {
+  std::ostringstream out;
+  for (const TSection& section : book.Sections)
+    for (const TPhrase& phrase : section.Phrases) {
+      const TSourceRange& source = phrase.Source;
+      if (source.IsNone()) out << "-\n";
+      else out << source.Document << ":" << documents[source.Document].substr(source.Begin, source.End - source.Begin) << "\n";
+    }
+  return out.str();
+}
+
+struct SourceCase {
+  const char* what;
+  std::vector<std::string> bodies;
+  const char* sources;
+};
+
+class PhraseSources : public testing::TestWithParam<SourceCase> {};
+
+TEST_P(PhraseSources, NameTheBytesEachPhraseWasReadFrom) {
+  const SourceCase& c = GetParam();
+  TStructureReader reader({{"b.xhtml", "c2", 2, "Do sum\xE1rio"}}, kAbbreviations, "pt-BR", "O Livro");
+  std::vector<std::string> documents;
+  char name = 'a';
+  for (const std::string& body : c.bodies) {
+    documents.push_back(Xhtml(body));
+    reader.ReadDocument(std::string(1, name++) + ".xhtml", documents.back());
+  }
+  EXPECT_EQ(Sources(reader.Finish(), documents), c.sources) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, PhraseSources,
+    testing::Values(
+        SourceCase{"sentences across inline markup and references, headings, documents counted",
+                   {"<h1>Um <em>t\xEDtulo</em></h1><p>O Sr. <b>Silva</b>\n chegou. Tr&#234;s &amp; <i>mais</i>.</p>",
+                    "<p>Outro.</p>"},
+                   "-\n0:Um <em>t\xC3\xADtulo\n0:O Sr. <b>Silva</b>\n chegou.\n0:Tr&#234;s &amp; <i>mais</i>.\n"
+                   "1:Outro.\n"},
+        SourceCase{"an image's description is its tag, a page number its break's element",
+                   {"<p>Antes<span epub:type=\"pagebreak\" title=\"7\"/> depois.</p>"
+                    "<div role=\"doc-pagebreak\">8</div><img src=\"a.png\" alt=\"Um gato\"/>"},
+                   "-\n0:Antes\n0:<span epub:type=\"pagebreak\" title=\"7\"/>\n0:depois.\n"
+                   "0:<div role=\"doc-pagebreak\">8</div>\n0:<img src=\"a.png\" alt=\"Um gato\"/>\n"},
+        SourceCase{"table cells and line breaks join one phrase; a contents title has no text of its own",
+                   {"<table><tr><td>doze</td><td>treze</td></tr></table><p>um<br/>dois</p>",
+                    "<p id=\"c2\">Texto.</p>"},
+                   "-\n0:doze</td><td>treze\n0:um<br/>dois\n-\n1:Texto.\n"}));
+
+TEST(PhraseSources, OfAUtf16DocumentAreOffsetsIntoItsOwnBytes) {
+  const std::string bytes = Utf16Bytes(Xhtml("<p>Ol\xE1, \x93voc\xEA\x94. Fim.</p>"), true, true);
+  TStructureReader reader({}, kAbbreviations, "pt-BR", "O Livro");
+  reader.ReadDocument("a.xhtml", bytes);
+  const TBookStructure book = reader.Finish();
+  ASSERT_EQ(book.Sections.at(0).Phrases.size(), 3u);
+  const TSourceRange& first = book.Sections[0].Phrases[1].Source;
+  EXPECT_EQ(bytes.substr(first.Begin, first.End - first.Begin),
+            Utf16Bytes("Ol\xC3\xA1, \xE2\x80\x9Cvoc\xC3\xAA\xE2\x80\x9D.", true, false));
+}
 
 }  // namespace
 }  // namespace talking

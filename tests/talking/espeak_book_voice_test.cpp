@@ -12,7 +12,7 @@ namespace {
 
 std::vector<std::uint8_t> Spoken(TBookVoice& voice, const std::string& text, const std::string& language) {
   sound::TMemorySink sink;
-  EXPECT_TRUE(voice.Speak({TPhraseKind::Text, text, language, true}, sink)) << language;
+  EXPECT_TRUE(voice.Speak({TPhraseKind::Text, text, language, true, {}}, sink)) << language;
   EXPECT_EQ(sink.Format.Rate, voice.Rate());
   return sink.Samples;
 }
