@@ -1,5 +1,5 @@
 #pragma once
-// FFmpeg's functions that decode the talking book's audio and write the M4B audiobook, from its
+// FFmpeg's functions that decode the talking book's audio and encode and write the M4B audiobook, from its
 // libraries loaded on first use rather than linked: they and the hundred-odd libraries they need
 // would add to every start of the programs, while most runs never use them.
 extern "C" {
@@ -48,7 +48,6 @@ struct TAvCodecLibrary : TRunTimeLibrary {
   LIVRAUD_LIBRARY_FUNCTION(avcodec_parameters_from_context, avcodec_parameters_from_context);
   LIVRAUD_LIBRARY_FUNCTION(avcodec_send_frame, avcodec_send_frame);
   LIVRAUD_LIBRARY_FUNCTION(avcodec_receive_packet, avcodec_receive_packet);
-  LIVRAUD_LIBRARY_FUNCTION(av_packet_rescale_ts, av_packet_rescale_ts);
   LIVRAUD_LIBRARY_FUNCTION(av_new_packet, av_new_packet);
 };
 struct TAvUtilLibrary : TRunTimeLibrary {
@@ -58,6 +57,7 @@ struct TAvUtilLibrary : TRunTimeLibrary {
   LIVRAUD_LIBRARY_FUNCTION(av_channel_layout_default, av_channel_layout_default);
   LIVRAUD_LIBRARY_FUNCTION(av_channel_layout_copy, av_channel_layout_copy);
   LIVRAUD_LIBRARY_FUNCTION(av_frame_get_buffer, av_frame_get_buffer);
+  LIVRAUD_LIBRARY_FUNCTION(av_frame_make_writable, av_frame_make_writable);
   LIVRAUD_LIBRARY_FUNCTION(av_dict_set, av_dict_set);
   LIVRAUD_LIBRARY_FUNCTION(av_dict_free, av_dict_free);
   LIVRAUD_LIBRARY_FUNCTION(av_calloc, av_calloc);

@@ -2,13 +2,10 @@
 #include "platform/m4b_file_writer.h"
 
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
-#include <functional>
-#include <memory>
 
-#include "platform/audio_decoder.h"
-#include "platform/ffmpeg_libraries.h"
+#include "platform/aac_part_file.h"
+#include "platform/aac_speech_encoder.h"
 
 namespace platform {
 namespace {
@@ -45,25 +42,11 @@ class TAacMuxer {
 
   bool Open(const std::string& path, const TM4bBook& book) {
     if (Av().Format.avformat_alloc_output_context2(&output_, nullptr, "ipod", path.c_str()) < 0) return false;
-    const AVCodec* encoder = Av().Codec.avcodec_find_encoder(AV_CODEC_ID_AAC);
-    codec_.Context = encoder ? Av().Codec.avcodec_alloc_context3(encoder) : nullptr;
-    if (!codec_.Context) return false;
-    AVCodecContext& aac = *codec_.Context;
-    aac.sample_fmt = AV_SAMPLE_FMT_FLTP;
-    aac.sample_rate = book.Rate;
-    Av().Util.av_channel_layout_default(&aac.ch_layout, 1);
-    aac.bit_rate = 48000;
-    aac.time_base = {1, book.Rate};
-    if (output_->oformat->flags & AVFMT_GLOBALHEADER) aac.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    // The encoder's fast search: several times quicker than its default, and no loss a voice shows.
-    AVDictionary* options = nullptr;
-    Av().Util.av_dict_set(&options, "aac_coder", "fast", 0);
-    int opened = Av().Codec.avcodec_open2(&aac, encoder, &options);
-    Av().Util.av_dict_free(&options);
-    if (opened < 0) return false;
+    TCodec aac;
+    if (!OpenSpeechAac(aac, book.Rate)) return false;
     AVStream* audio = Av().Format.avformat_new_stream(output_, nullptr);
-    if (!audio || Av().Codec.avcodec_parameters_from_context(audio->codecpar, &aac) < 0) return false;
-    audio->time_base = aac.time_base;
+    if (!audio || Av().Codec.avcodec_parameters_from_context(audio->codecpar, aac.Context) < 0) return false;
+    audio->time_base = {1, book.Rate};
     audio_ = audio->index;
     if (!book.Cover.empty() && !AddCover(book.Cover)) return false;
     Av().Util.av_dict_set(&output_->metadata, "title", book.Title.c_str(), 0);
@@ -75,40 +58,53 @@ class TAacMuxer {
     if (Av().Format.avio_open(&output_->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
     opened_ = true;
     if (Av().Format.avformat_write_header(output_, nullptr) < 0) return false;
-    frame_size_ = aac.frame_size > 0 ? aac.frame_size : 1024;
     if (!cover_.empty()) {
       TPacket picture;
-      if (Av().Codec.av_new_packet(picture.Packet, static_cast<int>(cover_.size())) < 0) return false;
-      std::memcpy(picture.Packet->data, cover_.data(), cover_.size());
+      if (!Fill(picture, cover_.data(), cover_.size())) return false;
       picture.Packet->stream_index = cover_stream_;
       picture.Packet->flags |= AV_PKT_FLAG_KEY;
       if (Av().Format.av_interleaved_write_frame(output_, picture.Packet) < 0) return false;
     }
+    frames_ = M4bFrames(book.Samples);
+    samples_ = book.Samples;
     return true;
   }
 
-  // Encodes the samples in whole frames; what does not fill a frame waits for the next call.
-  bool Write(const std::vector<float>& samples) {
-    pending_.insert(pending_.end(), samples.begin(), samples.end());
-    std::size_t used = 0;
-    for (; pending_.size() - used >= static_cast<std::size_t>(frame_size_); used += frame_size_)
-      if (!EncodeFrame(pending_.data() + used, frame_size_)) return false;
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(used));
-    return true;
+  std::uint64_t Frame() const { return next_; }
+
+  // The next frame of the track; the last is cut to end where the track does.
+  bool Write(const std::vector<std::uint8_t>& bytes) {
+    if (next_ >= frames_) return false;
+    TPacket packet;
+    if (!Fill(packet, bytes.data(), bytes.size())) return false;
+    const auto start = static_cast<std::int64_t>(next_ * kAacFrame) - static_cast<std::int64_t>(kAacFrame);
+    packet.Packet->pts = packet.Packet->dts = start;
+    packet.Packet->duration = ++next_ < frames_ ? kAacFrame : static_cast<std::int64_t>(samples_) - start;
+    packet.Packet->stream_index = audio_;
+    packet.Packet->flags |= AV_PKT_FLAG_KEY;
+    return Av().Format.av_interleaved_write_frame(output_, packet.Packet) >= 0;
+  }
+
+  // Repeats the silent frame until `frame`.
+  bool FillUntil(std::uint64_t frame, const std::vector<std::uint8_t>& silence) {
+    while (next_ < frame)
+      if (!Write(silence)) return false;
+    return next_ == frame;
   }
 
   bool Finish() {
-    if (!pending_.empty()) {
-      pending_.resize(frame_size_, 0.0f);
-      if (!EncodeFrame(pending_.data(), frame_size_)) return false;
-    }
-    if (!Send(nullptr)) return false;
-    bool written = Av().Format.av_write_trailer(output_) == 0;
+    bool written = next_ == frames_ && Av().Format.av_write_trailer(output_) == 0;
     opened_ = false;
     return Av().Format.avio_closep(&output_->pb) == 0 && written;
   }
 
  private:
+  static bool Fill(TPacket& packet, const void* bytes, std::size_t size) {
+    if (!packet.Packet || Av().Codec.av_new_packet(packet.Packet, static_cast<int>(size)) < 0) return false;
+    std::memcpy(packet.Packet->data, bytes, size);
+    return true;
+  }
+
   // False when the stream cannot be made; an image of unknown size is left out.
   bool AddCover(const std::string& image) {
     bool png = image.size() > 4 && image.compare(1, 3, "PNG") == 0;
@@ -127,8 +123,6 @@ class TAacMuxer {
   }
 
   bool AddChapters(const TM4bBook& book) {
-    std::uint64_t end = 0;
-    for (const TM4bAudio& audio : book.Audio) end += audio.Samples;
     output_->chapters = static_cast<AVChapter**>(Av().Util.av_calloc(book.Chapters.size() + 1, sizeof(AVChapter*)));
     if (!output_->chapters) return false;
     for (std::size_t i = 0; i < book.Chapters.size(); ++i) {
@@ -138,68 +132,44 @@ class TAacMuxer {
       mark->id = output_->nb_chapters;
       mark->time_base = {1, book.Rate};
       mark->start = static_cast<std::int64_t>(book.Chapters[i].Start);
-      mark->end = static_cast<std::int64_t>(i + 1 < book.Chapters.size() ? book.Chapters[i + 1].Start : end);
+      mark->end = static_cast<std::int64_t>(i + 1 < book.Chapters.size() ? book.Chapters[i + 1].Start : book.Samples);
       Av().Util.av_dict_set(&mark->metadata, "title", book.Chapters[i].Title.c_str(), 0);
     }
     return true;
   }
 
-  bool EncodeFrame(const float* samples, int count) {
-    TFrame frame;
-    frame.Frame->nb_samples = count;
-    frame.Frame->format = AV_SAMPLE_FMT_FLTP;
-    frame.Frame->sample_rate = codec_.Context->sample_rate;
-    if (Av().Util.av_channel_layout_copy(&frame.Frame->ch_layout, &codec_.Context->ch_layout) < 0 ||
-        Av().Util.av_frame_get_buffer(frame.Frame, 0) < 0)
-      return false;
-    std::memcpy(frame.Frame->data[0], samples, sizeof(float) * static_cast<std::size_t>(count));
-    frame.Frame->pts = next_pts_;
-    next_pts_ += count;
-    return Send(frame.Frame);
-  }
-
-  bool Send(AVFrame* frame) {
-    if (Av().Codec.avcodec_send_frame(codec_.Context, frame) < 0) return false;
-    TPacket packet;
-    int status;
-    while ((status = Av().Codec.avcodec_receive_packet(codec_.Context, packet.Packet)) == 0) {
-      packet.Packet->stream_index = audio_;
-      Av().Codec.av_packet_rescale_ts(packet.Packet, codec_.Context->time_base, output_->streams[audio_]->time_base);
-      if (Av().Format.av_interleaved_write_frame(output_, packet.Packet) < 0) return false;
-    }
-    return status == AVERROR(EAGAIN) || status == AVERROR_EOF;
-  }
-
   AVFormatContext* output_ = nullptr;
-  TCodec codec_;
-  int audio_ = 0, cover_stream_ = -1, frame_size_ = 1024;
+  int audio_ = 0, cover_stream_ = -1;
   std::string cover_;
-  std::vector<float> pending_;
-  std::int64_t next_pts_ = 0;
+  std::uint64_t frames_ = 0, samples_ = 0, next_ = 0;
   bool opened_ = false;
 };
 
+// Copies the part's first `part.Packets` packets into the track from its frame on, after
+// silence up to there; `silence` becomes its last packet.
+bool CopyPart(TAacMuxer& muxer, const TM4bPart& part, std::vector<std::uint8_t>& silence) {
+  TAacPartReader reader;
+  if (part.Packets == 0 || !reader.Open(part.File) || (muxer.Frame() > 0 && !muxer.FillUntil(part.Frame, silence)) ||
+      muxer.Frame() != part.Frame)
+    return false;
+  for (std::uint64_t i = 0; i < part.Packets; ++i)
+    if (!reader.Next(silence) || !muxer.Write(silence)) return false;
+  return true;
+}
+
 }  // namespace
+
+std::uint64_t M4bFrames(std::uint64_t samples) { return (samples + kAacFrame - 1) / kAacFrame + 1; }
 
 bool WriteM4b(const std::string& path, const TM4bBook& book, const std::function<bool()>& going) {
   if (!Av().Loaded()) return false;
-  Av().Util.av_log_set_level(AV_LOG_QUIET);
   bool written = [&] {
     TAacMuxer muxer;
-    if (book.Rate <= 0 || !muxer.Open(path, book)) return false;
-    for (const TM4bAudio& audio : book.Audio) {
-      if (!going()) return false;
-      std::uint64_t left = audio.Samples;
-      auto take = [&](std::vector<float>& samples) {
-        samples.resize(std::min<std::uint64_t>(samples.size(), left));
-        left -= samples.size();
-        return muxer.Write(samples);
-      };
-      if (!DecodeAudioFile(audio.File, book.Rate, take)) return false;
-      std::vector<float> silence(left, 0.0f);
-      if (!muxer.Write(silence)) return false;
-    }
-    return muxer.Finish();
+    if (book.Rate <= 0 || book.Parts.empty() || !muxer.Open(path, book)) return false;
+    std::vector<std::uint8_t> silence;
+    for (const TM4bPart& part : book.Parts)
+      if (!going() || !CopyPart(muxer, part, silence)) return false;
+    return muxer.FillUntil(M4bFrames(book.Samples), silence) && muxer.Finish();
   }();
   if (!written) std::remove(path.c_str());
   return written;

@@ -12,6 +12,7 @@
 
 #include "platform/folder_replacement.h"
 #include "platform/move_into_place.h"
+#include "platform/own_folder.h"
 #include "sound/memory_sink.h"
 #include "talking/m4b_book.h"
 #include "talking/section_audio.h"
@@ -70,6 +71,15 @@ class TPhraseQueue {
   bool closed_ = false;
 };
 
+// The audiobook's parts and the file they are joined in are kept in a folder of the work folder
+// of their own, so that the DAISY book, which the work folder becomes, holds none of them.
+constexpr const char* kM4bFolder = "m4b";
+
+std::string PartName(std::size_t section) {
+  std::string name = AudioFileName(section);
+  return std::string(kM4bFolder) + "/" + name.substr(0, name.rfind('.')) + ".aac";
+}
+
 const TPhrase* NextPhrase(const TSection& section, std::size_t i) {
   return i + 1 < section.Phrases.size() ? &section.Phrases[i + 1] : nullptr;
 }
@@ -79,10 +89,11 @@ const TPhrase* NextPhrase(const TSection& section, std::size_t i) {
 // every lane's encoder has work while the voice (the quicker of the two) runs ahead of them all.
 class TBookMaker {
  public:
-  TBookMaker(const TBookStructure& book, const TBookMetadata& metadata, TBookVoice& voice,
-             std::string folder, TTalkingProgress& progress, std::size_t lanes)
-      : book_(book), metadata_(metadata), voice_(voice), folder_(std::move(folder)), progress_(progress),
-        audio_(book.Sections.size()) {
+  // The sections' MP3 files (when `mp3`) and AAC parts (when `aac`) go to folder.
+  TBookMaker(const TBookStructure& book, const TBookMetadata& metadata, TBookVoice& voice, std::string folder,
+             bool mp3, bool aac, TTalkingProgress& progress, std::size_t lanes)
+      : book_(book), metadata_(metadata), voice_(voice), folder_(std::move(folder)), mp3_(mp3), aac_(aac),
+        progress_(progress), audio_(book.Sections.size()), parts_(book.Sections.size()) {
     for (std::size_t k = 0; k < lanes; ++k) queues_.push_back(std::make_unique<TPhraseQueue>());
   }
 
@@ -116,9 +127,7 @@ class TBookMaker {
     while (std::optional<TSpokenPhrase> spoken = queues_[lane]->Pop()) {
       const TSection& section = book_.Sections[spoken->Section];
       bool ok = true;
-      if (spoken->Phrase == 0)
-        ok = encoder.Open(folder_, AudioFileName(spoken->Section), voice_.Rate(),
-                          {section.Title, metadata_.Creator, metadata_.Title, std::to_string(spoken->Section + 1)});
+      if (spoken->Phrase == 0) ok = Open(encoder, spoken->Section);
       std::span<const std::uint8_t> samples = spoken->Audio.Samples;
       if (ok && !samples.empty()) ok = encoder.Write(spoken->Audio.Format, samples);
       ok = ok && encoder.EndPhrase(spoken->Pause);
@@ -126,6 +135,7 @@ class TBookMaker {
       if (ok && spoken->Phrase + 1 == section.Phrases.size()) {
         ok = encoder.Finish();
         audio_[spoken->Section] = encoder.Audio();
+        parts_[spoken->Section] = encoder.Aac();
         ++progress_.SectionsDone;
       }
       if (!ok) write_failed_ = true;
@@ -140,8 +150,15 @@ class TBookMaker {
     return TTalkingResult::Made;
   }
   const std::vector<TSectionAudio>& Audio() const { return audio_; }
+  const std::vector<TSectionAac>& Parts() const { return parts_; }
 
  private:
+  bool Open(TSectionEncoder& encoder, std::size_t s) {
+    return encoder.Open(folder_, mp3_ ? AudioFileName(s) : "", voice_.Rate(),
+                        {book_.Sections[s].Title, metadata_.Creator, metadata_.Title, std::to_string(s + 1)},
+                        aac_ ? PartName(s) : "");
+  }
+
   // Speaks one phrase into the lane's queue; false when the voice failed or the work stopped.
   bool SpeakPhrase(std::size_t s, std::size_t i, TPhraseQueue& queue) {
     const TSection& section = book_.Sections[s];
@@ -164,27 +181,33 @@ class TBookMaker {
   const TBookMetadata& metadata_;
   TBookVoice& voice_;
   std::string folder_;
+  bool mp3_, aac_;
   TTalkingProgress& progress_;
   std::vector<std::unique_ptr<TPhraseQueue>> queues_;
   std::vector<TSectionAudio> audio_;
+  std::vector<TSectionAac> parts_;
   std::atomic<bool> voice_failed_{false}, write_failed_{false};
 };
 
-// The audiobook is written in the work folder on a thread of its own, the interface watching,
-// and then moved into its place.
-TTalkingResult MakeM4b(const std::string& work, const TBookStructure& book, const std::vector<TSectionAudio>& audio,
+// The audiobook is joined from its parts on a thread of its own, the interface watching, and
+// moved into its place; its folder is removed either way.
+TTalkingResult MakeM4b(const std::string& work, const TBookStructure& book, const TBookMaker& maker,
                        const TBookMetadata& metadata, const TTalkingTargets& targets, TTalkingProgress& progress,
                        const std::function<void()>& wait) {
-  const std::string file = work + "/livro.m4b";
+  const std::string file = work + "/" + kM4bFolder + "/livro.m4b";
   std::atomic<bool> running{true}, written{false};
   std::thread writer([&] {
-    written = WriteM4bBook(file, work, book, audio, metadata, targets.Cover, [&] { return !progress.Cancel; });
+    written = WriteM4bBook(file, work, book, maker.Audio(), maker.Parts(), metadata, targets.Cover,
+                           [&] { return !progress.Cancel; });
     running = false;
   });
   while (running) wait();
   writer.join();
-  if (progress.Cancel) return TTalkingResult::Cancelled;
-  return written && platform::MoveIntoPlace(file, targets.M4bFile) ? TTalkingResult::Made : TTalkingResult::WriteFailed;
+  TTalkingResult result = TTalkingResult::WriteFailed;
+  if (progress.Cancel) result = TTalkingResult::Cancelled;
+  else if (written && platform::MoveIntoPlace(file, targets.M4bFile)) result = TTalkingResult::Made;
+  platform::RemoveFolder(work + "/" + kM4bFolder);
+  return result;
 }
 
 }  // namespace
@@ -201,8 +224,13 @@ TTalkingResult MakeTalkingBook(const TBookStructure& book, const TBookMetadata& 
   platform::RemoveFoldersLeftBeside(folder);
   const std::string work = platform::MakeFolderBeside(folder);
   if (work.empty()) return TTalkingResult::WriteFailed;
+  const bool m4b = targets.Forms.M4b;
+  if (m4b && !platform::MakeRealFolder(work + "/" + kM4bFolder)) {
+    platform::RemoveFolder(work);
+    return TTalkingResult::WriteFailed;
+  }
   std::size_t lanes = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, book.Sections.size());
-  TBookMaker maker(book, metadata, voice, work, progress, lanes);
+  TBookMaker maker(book, metadata, voice, work, targets.Forms.Daisy, m4b, progress, lanes);
   std::atomic<std::size_t> running{1 + lanes};
   std::vector<std::thread> threads;
   threads.emplace_back([&] { maker.Speak(); --running; });
@@ -210,7 +238,7 @@ TTalkingResult MakeTalkingBook(const TBookStructure& book, const TBookMetadata& 
   while (running > 0) wait();
   for (std::thread& thread : threads) thread.join();
   TTalkingResult result = maker.Result();
-  if (result == TTalkingResult::Made && targets.Forms.M4b) result = MakeM4b(work, book, maker.Audio(), metadata, targets, progress, wait);
+  if (result == TTalkingResult::Made && m4b) result = MakeM4b(work, book, maker, metadata, targets, progress, wait);
   if (result == TTalkingResult::Made && targets.Forms.Daisy &&
       !(WriteDaisyBook(work, book, maker.Audio(), metadata, targets.Playlist) && platform::PutFolderInPlace(work, folder)))
     result = TTalkingResult::WriteFailed;

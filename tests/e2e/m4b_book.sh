@@ -2,7 +2,8 @@
 # The talking book as an M4B audiobook, alone and beside the DAISY book from the same run: a
 # chapter per contents entry with its title, starting where the DAISY book's section starts,
 # the whole as long as the DAISY book, title, author and cover tags; the forms chosen by the
-# setting and by the option, which wins; unknown forms refused with nothing written.
+# setting and by the option, which wins; unknown forms refused with nothing written; Esc while
+# it is made leaves the old one whole and nothing else.
 set -uo pipefail
 BUILD=${1:?build dir}
 SOURCE=${2:?source dir}
@@ -83,4 +84,19 @@ forms_setting 'DAISY;MP3'
 out=$("$livraud" --falado "$books/falado.epub" "$work/ruim.txt" </dev/null 2>&1); rc=$?
 check "setting DAISY;MP3 refused" test "$rc" -eq 1 -a ! -e "$work/ruim_falado" -a ! -e "$work/ruim_falado.m4b"
 check "setting refused with a message" grep -q 'DAISY;MP3' <<<"$out"
+
+# Esc while the audiobook is made: the run cancelled, the old audiobook whole, nothing left.
+cp -r "$fixtures/falado" "$work/longo"
+awk '/Dormiram/ { for (i = 0; i < 3000; i++) print; next } { print }' "$fixtures/falado/OEBPS/parte2.xhtml" \
+  > "$work/longo/OEBPS/parte2.xhtml"
+pack "$work/longo" "$books/longo.epub"
+forms_setting DAISY
+printf 'antigo' > "$books/longo_falado.m4b"
+start_pane "$books"
+run_in_pane "$livraud --formatos M4B longo.epub longo.txt"
+check "Esc: the audiobook under way" wait_for 'Seção [0-9]+ de [0-9]+, [0-9]+%'
+keys Escape
+check "Esc: cancelled" wait_for '^rc=1$'
+check "Esc: the old audiobook whole" test "$(cat "$books/longo_falado.m4b")" = antigo
+check "Esc: nothing left behind" test -z "$(ls -d "$books"/*.parcial-* "$work"/tmp/* "$books"/longo_falado 2>/dev/null)"
 finish
