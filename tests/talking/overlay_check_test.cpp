@@ -4,6 +4,7 @@
 #include "talking/overlay_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -16,6 +17,7 @@
 
 #include "platform/audio_decoder.h"
 #include "platform/mp3_file_writer.h"
+#include "platform/process.h"
 #include "talking/clock_value.h"
 
 namespace talking {
@@ -174,6 +176,25 @@ TEST_F(OverlayBook, BookThatCannotBeReadSaysWhy) {
   TOverlayReport report = CheckMediaOverlays(path_, platform::DecodedSeconds);
   EXPECT_FALSE(report.Readable);
   EXPECT_EQ(report.Problems, std::vector<std::string>{path_ + " is no zip archive that can be read"});
+}
+
+// verepub's exit status: 0 for a sound book, 1 when it has a problem, 2 when it cannot be read.
+TEST_F(OverlayBook, ToolEndsWithTheBooksStatus) {
+  auto verepub = [&] {
+    platform::TProcessStart start = platform::StartProcess(LIVRAUD_BINARY_DIR "/bin/verepub", {path_}, "");
+    int status = 0;
+    EXPECT_GT(start.pid, 0);
+    EXPECT_EQ(::waitpid(start.pid, &status, 0), start.pid);
+    return platform::ExitStatusOf(status);
+  };
+  ASSERT_TRUE(Check().Problems.empty());
+  EXPECT_EQ(verepub(), 0);
+  entries_["OEBPS/content.opf"].replace(entries_["OEBPS/content.opf"].find(">1.5s<"), 6, ">2.5s<");
+  ASSERT_EQ(Check().Problems.size(), 1u);
+  EXPECT_EQ(verepub(), 1);
+  entries_.erase("META-INF/container.xml");
+  ASSERT_FALSE(Check().Readable);
+  EXPECT_EQ(verepub(), 2);
 }
 
 // A fault put into one file of the sound book, and every problem the check finds then.
