@@ -25,8 +25,8 @@ constexpr int DefaultReturnPause = 1000;
 
 // The program started last, for the waits on it; every started program stays watched until it
 // ends (platform::WatchStartedProgram). Never destroyed, as the watchers are not.
-std::shared_ptr<platform::ChildWatcher>& LastChild() {
-  static auto* last = new std::shared_ptr<platform::ChildWatcher>;
+std::shared_ptr<platform::TChildWatcher>& LastChild() {
+  static auto* last = new std::shared_ptr<platform::TChildWatcher>;
   return *last;
 }
 
@@ -99,7 +99,7 @@ TSplitCommand SplitQuotedCommand(std::string_view command, std::string_view para
 
 int RunProgram(std::string_view command, std::string_view folder, std::string_view parameters,
                int show_mode) {
-  std::shared_ptr<platform::ChildWatcher>& last_child = LastChild();
+  std::shared_ptr<platform::TChildWatcher>& last_child = LastChild();
   last_child.reset();
 
   TSplitCommand split =

@@ -20,15 +20,15 @@ namespace console {
 namespace {
 
 TKeyDecoder g_key_decoder;
-std::unique_ptr<platform::FdWatcher> g_input_watcher;
-std::unique_ptr<platform::Timer> g_escape_timer;
+std::unique_ptr<platform::TFdWatcher> g_input_watcher;
+std::unique_ptr<platform::TTimer> g_escape_timer;
 bool g_input_ended = false;
 bool g_last_key_down_taken = false;
 int g_last_key_down_vk = 0;
 int g_mouse_buttons_down = 0;
 std::optional<platform::Clock::time_point> g_focus_gained_at;
 int g_exhausted_key_count = 0;
-std::vector<std::unique_ptr<platform::SignalWatcher>> g_signal_watchers;
+std::vector<std::unique_ptr<platform::TSignalWatcher>> g_signal_watchers;
 
 constexpr int kEscapeTimeoutMs = 40;
 constexpr int kHeadlessKeyWaitMs = 2000;
@@ -73,9 +73,9 @@ void DispatchEvent(const TInputEvent& event) {
       if (g_focus_gained_at && platform::Clock::now() - *g_focus_gained_at < kActivatingClickWindow)
         SetIgnoreNextClick(true);
       g_focus_gained_at.reset();
-      if (event.button == Button::Left) HandleMouseButton(MouseButton::kLeft);
-      else if (event.button == Button::Middle) HandleMouseButton(MouseButton::kMiddle);
-      else if (event.button == Button::Right) HandleMouseButton(MouseButton::kRight);
+      if (event.button == Button::Left) HandleMouseButton(TMouseButton::kLeft);
+      else if (event.button == Button::Middle) HandleMouseButton(TMouseButton::kMiddle);
+      else if (event.button == Button::Right) HandleMouseButton(TMouseButton::kRight);
       else if (event.button == Button::WheelUp) HandleMouseWheel(1);
       else if (event.button == Button::WheelDown) HandleMouseWheel(-1);
       break;
@@ -104,7 +104,7 @@ void DispatchEvents(const std::vector<TInputEvent>& events) {
   for (const TInputEvent& event : events) DispatchEvent(event);
 }
 
-void FlushEscape(platform::Timer&) {
+void FlushEscape(platform::TTimer&) {
   std::vector<TInputEvent> events;
   g_key_decoder.FlushPending(events);
   DispatchEvents(events);
@@ -133,7 +133,7 @@ std::string StreamLinesAsKeys(std::string_view bytes) {
   return keys;
 }
 
-void ReadInput(platform::FdWatcher&, unsigned) {
+void ReadInput(platform::TFdWatcher&, unsigned) {
   char buffer[1024];
   int count = platform::ReadAvailable(kInputFd, buffer, sizeof buffer);
   if (count < 0) return;
@@ -146,17 +146,17 @@ void ReadInput(platform::FdWatcher&, unsigned) {
     return;
   }
   std::string_view bytes(buffer, static_cast<size_t>(count));
-  if (ActiveBackEnd() == ConsoleBackEnd::kPlainStream) FeedInput(StreamLinesAsKeys(bytes));
+  if (ActiveBackEnd() == TConsoleBackEnd::kPlainStream) FeedInput(StreamLinesAsKeys(bytes));
   else FeedInput(bytes);
 }
 
 void WatchSignals() {
   g_signal_watchers.clear();
   for (int signal_number : platform::kEndingSignals)
-    g_signal_watchers.push_back(std::make_unique<platform::SignalWatcher>(
+    g_signal_watchers.push_back(std::make_unique<platform::TSignalWatcher>(
         signal_number, [signal_number] { CloseConsole(128 + signal_number); }));
-  if (ActiveBackEnd() == ConsoleBackEnd::kTerminal)
-    g_signal_watchers.push_back(std::make_unique<platform::SignalWatcher>(platform::kWindowSizeSignal, [] {
+  if (ActiveBackEnd() == TConsoleBackEnd::kTerminal)
+    g_signal_watchers.push_back(std::make_unique<platform::TSignalWatcher>(platform::kWindowSizeSignal, [] {
       if (TScreenOutput* output = ActiveScreenOutput()) output->Resized();
     }));
 }
@@ -168,11 +168,11 @@ void StartInput() {
   g_mouse_buttons_down = 0;
   g_focus_gained_at.reset();
   g_exhausted_key_count = 0;
-  g_escape_timer = std::make_unique<platform::Timer>(platform::Clock::time_point::max(), FlushEscape);
-  bool headless = ActiveBackEnd() == ConsoleBackEnd::kHeadless;
+  g_escape_timer = std::make_unique<platform::TTimer>(platform::Clock::time_point::max(), FlushEscape);
+  bool headless = ActiveBackEnd() == TConsoleBackEnd::kHeadless;
   g_input_ended = headless || !platform::FdIsOpen(kInputFd);
   if (!g_input_ended)
-    g_input_watcher = std::make_unique<platform::FdWatcher>(kInputFd, platform::FdWatcher::kRead, ReadInput);
+    g_input_watcher = std::make_unique<platform::TFdWatcher>(kInputFd, platform::TFdWatcher::kRead, ReadInput);
   if (!headless) WatchSignals();
 }
 
@@ -183,14 +183,14 @@ void StopInput() {
 }
 
 bool WaitForKeyInput() {
-  if (ActiveBackEnd() == ConsoleBackEnd::kHeadless) return platform::HandleEvents(kHeadlessKeyWaitMs);
+  if (ActiveBackEnd() == TConsoleBackEnd::kHeadless) return platform::HandleEvents(kHeadlessKeyWaitMs);
   if (g_input_ended && !g_key_decoder.HasPending()) return false;
   platform::HandleEvents(-1);
   return true;
 }
 
 unsigned char KeyInputExhausted() {
-  if (ActiveBackEnd() != ConsoleBackEnd::kHeadless && ++g_exhausted_key_count > kMaxKeysAfterEndOfInput) {
+  if (ActiveBackEnd() != TConsoleBackEnd::kHeadless && ++g_exhausted_key_count > kMaxKeysAfterEndOfInput) {
     std::fputs("end of input: no more keys to read\n", stderr);
     CloseConsole(1);
   }

@@ -11,7 +11,7 @@
 #include "sound/wave_file_sink.h"
 #include "tests/sound/capture_fixture.h"
 
-namespace speech_test {
+namespace sound_test {
 namespace {
 
 using TSpeed = sound::TDeviceSink::TSpeed;
@@ -112,4 +112,4 @@ TEST_F(WaveFileSink, AFileLeftUnfinishedUnderATemporaryNameIsRemoved) {
 }
 
 }  // namespace
-}  // namespace speech_test
+}  // namespace sound_test
