@@ -189,6 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "Solto. <p>linha um<br/>linha dois</p>",
                  "<span id=\"frase-1\">Solto.</span> <p><span id=\"frase-2\">linha um<br/>linha dois</span></p>",
                  "frase-1|frase-2|"},
+        BodyCase{"element names in capitals are made lower case; a rule ends its paragraph",
+                 "<p class=\"x\">um<BR/>dois<HR/>tr\xC3\xAAs</p><P>quatro</P>",
+                 "<p class=\"x\"><span id=\"frase-1\">um<br/>dois</span></p><hr/><p class=\"x\">"
+                 "<span id=\"frase-2\">tr\xC3\xAAs</span></p><p><span id=\"frase-3\">quatro</span></p>",
+                 "frase-1|frase-2|frase-3|"},
         BodyCase{"SVG and MathML text is named by its own element, never a span inside",
                  "<p>Antes.</p><svg xmlns=\"http://www.w3.org/2000/svg\"><text x=\"1\">Ol\xC3\xA1</text></svg>"
                  "<p>Seja <math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math> um.</p>",
@@ -213,10 +218,11 @@ TEST(MarkedDocument, IsUtf8WithTheHtmlDoctypeAndEveryEntityWrittenOut) {
   ExpectSound(run, false);
 }
 
-TEST(MarkedDocument, FromUtf16IsUtf8AndSaysSo) {
+TEST(MarkedDocument, FromUtf16IsUtf8AndSaysSoWithoutPragmasHtmlLacks) {
   const std::string body = "<p>A a\xC3\xA7\xC3\xA3o \xF0\x9D\x84\x9E come\xC3\xA7ou. Fim.</p>";
   const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<!DOCTYPE html>\n" + std::string(kHtml) +
-                           "<head><meta charset=\"UTF-16\"/><title>T</title></head><body>" + body + "</body></html>";
+                           "<head><meta charset=\"UTF-16\"/><meta http-equiv=\"Content-Style-Type\" content=\"text/css\"/>"
+                           "<title>T</title></head><body>" + body + "</body></html>";
   for (bool little : {true, false}) {
     const TMarkRun run = Mark(Utf16Bytes(utf8, little, true));
     EXPECT_EQ(run.marked.Xhtml,
@@ -228,15 +234,23 @@ TEST(MarkedDocument, FromUtf16IsUtf8AndSaysSo) {
   }
 }
 
-TEST(MarkedDocument, DeclaresTheEpubNamespaceWhenItAddsAType) {
-  const std::string xhtml = std::string(kDeclaration) +
-                            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title></head>"
-                            "<body><aside><p>Caixa.</p></aside></body></html>";
-  const TMarkRun run = Mark(xhtml);
-  EXPECT_NE(run.marked.Xhtml.find("<html xmlns:epub=\"http://www.idpf.org/2007/ops\" "
-                                  "xmlns=\"http://www.w3.org/1999/xhtml\">"),
-            std::string::npos)
-      << run.marked.Xhtml;
+TEST(MarkedDocument, FromLatin1IsUtf8AndSaysSo) {
+  const TMarkRun run = Mark("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + std::string(kHtml) +
+                            "<head><title>T</title></head><body><p>Cora\xE7\xE3o. P\xE3o.</p></body></html>");
+  EXPECT_EQ(Between(run.marked.Xhtml, "", "<head>"), std::string(kDeclaration) + kHtml);
+  EXPECT_EQ(Between(run.marked.Xhtml, "<body>", "</body>"),
+            "<p><span id=\"frase-1\">Cora\xC3\xA7\xC3\xA3o.</span> <span id=\"frase-2\">P\xC3\xA3o.</span></p>");
+  ExpectSound(run);
+}
+
+TEST(MarkedDocument, DeclaresTheNamespacesItsRootLacks) {
+  const TMarkRun run = Mark(std::string(kDeclaration) +
+                            "<html><head><title>T</title></head><body><aside><p>Caixa.</p></aside>"
+                            "<img id=\"\" alt=\"x\"/></body></html>");
+  EXPECT_EQ(Between(run.marked.Xhtml, "", "<head>"),
+            std::string(kDeclaration) + "<html xmlns:epub=\"http://www.idpf.org/2007/ops\" "
+                                        "xmlns=\"http://www.w3.org/1999/xhtml\">");
+  EXPECT_NE(run.marked.Xhtml.find("<img id=\"frase-2\" alt=\"x\"/>"), std::string::npos) << run.marked.Xhtml;
   ExpectSound(run);
 }
 
