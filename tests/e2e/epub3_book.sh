@@ -3,8 +3,8 @@
 # contents (the hand-made books, the pandoc-written ones, the sample book and the talking-book
 # fixture; EPUB 2 and EPUB 3): epubcheck finds no error and no warning the book itself does not
 # have, and verepub finds the overlays' timing and text references sound. The form alone and
-# beside the other two from one run, an older EPUB replaced whole, a failed one leaving nothing,
-# the book never changed, and unknown forms refused naming EPUB3.
+# beside the other two from one run, an older EPUB replaced whole, a failed or cancelled one
+# leaving nothing, the book never changed, and unknown forms refused naming EPUB3.
 set -uo pipefail
 BUILD=${1:?build dir}
 SOURCE=${2:?source dir}
@@ -92,6 +92,39 @@ check "a failed EPUB: the run fails" test "$rc" -ne 0
 check "a failed EPUB: its message" grep -q 'Erro ao gravar o livro falado' <<<"$log"
 check "a failed EPUB: what stood there stays" test "$(cat "$out/pasta_falado.epub/arquivo")" = guardado
 check "a failed EPUB: nothing left behind" test -z "$(leftovers)"
+
+# Esc while a long book is made leaves nothing of it and an older EPUB whole.
+python3 - "$work/longo" <<'PY'
+import os, sys
+root = sys.argv[1]
+os.makedirs(f"{root}/META-INF")
+os.makedirs(f"{root}/OEBPS")
+open(f"{root}/mimetype", "w").write("application/epub+zip")
+open(f"{root}/META-INF/container.xml", "w").write(
+    '<?xml version="1.0"?><container version="1.0" xmlns="urn:oasis:names:tc:opendocument:xmlns:container">'
+    '<rootfiles><rootfile full-path="OEBPS/livro.opf" media-type="application/oebps-package+xml"/></rootfiles></container>')
+chapters = range(30)
+open(f"{root}/OEBPS/livro.opf", "w").write(
+    '<?xml version="1.0"?><package xmlns="http://www.idpf.org/2007/opf" version="3.0" unique-identifier="u">'
+    '<metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:identifier id="u">longo</dc:identifier>'
+    '<dc:title>Longo</dc:title><dc:language>pt-BR</dc:language></metadata><manifest>'
+    + "".join(f'<item id="c{i}" href="c{i}.xhtml" media-type="application/xhtml+xml"/>' for i in chapters)
+    + '</manifest><spine>' + "".join(f'<itemref idref="c{i}"/>' for i in chapters) + '</spine></package>')
+for i in chapters:
+    open(f"{root}/OEBPS/c{i}.xhtml", "w").write(
+        '<?xml version="1.0"?><html xmlns="http://www.w3.org/1999/xhtml"><head><title>C</title></head><body>'
+        f'<h1>Capítulo {i + 1}</h1>' + '<p>Os viajantes seguiram pela estrada até o rio.</p>' * 60 + '</body></html>')
+PY
+pack "$work/longo" "$work/longo.epub"
+printf 'antigo' >"$out/longo_falado.epub"
+start_pane "$out"
+run_in_pane "'$livraud' --formatos EPUB3 '$work/longo.epub' '$out/longo.txt'"
+check "a long book under way" wait_for 'Gerando o livro falado'
+keys Escape
+check "cancelled" wait_for 'Livro falado cancelado'
+check "cancelled: status 1" wait_for '^rc=1'
+check "cancelled: the older EPUB whole" test "$(cat "$out/longo_falado.epub")" = antigo
+check "cancelled: nothing left behind" test -z "$(leftovers)"
 
 # Unknown forms are refused, the message naming the forms there are.
 err=$("$livraud" --formatos epub2 "$corpus/falado.epub" "$out/recusa.txt" </dev/null 2>&1 >/dev/null); rc=$?
