@@ -42,57 +42,57 @@ bool CharacterBelongsToKey(unsigned char character, int virtual_key) {
 }
 
 void DispatchEvent(const TInputEvent& event) {
-  using Type = TInputEvent::Type;
-  using Button = TInputEvent::Button;
-  if (event.type != Type::Char && event.type != Type::KeyDown) g_last_key_down_taken = false;
-  switch (event.type) {
-    case Type::KeyDown:
-      g_last_key_down_vk = event.virtual_key;
-      g_last_key_down_taken = event.virtual_key != 0 && HandleKeyDown(event.virtual_key, event.modifiers);
+  using TType = TInputEvent::TType;
+  using TButton = TInputEvent::TButton;
+  if (event.Type != TType::Char && event.Type != TType::KeyDown) g_last_key_down_taken = false;
+  switch (event.Type) {
+    case TType::KeyDown:
+      g_last_key_down_vk = event.VirtualKey;
+      g_last_key_down_taken = event.VirtualKey != 0 && HandleKeyDown(event.VirtualKey, event.Modifiers);
       break;
-    case Type::Char:
+    case TType::Char:
       // A key taken on key-down (Alt codes, chord keys) gives no character of its own.
-      if (!(g_last_key_down_taken && CharacterBelongsToKey(event.character, g_last_key_down_vk)))
-        HandleCharacter(event.character, event.modifiers);
+      if (!(g_last_key_down_taken && CharacterBelongsToKey(event.Character, g_last_key_down_vk)))
+        HandleCharacter(event.Character, event.Modifiers);
       g_last_key_down_taken = false;
       break;
-    case Type::KeyUp:
-      if (event.virtual_key != 0) HandleKeyUp(event.virtual_key, event.modifiers);
+    case TType::KeyUp:
+      if (event.VirtualKey != 0) HandleKeyUp(event.VirtualKey, event.Modifiers);
       break;
-    case Type::Mouse: {
-      int bit = event.button == Button::Left ? 1 : event.button == Button::Middle ? 2
-                : event.button == Button::Right ? 4 : 0;
-      if (!event.pressed) {
+    case TType::Mouse: {
+      int bit = event.Button == TButton::Left ? 1 : event.Button == TButton::Middle ? 2
+                : event.Button == TButton::Right ? 4 : 0;
+      if (!event.Pressed) {
         g_mouse_buttons_down &= ~bit;
         break;
       }
-      if (event.motion) break;
+      if (event.Motion) break;
       g_mouse_buttons_down |= bit;
       // A terminal reports the click that brought it to the front just after the focus
       // report: that click only activated the window.
       if (g_focus_gained_at && platform::Clock::now() - *g_focus_gained_at < kActivatingClickWindow)
         SetIgnoreNextClick(true);
       g_focus_gained_at.reset();
-      if (event.button == Button::Left) HandleMouseButton(TMouseButton::kLeft);
-      else if (event.button == Button::Middle) HandleMouseButton(TMouseButton::kMiddle);
-      else if (event.button == Button::Right) HandleMouseButton(TMouseButton::kRight);
-      else if (event.button == Button::WheelUp) HandleMouseWheel(1);
-      else if (event.button == Button::WheelDown) HandleMouseWheel(-1);
+      if (event.Button == TButton::Left) HandleMouseButton(TMouseButton::kLeft);
+      else if (event.Button == TButton::Middle) HandleMouseButton(TMouseButton::kMiddle);
+      else if (event.Button == TButton::Right) HandleMouseButton(TMouseButton::kRight);
+      else if (event.Button == TButton::WheelUp) HandleMouseWheel(1);
+      else if (event.Button == TButton::WheelDown) HandleMouseWheel(-1);
       break;
     }
-    case Type::FocusIn:
+    case TType::FocusIn:
       HandleFocus(true, g_mouse_buttons_down != 0);
       g_focus_gained_at = platform::Clock::now();
       break;
-    case Type::FocusOut:
+    case TType::FocusOut:
       HandleFocus(false, false);
       g_focus_gained_at.reset();
       g_mouse_buttons_down = 0;
       break;
-    case Type::Paste:
-      HandlePaste(event.text);
+    case TType::Paste:
+      HandlePaste(event.Text);
       break;
-    case Type::KeyboardFlags:
+    case TType::KeyboardFlags:
       SetChordEntryAvailable(true);
       if (TScreenOutput* output = ActiveScreenOutput()) output->KeyboardProtocolOffered();
       break;

@@ -148,8 +148,8 @@ bool PlayRecordedUnit(const std::string& n) {
   platform::TMappedFile file;
   if (!file.Open(DiphoneLettersFolder + n + ".wav")) return false;
   std::optional<platform::TWaveData> wave = platform::FindWaveData({file.data(), file.size()});
-  if (!wave || wave->samples.empty()) return false;
-  AppendSamples(wave->samples.data(), wave->samples.size());
+  if (!wave || wave->Samples.empty()) return false;
+  AppendSamples(wave->Samples.data(), wave->Samples.size());
   platform::AudioNote("unit " + n);
   return true;
 }

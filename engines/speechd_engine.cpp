@@ -27,9 +27,9 @@ bool TSpeechdEngine::Open(int voice, int rate, int pitch, const std::string& out
   if (!platform::SpeechdConnect([this](int message, platform::TSpeechdEvent event) { Notified(message, event); }))
     return false;
   std::vector<platform::TSpeechdVoice> voices = platform::SpeechdVoices();
-  OrderPortugueseFirst(voices, [](const platform::TSpeechdVoice& mode) { return mode.language; });
+  OrderPortugueseFirst(voices, [](const platform::TSpeechdVoice& mode) { return mode.Language; });
   int count = static_cast<int>(voices.size());
-  if (count == 0 || !platform::SpeechdSelectVoice(voices[std::clamp(voice, 1, count) - 1].name)) {
+  if (count == 0 || !platform::SpeechdSelectVoice(voices[std::clamp(voice, 1, count) - 1].Name)) {
     platform::SpeechdDisconnect();
     return false;
   }

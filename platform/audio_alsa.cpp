@@ -207,9 +207,9 @@ std::unique_ptr<TAudioSink> OpenAlsaSink(const std::string& pcm_name, const TAud
   snd_pcm_t* pcm = nullptr;
   if (alsa.Open(&pcm, pcm_name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
     return nullptr;
-  snd_pcm_format_t sample_format = format.bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
-  if (alsa.SetParams(pcm, sample_format, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
-                     format.rate, 1, kBufferMicroseconds) < 0) {
+  snd_pcm_format_t sample_format = format.Bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
+  if (alsa.SetParams(pcm, sample_format, SND_PCM_ACCESS_RW_INTERLEAVED, format.Channels,
+                     format.Rate, 1, kBufferMicroseconds) < 0) {
     alsa.Close(pcm);
     return nullptr;
   }

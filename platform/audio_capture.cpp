@@ -32,15 +32,15 @@ void TCaptureRecorder::Log(const std::string& line) {
 }
 
 void TCaptureRecorder::Open(const TAudioFormat& format) {
-  Log("open " + std::to_string(format.rate) + " " + std::to_string(format.bits) + " " +
-      std::to_string(format.channels));
-  bool same = segments_ > 0 && format.rate == segment_format_.rate &&
-              format.bits == segment_format_.bits && format.channels == segment_format_.channels;
+  Log("open " + std::to_string(format.Rate) + " " + std::to_string(format.Bits) + " " +
+      std::to_string(format.Channels));
+  bool same = segments_ > 0 && format.Rate == segment_format_.Rate &&
+              format.Bits == segment_format_.Bits && format.Channels == segment_format_.Channels;
   if (same) return;
   if (wave_.IsOpen()) wave_.Finish();
   segment_format_ = format;
   ++segments_;
-  wave_.Open(SegmentPath(path_, segments_), format.rate, format.bits, format.channels,
+  wave_.Open(SegmentPath(path_, segments_), format.Rate, format.Bits, format.Channels,
              TWavePlacement::kAlwaysWhole);
 }
 

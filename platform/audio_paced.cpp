@@ -40,7 +40,7 @@ class TPacedSink : public TAudioSink {
     if (real_time_) {
       if (!pending_.empty() && pending_.back().due > now) due = pending_.back().due;
       auto frames = length / format_.BytesPerFrame();
-      due += std::chrono::microseconds(frames * 1000000 / format_.rate);
+      due += std::chrono::microseconds(frames * 1000000 / format_.Rate);
     }
     TPendingBlock block{block_number, {}, length, due};
     if (recorder_) block.samples.assign(data, data + length);

@@ -12,8 +12,8 @@
 namespace platform {
 
 struct TAudioFormat {
-  int rate = 0, bits = 0, channels = 0;
-  int BytesPerFrame() const { return channels * (bits / 8); }
+  int Rate = 0, Bits = 0, Channels = 0;
+  int BytesPerFrame() const { return Channels * (Bits / 8); }
 };
 
 class TAudioSink {

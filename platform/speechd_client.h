@@ -10,8 +10,8 @@ namespace platform {
 enum class TSpeechdEvent { kBegin, kEnd, kCancel, kPause, kResume };
 
 struct TSpeechdVoice {
-  std::string name;      // what selects it
-  std::string language;  // e.g. "pt-BR"
+  std::string Name;      // what selects it
+  std::string Language;  // e.g. "pt-BR"
 };
 
 // Connects to $SPEECHD_ADDRESS, else the user's own socket. A daemon that is not running is not

@@ -52,7 +52,7 @@ TEST_F(DeviceSink, TheSpeedSwitchesApplyOnlyToASinkThatPlaysAsSet) {
 
 std::uint32_t DataLength(const std::vector<std::uint8_t>& file) {
   std::optional<platform::TWaveData> wave = platform::FindWaveData(file);
-  return wave ? wave->declared_length : 0xFFFFFFFF;
+  return wave ? wave->DeclaredLength : 0xFFFFFFFF;
 }
 
 class WaveFileSink : public ::testing::Test {
