@@ -4,6 +4,9 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "platform/cp1252.h"
@@ -262,6 +265,22 @@ TEST(MarkedDocument, DeclaresTheNamespacesItsRootLacks) {
                                         "xmlns=\"http://www.w3.org/1999/xhtml\">");
   EXPECT_NE(run.marked.Xhtml.find("<img id=\"frase-2\" alt=\"x\"/>"), std::string::npos) << run.marked.Xhtml;
   ExpectSound(run);
+}
+
+TEST(MarkedDocument, OfTheProjectsOwnBooksAreSound) {
+  std::vector<std::filesystem::path> documents;
+  for (const char* folder : {"data/amostra/OEBPS/Text", "tests/fixtures/books/falado/OEBPS"})
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(LIVRAUD_SOURCE_DIR) / folder))
+      if (entry.path().extension() == ".xhtml") documents.push_back(entry.path());
+  ASSERT_GE(documents.size(), 6u);
+  for (const std::filesystem::path& path : documents) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string xhtml{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    SCOPED_TRACE(path.string());
+    const TMarkRun run = Mark(xhtml);
+    EXPECT_FALSE(run.phrases.empty());
+    ExpectSound(run);
+  }
 }
 
 TEST(MarkedDocument, GivesNoIdToAPhraseItCannotFind) {
