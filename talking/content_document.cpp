@@ -48,9 +48,63 @@ std::string AttributeText(std::string_view value) {
     if (c == '&') text += "&amp;";
     else if (c == '"') text += "&quot;";
     else if (c == '<') text += "&lt;";
+    else if (c == '\'') text += "&apos;";
     else text += c;
   }
   return text;
+}
+
+// Elements HTML no longer has: the one that stands for each, and the style it needs.
+struct TOldElement {
+  std::string_view Name, Current, Style;
+};
+constexpr TOldElement kOldElements[] = {
+    {"tt", "span", "font-family: monospace; "}, {"big", "span", "font-size: larger; "},
+    {"font", "span", ""},                      {"center", "div", "text-align: center; "},
+    {"strike", "s", ""},                        {"acronym", "abbr", ""}};
+
+std::string_view CurrentName(const TOutlineElement& element) {
+  for (const TOldElement& old : kOldElements)
+    if (old.Name == element.Name) return old.Current;
+  return element.Name;
+}
+
+std::string_view ObsoleteElementStyle(std::string_view name) {
+  for (const TOldElement& old : kOldElements)
+    if (old.Name == name) return old.Style;
+  return {};
+}
+
+// Attributes HTML no longer has, on the elements named (blank-separated; any when none).
+struct TOldAttribute {
+  std::string_view Name, Elements;
+};
+constexpr TOldAttribute kOldAttributes[] = {
+    {"align", ""},           {"valign", ""},      {"bgcolor", ""},   {"clear", "br"},
+    {"width", "table td th col hr"}, {"height", "td th tr"}, {"cellpadding", "table"},
+    {"cellspacing", "table"}, {"nowrap", "td th"}, {"color", "font"}, {"face", "font"},
+    {"size", "font hr"},     {"noshade", "hr"}};
+
+// The style declaration that keeps an old attribute's presentation; empty when none does.
+std::string Declaration(std::string_view element, std::string_view attribute, const std::string& value) {
+  const bool number = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const std::string length = number ? value + "px" : value;
+  if (value.empty() && attribute != "nowrap") return {};
+  if (attribute == "align" && (element == "img" || element == "table")) {
+    if (value == "left" || value == "right") return "float: " + value;
+    if (element == "table") return value == "center" ? "margin-left: auto; margin-right: auto" : "";
+    return "vertical-align: " + (value == "absmiddle" ? std::string("middle") : value);
+  }
+  if (attribute == "align") return "text-align: " + value;
+  if (attribute == "valign") return "vertical-align: " + value;
+  if (attribute == "bgcolor") return "background-color: " + value;
+  if (attribute == "clear") return "clear: " + (value == "all" ? std::string("both") : value);
+  if (attribute == "width" || attribute == "height") return std::string(attribute) + ": " + length;
+  if (attribute == "cellspacing") return "border-spacing: " + length;
+  if (attribute == "nowrap") return "white-space: nowrap";
+  if (attribute == "color") return "color: " + value;
+  if (attribute == "face") return "font-family: " + value;
+  return {};
 }
 
 class TConformer {
@@ -60,7 +114,8 @@ class TConformer {
 
   void Add() {
     AddEpubTypes();
-    LowerElementNames();
+    RenameElements();
+    MoveOldPresentation();
     CloseParagraphsAtBlocks();
     DropUnknownPragmas();
     AddStylesheet();
@@ -92,15 +147,54 @@ class TConformer {
       edits_.push_back({AfterTagName(text_, root), 0, " xmlns=\"" + std::string(kXhtmlNamespace) + "\"", kInPlace});
   }
 
-  // XHTML's element names are lower case; SVG's and MathML's keep theirs.
-  void LowerElementNames() {
+  // XHTML's element names are lower case (SVG's and MathML's keep theirs), and those HTML no
+  // longer has give way to those that look the same.
+  void RenameElements() {
     for (const TOutlineElement& element : outline_.Elements) {
       const std::size_t begin = element.OpenBegin + 1, size = AfterTagName(text_, element) - begin;
       const std::string_view written = text_.substr(begin, size);
-      if (element.Foreign || written == element.Name) continue;
-      edits_.push_back({begin, size, element.Name, kInPlace});
-      if (element.CloseEnd > element.CloseBegin) edits_.push_back({element.CloseBegin + 2, size, element.Name, kInPlace});
+      const std::string name{CurrentName(element)};
+      if (element.Foreign || written == name) continue;
+      edits_.push_back({begin, size, name, kInPlace});
+      if (element.CloseEnd > element.CloseBegin) edits_.push_back({element.CloseBegin + 2, size, name, kInPlace});
     }
+  }
+
+  // The presentation old elements and attributes gave, kept in a style attribute; and lang and
+  // xml:lang made to agree.
+  void MoveOldPresentation() {
+    for (const TOutlineElement& element : outline_.Elements) {
+      if (element.Foreign) continue;
+      std::string style{ObsoleteElementStyle(element.Name)};
+      for (const TOldAttribute& old : kOldAttributes) {
+        TRange value, whole;
+        if ((!old.Elements.empty() && !HasWord(old.Elements, element.Name)) ||
+            !WrittenAttribute(text_, element, old.Name, value, &whole))
+          continue;
+        const std::string declaration =
+            Declaration(element.Name, old.Name, platform::AsciiLower(text_.substr(value.Begin, value.End - value.Begin)));
+        if (!declaration.empty()) style += declaration + "; ";
+        edits_.push_back({whole.Begin, whole.End - whole.Begin, "", kInPlace});
+      }
+      AgreeOnLanguage(element);
+      if (style.empty()) continue;
+      style.resize(style.size() - 2);
+      TRange existing;
+      if (!WrittenAttribute(text_, element, "style", existing))
+        edits_.push_back({AfterTagName(text_, element), 0, " style=\"" + AttributeText(style) + "\"", kInPlace});
+      else if (existing.End == existing.Begin)
+        edits_.push_back({existing.End, 0, AttributeText(style), kInPlace});
+      else
+        edits_.push_back({existing.End, 0, "; " + AttributeText(style), kInPlace});
+    }
+  }
+
+  void AgreeOnLanguage(const TOutlineElement& element) {
+    TRange lang, xml_lang;
+    if (!WrittenAttribute(text_, element, "lang", lang) || !WrittenAttribute(text_, element, "xml:lang", xml_lang)) return;
+    const std::string_view value = text_.substr(lang.Begin, lang.End - lang.Begin);
+    if (platform::AsciiLower(value) != platform::AsciiLower(text_.substr(xml_lang.Begin, xml_lang.End - xml_lang.Begin)))
+      edits_.push_back({xml_lang.Begin, xml_lang.End - xml_lang.Begin, std::string(value), kInPlace});
   }
 
   // A paragraph holds only phrasing content: one that holds a block (a rule, a division) ends

@@ -192,10 +192,11 @@ bool TakesSpan(const TOutlineElement& element) {
 }
 
 bool WrittenAttribute(std::string_view text, const TOutlineElement& element, std::string_view name,
-                      TRange& value) {
+                      TRange& value, TRange* whole) {
   std::size_t at = AfterTagName(text, element);
   const std::size_t end = element.OpenEnd;
   while (at < end) {
+    const std::size_t blank = at;
     while (at < end && (xml::IsWhite(text[at]) || text[at] == '/')) ++at;
     const std::size_t name_begin = at;
     while (at < end && !IsNameEnd(text[at])) ++at;
@@ -212,6 +213,7 @@ bool WrittenAttribute(std::string_view text, const TOutlineElement& element, std
     if (close == std::string_view::npos || close >= end) return false;
     if (written == name) {
       value = {at + 1, close};
+      if (whole) *whole = {blank, close + 1};
       return true;
     }
     at = close + 1;

@@ -66,8 +66,9 @@ bool IsPhrasing(const TOutlineElement& element);
 bool TakesSpan(const TOutlineElement& element);
 
 // The value of a start tag's attribute as the document writes it; false when the tag lacks it.
+// `whole` gets the attribute with the blanks before it.
 bool WrittenAttribute(std::string_view text, const TOutlineElement& element, std::string_view name,
-                      TRange& value);
+                      TRange& value, TRange* whole = nullptr);
 // Where a start tag's name ends, the place for a new attribute.
 std::size_t AfterTagName(std::string_view text, const TOutlineElement& element);
 

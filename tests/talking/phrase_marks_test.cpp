@@ -207,6 +207,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "<p class=\"x\"><span id=\"frase-1\">um<br/>dois</span></p><hr/><p class=\"x\">"
                  "<span id=\"frase-2\">tr\xC3\xAAs</span></p><p><span id=\"frase-3\">quatro</span></p>",
                  "frase-1|frase-2|frase-3|"},
+        BodyCase{"elements and attributes HTML no longer has leave their look in a style",
+                 "<center>Um <tt>dois</tt>.</center><p align=\"right\" style=\"color: red\">Tr\xC3\xAAs "
+                 "<font color=\"Blue\" size=\"2\">quatro</font>.<br clear=\"all\"/></p>"
+                 "<table cellpadding=\"2\" width=\"50\"><tr><td valign=\"top\" lang=\"pt\" xml:lang=\"en\">"
+                 "cinco</td></tr></table>",
+                 "<div style=\"text-align: center\"><span id=\"frase-1\">Um <span style=\"font-family: monospace\">"
+                 "dois</span>.</span></div><p style=\"color: red; text-align: right\"><span id=\"frase-2\">Tr\xC3\xAAs "
+                 "<span style=\"color: blue\">quatro</span>.</span><br style=\"clear: both\"/></p>"
+                 "<table style=\"width: 50px\"><tr><td style=\"vertical-align: top\" lang=\"pt\" xml:lang=\"pt\">"
+                 "<span id=\"frase-3\">cinco</span></td></tr></table>",
+                 "frase-1|frase-2|frase-3|"},
         BodyCase{"SVG and MathML text is named by its own element, never a span inside",
                  "<p>Antes.</p><svg xmlns=\"http://www.w3.org/2000/svg\"><text x=\"1\">Ol\xC3\xA1</text></svg>"
                  "<p>Seja <math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math> um.</p>",
