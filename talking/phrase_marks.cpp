@@ -63,11 +63,13 @@ std::string_view WantedEpubType(const TOutlineElement& element) {
       {"doc-noteref", "noteref"},     {"doc-endnotes", "endnotes"}};
   for (const auto& [role, type] : kRoles)
     if (HasWord(element.Role, role)) return type;
-  const bool link = element.Name == "a";
+  // A class names a note only on an element that can hold one, not on a mark pointing at it.
+  static constexpr std::string_view kNoteHolders[] = {"aside", "div", "p", "section", "li", "dd", "blockquote"};
+  const bool holder = OneOf(element.Name, kNoteHolders);
   if (HasWord(element.Class, "pagebreak")) return "pagebreak";
-  if (link && HasWord(element.Class, "noteref")) return "noteref";
-  if (!link && HasWord(element.Class, "footnote")) return "footnote";
-  if (!link && HasWord(element.Class, "endnote")) return "endnote";
+  if (element.Name == "a" && HasWord(element.Class, "noteref")) return "noteref";
+  if (holder && HasWord(element.Class, "footnote")) return "footnote";
+  if (holder && HasWord(element.Class, "endnote")) return "endnote";
   if (element.Name == "aside" && element.EpubType.empty()) return "sidebar";
   return {};
 }

@@ -236,6 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                {"OEBPS/content.opf gives the book the media:duration 2.940 s for clips of 3.000 s"}},
         TFault{"OEBPS/content.opf", "<meta property=\"media:duration\" refines=\"#mo1\">", "<meta property=\"x\">",
                {"OEBPS/content.opf gives no media:duration for mo1"}},
+        TFault{"OEBPS/content.opf", "refines=\"#mo2\">1.5s", "refines=\"#mo2\">1.5s</meta><meta "
+               "property=\"media:duration\" refines=\"#c1\">1s",
+               {"OEBPS/content.opf gives #c1 a media:duration, but it is no overlay"}},
         TFault{"OEBPS/content.opf", ">1.5s<", ">1,5s<",
                {"OEBPS/content.opf gives mo2 the media:duration \"1,5s\", which is no clock value"}},
         TFault{"OEBPS/smil/c1.smil", "c1.xhtml#f2", "c1.xhtml#f9",

@@ -21,6 +21,7 @@ std::string Document(const std::string& body, const std::string& doctype = "<!DO
 }
 
 struct TMarkRun {
+  std::string original;
   std::vector<TPhrase> phrases;  // those of the document, in reading order
   TMarkedDocument marked;
 };
@@ -28,7 +29,7 @@ struct TMarkRun {
 TMarkRun Mark(const std::string& xhtml) {
   TStructureReader reader({}, {"sr"}, "pt-BR", "O Livro");
   reader.ReadDocument("a.xhtml", xhtml);
-  TMarkRun run;
+  TMarkRun run{xhtml, {}, {}};
   std::vector<TSourceRange> sources;
   for (const TSection& section : reader.Finish().Sections)
     for (const TPhrase& phrase : section.Phrases)
@@ -66,6 +67,11 @@ void CollectIds(xmlNode* node, std::multimap<std::string, xmlNode*>& ids) {
   }
 }
 
+xmlDoc* Parsed(const std::string& xhtml) {
+  return xmlReadMemory(xhtml.data(), static_cast<int>(xhtml.size()), "a.xhtml", nullptr,
+                       XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+}
+
 std::string TextOf(xmlNode* node) {
   xmlChar* content = xmlNodeGetContent(node);
   std::string text = platform::Utf8ToCp1252(reinterpret_cast<const char*>(content), '\xBF');
@@ -73,15 +79,19 @@ std::string TextOf(xmlNode* node) {
   return text;
 }
 
-// What every marked document must be: well-formed, each id once; unless the reading of the
-// document's references differs from a browser's, each phrase's element holding its text (and
-// that of the phrases sharing it), and read again, the same phrases.
+// What every marked document must be: well-formed, with the text of the document it came from
+// (when that is well-formed XML), each id once; unless the reading of the document's references
+// differs from a browser's, each phrase's element holding its text (and that of the phrases
+// sharing it), and read again, the same phrases.
 void ExpectSound(const TMarkRun& run, bool same_reading = true) {
   const std::string& xhtml = run.marked.Xhtml;
   ASSERT_EQ(run.marked.Ids.size(), run.phrases.size());
-  xmlDoc* doc = xmlReadMemory(xhtml.data(), static_cast<int>(xhtml.size()), "a.xhtml", nullptr,
-                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlDoc* doc = Parsed(xhtml);
   ASSERT_NE(doc, nullptr) << "not well-formed:\n" << xhtml;
+  if (xmlDoc* original = Parsed(run.original)) {
+    EXPECT_EQ(TextOf(xmlDocGetRootElement(doc)), TextOf(xmlDocGetRootElement(original))) << xhtml;
+    xmlFreeDoc(original);
+  }
   std::multimap<std::string, xmlNode*> ids;
   CollectIds(xmlDocGetRootElement(doc), ids);
   for (const auto& [id, node] : ids) EXPECT_EQ(ids.count(id), 1u) << "id " << id << " twice in\n" << xhtml;
