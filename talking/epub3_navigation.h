@@ -9,7 +9,8 @@
 
 namespace talking {
 
-// `title` and the entries' titles are Windows-1252, `language` the book's.
+// `title` and the entries' titles are Windows-1252 (an entry's title as the NCX writes it is taken
+// when it is plain UTF-8), `language` the book's.
 std::string NavigationDocument(const std::string& title, const std::string& language,
                                const std::vector<TContentsLink>& links);
 

@@ -27,6 +27,23 @@ TEST(NavigationDocument, NestsTheEntriesByTheirLevels) {
   EXPECT_NE(document.find("xml:lang=\"pt-BR\" lang=\"pt-BR\""), std::string::npos);
 }
 
+TEST(NavigationDocument, TitlesKeepWhatTheNcxWritesWhenItIsPlainUtf8) {
+  struct Case {
+    const char *Why, *Markup, *Title, *Written;
+  } cases[] = {
+      {"letters the code page lacks", "\n  \xD0\x93\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB0 1 &amp; &#x4E00;\n", "????? 1 & ?",
+       "\xD0\x93\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB0 1 &amp; &#x4E00;"},
+      {"a reference the NCX declares", "&cap; um", "Cap\xEDtulo um", "Cap\xC3\xADtulo um"},
+      {"bytes that are no UTF-8", "Cap\xEDtulo", "Cap\xEDtulo", "Cap\xC3\xADtulo"},
+      {"a navigation document's entry", "", "Dia & noite", "Dia &amp; noite"},
+  };
+  for (const Case& c : cases) {
+    const std::string document = NavigationDocument("T", "pt", {{"a.xhtml", 1, c.Title, c.Markup}});
+    EXPECT_NE(document.find(std::string("<a href=\"a.xhtml\">") + c.Written + "</a>"), std::string::npos)
+        << c.Why << "\n" << document;
+  }
+}
+
 TEST(NavigationDocument, ALevelThatJumpsIsOneBelowItsParent) {
   EXPECT_EQ(Lists(NavigationDocument("T", "pt", {{"a.xhtml", 2, "A"}, {"b.xhtml", 4, "B"}, {"c.xhtml", 1, "C"}})),
             "<ol><li><a href=\"a.xhtml\">A</a><ol><li><a href=\"b.xhtml\">B</a></li></ol></li>"
