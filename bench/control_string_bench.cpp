@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
   const std::string piece(4096, 'x');
   for (std::size_t fed = 0; fed < megabytes << 20; fed += piece.size()) decoder.Feed(piece, events);
   decoder.Feed("\aa", events);
-  return events.size() == 2 && events[1].character == 'a' ? 0 : 1;
+  return events.size() == 2 && events[1].Character == 'a' ? 0 : 1;
 }

@@ -93,11 +93,11 @@ int main(int argc, char** argv) {
 
     platform::TVoiceOutput voice;
     platform::EspeakSynthesize(line, false, voice);
-    rate = voice.rate;
-    WriteRaw(out + "/espeak-" + std::to_string(k) + ".s16", voice.samples);
+    rate = voice.Rate;
+    WriteRaw(out + "/espeak-" + std::to_string(k) + ".s16", voice.Samples);
     std::ofstream pho(out + "/espeak-" + std::to_string(k) + ".pho");
-    for (const platform::TVoiceEvent& e : voice.events)
-      if (e.kind == platform::TVoiceEvent::Kind::Phoneme) pho << e.sample << '\t' << e.phoneme << '\n';
+    for (const platform::TVoiceEvent& e : voice.Events)
+      if (e.Kind == platform::TVoiceEvent::TKind::Phoneme) pho << e.Sample << '\t' << e.Phoneme << '\n';
     std::ofstream(out + "/espeak-" + std::to_string(k) + ".x") << platform::EspeakPhonemesOf(line) << '\n';
   }
   std::ofstream(out + "/espeak.rate") << rate << '\n';

@@ -4,7 +4,7 @@
 #include "speech/startup.h"
 
 int main() {
-  console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
+  console::SelectConsoleBackEnd(console::TConsoleBackEnd::kHeadless);
   speech::SpeechModuleStart();
   speech::SpeechStart(0, "");
   speech::SpeechStop();

@@ -46,11 +46,11 @@ struct TRun {
 // One text spoken until a key silences it.
 TRun SpeakUntilKey() {
   Clock::time_point start = Clock::now(), first{}, key{};
-  platform::Timer probe(start, [&](platform::Timer& timer) {
+  platform::TTimer probe(start, [&](platform::TTimer& timer) {
     if (first == Clock::time_point{} && sound::QueuedBlocks > 0) first = Clock::now();
     timer.SetDeadline(Clock::now() + std::chrono::microseconds(250));
   });
-  platform::Timer press(start + kKeyAfter, [&](platform::Timer&) {
+  platform::TTimer press(start + kKeyAfter, [&](platform::TTimer&) {
     key = Clock::now();
     console::PushKey(' ');
   });
@@ -75,7 +75,7 @@ void Measure(const char* name) {
 }  // namespace
 
 int main() {
-  console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
+  console::SelectConsoleBackEnd(console::TConsoleBackEnd::kHeadless);
   speech::SpeechModuleStart();
   speech::SpeechStart(0, "");
   Measure("builtin");

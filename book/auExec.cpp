@@ -25,8 +25,8 @@ constexpr int DefaultReturnPause = 1000;
 
 // The program started last, for the waits on it; every started program stays watched until it
 // ends (platform::WatchStartedProgram). Never destroyed, as the watchers are not.
-std::shared_ptr<platform::ChildWatcher>& LastChild() {
-  static auto* last = new std::shared_ptr<platform::ChildWatcher>;
+std::shared_ptr<platform::TChildWatcher>& LastChild() {
+  static auto* last = new std::shared_ptr<platform::TChildWatcher>;
   return *last;
 }
 
@@ -60,9 +60,9 @@ std::string OpenerExtension(const std::string& target) {
 platform::TProcessStart Open(const std::string& target, const std::string& folder, int& failure) {
   std::string opener = console::ReadSuiteSetting("AUDIRA", "PROG." + OpenerExtension(target));
   TSplitCommand split = SplitQuotedCommand(opener, "");
-  std::string program(Unquoted(split.command));
+  std::string program(Unquoted(split.Command));
   platform::TProcessStart start = platform::OpenDocument(
-      target, program, platform::SplitCommandLine(split.parameters), folder);
+      target, program, platform::SplitCommandLine(split.Parameters), folder);
   if (start.pid < 0)
     failure = program.empty() && start.error == ENOENT ? RunNoAssociation : FailureOf(start.error);
   return start;
@@ -93,18 +93,18 @@ TSplitCommand SplitQuotedCommand(std::string_view command, std::string_view para
     return {std::string(command), std::string(parameters)};
   std::string_view tail = TrimBlanks(command.substr(closing + 1));
   TSplitCommand split{std::string(command.substr(0, closing + 1)), std::string(parameters)};
-  if (!tail.empty()) split.parameters = std::string(tail) + " " + std::string(parameters);
+  if (!tail.empty()) split.Parameters = std::string(tail) + " " + std::string(parameters);
   return split;
 }
 
 int RunProgram(std::string_view command, std::string_view folder, std::string_view parameters,
                int show_mode) {
-  std::shared_ptr<platform::ChildWatcher>& last_child = LastChild();
+  std::shared_ptr<platform::TChildWatcher>& last_child = LastChild();
   last_child.reset();
 
   TSplitCommand split =
       SplitQuotedCommand(command.substr(0, LongestText), parameters.substr(0, LongestText));
-  std::string program(Unquoted(split.command));
+  std::string program(Unquoted(split.Command));
   std::string work_folder(folder.substr(0, LongestText));
   std::error_code error;
   if (!work_folder.empty() && !std::filesystem::is_directory(work_folder, error))
@@ -114,13 +114,13 @@ int RunProgram(std::string_view command, std::string_view folder, std::string_vi
   platform::TProcessStart start;
   if (program.empty()) {
     // No program, only parameters (an address whose opener is not set): open the parameters.
-    std::string target(Unquoted(TrimBlanks(split.parameters)));
+    std::string target(Unquoted(TrimBlanks(split.Parameters)));
     if (target.empty()) return RunFileNotFound;
     start = Open(target, work_folder, failure);
   } else if (platform::IsDocument(program, work_folder)) {
     start = Open(program, work_folder, failure);
   } else {
-    start = platform::StartProcess(program, platform::SplitCommandLine(split.parameters), work_folder);
+    start = platform::StartProcess(program, platform::SplitCommandLine(split.Parameters), work_folder);
     if (start.pid < 0) failure = FailureOf(start.error);
   }
   if (start.pid < 0) return failure;

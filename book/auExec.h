@@ -19,7 +19,7 @@ inline constexpr int RunOutOfResources = 0, RunFileNotFound = 2, RunPathNotFound
 
 // A quoted command's tail after its closing quote goes in front of the parameters.
 struct TSplitCommand {
-  std::string command, parameters;
+  std::string Command, Parameters;
 };
 TSplitCommand SplitQuotedCommand(std::string_view command, std::string_view parameters);
 

@@ -31,9 +31,10 @@ Opções:
                  pasta SAIDA_falado ao lado do arquivo de texto
   --formatos LISTA
                  gera também o livro falado nos formatos da lista, separados por
-                 vírgulas: DAISY (a pasta SAIDA_falado), M4B (o audiolivro
-                 SAIDA_falado.m4b, com um capítulo por seção); vale mais que
-                 FORMATOSFALADO da seção [LIVRAUD] (padrão: DAISY)
+                 vírgulas: DAISY (a pasta SAIDA_falado), EPUB3 (o livro com
+                 texto e voz sincronizados, SAIDA_falado.epub), M4B (o
+                 audiolivro SAIDA_falado.m4b, com um capítulo por seção); vale
+                 mais que FORMATOSFALADO da seção [LIVRAUD] (padrão: DAISY)
   -h, --help     mostra esta ajuda e sai
   --version      mostra a versão e sai
   --             fim das opções: o que vem depois é o livro e a saída, mesmo
@@ -91,7 +92,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
     }
     if (argument == "--formatos") {
       if (i + 1 == arguments.size() || !talking::ReadTalkingForms(arguments[i + 1])) {
-        std::fprintf(stderr, "livraud: --formatos pede uma lista de formatos: DAISY, M4B ou DAISY,M4B\n");
+        std::fprintf(stderr, "livraud: --formatos pede uma lista de formatos: DAISY, EPUB3, M4B ou uma lista "
+                             "deles, como DAISY,EPUB3\n");
         line.answered = true;
         line.exit_status = ExitBadOption;
         return line;

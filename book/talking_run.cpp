@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "book/book_archive.h"
 #include "book/bookfiles.h"
 #include "book/contents.h"
 #include "book/lvvars.h"
@@ -48,7 +49,9 @@ std::vector<talking::TContentsEntry> ContentsOf(const TBookRun& run) {
   return {};
 }
 
-talking::TBookStructure StructureOf(const TBookRun& run, const talking::TBookMetadata& metadata) {
+// The book's structure; `documents` gets the manifest ids of the documents read, in their order.
+talking::TBookStructure StructureOf(const TBookRun& run, const talking::TBookMetadata& metadata,
+                                    std::vector<std::string>& documents) {
   std::vector<std::string> abbreviations;
   tts::ReadTextLines(engines::OwnEngineFiles().Language.Abbreviations, abbreviations);
   talking::TStructureReader reader(ContentsOf(run), talking::AbbreviationsOf(abbreviations),
@@ -58,7 +61,10 @@ talking::TBookStructure StructureOf(const TBookRun& run, const talking::TBookMet
   for (const TItemRef& ref : run.ItemRefs)
     for (const TItem& item : run.Items) {
       if (item.Id != ref.IdRef) continue;
-      if (ReadManifestFile(run, item.Href, bytes)) reader.ReadDocument(ResolveHref("", item.Href).Document, bytes);
+      if (ReadManifestFile(run, item.Href, bytes)) {
+        reader.ReadDocument(ResolveHref("", item.Href).Document, bytes);
+        documents.push_back(item.Id);
+      }
       break;
     }
   return reader.Finish();
@@ -74,6 +80,29 @@ std::string CoverOf(const TBookRun& run, const talking::TBookMetadata& metadata)
       if (cover && (type == "IMAGE/JPEG" || type == "IMAGE/PNG") && ReadManifestFile(run, item.Href, bytes)) return bytes;
     }
   return {};
+}
+
+// The book as the EPUB form reads it again from the archive once the audio is made.
+talking::TEpubSource EpubSourceOf(const TBookRun& run, std::vector<std::string> documents) {
+  talking::TEpubSource source;
+  source.PackageName = run.OpfPath;
+  const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(now)};
+  const std::chrono::hh_mm_ss time{now - std::chrono::floor<std::chrono::days>(now)};
+  char modified[32];
+  std::snprintf(modified, sizeof modified, "%04d-%02u-%02uT%02ld:%02ld:%02lldZ", static_cast<int>(day.year()),
+                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()),
+                static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
+                static_cast<long long>(time.seconds().count()));
+  source.Modified = modified;
+  source.Documents = std::move(documents);
+  source.Resolve = [](std::string_view base, std::string_view href) {
+    std::string name = ResolveHref(base, href).Document;
+    return name.find(':') == std::string::npos ? name : std::string();
+  };
+  source.Has = [&run](const std::string& name) { return run.Archive && run.Archive->Names().Find(name).has_value(); };
+  source.Read = [&run](const std::string& name, std::string& bytes) { return ReadBookFile(run, name, bytes); };
+  return source;
 }
 
 talking::TBookMetadata MetadataOf(const TBookRun& run) {
@@ -156,12 +185,13 @@ bool WriteTalkingBook(const TBookRun& run, bool called) {
                                : run.TalkingForms;
   std::optional<talking::TTalkingForms> forms = talking::ReadTalkingForms(list);
   if (!forms) {
-    speech::WriteLineSpoken("Formatos do livro falado desconhecidos: " + list + "; use DAISY, M4B ou os dois.");
+    speech::WriteLineSpoken("Formatos do livro falado desconhecidos: " + list + "; use DAISY, EPUB3, M4B ou uma lista deles.");
     return false;
   }
   speech::WriteLineSpoken("Gerando o livro falado.");
   talking::TBookMetadata metadata = MetadataOf(run);
-  talking::TBookStructure book = StructureOf(run, metadata);
+  std::vector<std::string> documents;
+  talking::TBookStructure book = StructureOf(run, metadata, documents);
   // The voices that read the book may be the ones that speak to the user: the built-in voice
   // speaks for the rest of the run.
   if (speech::EngineActive) {
@@ -177,7 +207,9 @@ bool WriteTalkingBook(const TBookRun& run, bool called) {
   metadata.Narrator = choice.Voice->Name();
   const std::string folder = TalkingBookFolder(run);
   std::string base = folder.substr(folder.rfind('/') + 1);
-  talking::TTalkingTargets targets{*forms, folder, base + ".m3u", folder + ".m4b", forms->M4b ? CoverOf(run, metadata) : ""};
+  const talking::TEpubSource epub = EpubSourceOf(run, std::move(documents));
+  talking::TTalkingTargets targets{*forms, folder, base + ".m3u", folder + ".m4b", forms->M4b ? CoverOf(run, metadata) : "",
+                                   folder + ".epub", &epub};
   talking::TTalkingProgress progress;
   TProgressWatch watch(progress, !called || platform::IsTerminal(1));
   talking::TTalkingResult result =
@@ -188,6 +220,7 @@ bool WriteTalkingBook(const TBookRun& run, bool called) {
     case talking::TTalkingResult::Made:
       speech::WriteLineSpoken("Livro falado gravado em:");
       if (forms->Daisy) speech::WriteLineSpoken(platform::Utf8ToCp1252(folder));
+      if (forms->Epub3) speech::WriteLineSpoken(platform::Utf8ToCp1252(targets.EpubFile));
       if (forms->M4b) speech::WriteLineSpoken(platform::Utf8ToCp1252(targets.M4bFile));
       return true;
     case talking::TTalkingResult::Cancelled:

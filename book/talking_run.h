@@ -1,7 +1,7 @@
 #pragma once
 // The talking book of a converted run: the same book read into sections and phrases, spoken by
-// the chosen voice and written as a DAISY 2.02 folder beside the text file, named after it:
-// "LIVRO.txt" gives the folder "LIVRO_falado". Progress is written (in a called run only when
+// the chosen voice and written in the forms asked beside the text file, named after it:
+// "LIVRO.txt" gives the DAISY folder "LIVRO_falado", "LIVRO_falado.epub" and "LIVRO_falado.m4b". Progress is written (in a called run only when
 // the standard output is a terminal) and spoken at the start, every tenth and the end; a key
 // speaks it, Esc cancels.
 #include <string>

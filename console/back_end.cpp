@@ -8,30 +8,30 @@ namespace console {
 
 namespace {
 
-ConsoleBackEnd g_selected_back_end = ConsoleBackEnd::kAutomatic;
-ConsoleBackEnd g_active_back_end = ConsoleBackEnd::kHeadless;
+TConsoleBackEnd g_selected_back_end = TConsoleBackEnd::kAutomatic;
+TConsoleBackEnd g_active_back_end = TConsoleBackEnd::kHeadless;
 std::optional<TDisplaySettings> g_settings_override;
 
 }  // namespace
 
-void SetNextBackEnd(ConsoleBackEnd back_end) {
+void SetNextBackEnd(TConsoleBackEnd back_end) {
   g_selected_back_end = back_end;
-  g_active_back_end = back_end == ConsoleBackEnd::kAutomatic ? ConsoleBackEnd::kHeadless : back_end;
+  g_active_back_end = back_end == TConsoleBackEnd::kAutomatic ? TConsoleBackEnd::kHeadless : back_end;
   g_settings_override.reset();
 }
 
-ConsoleBackEnd ActiveBackEnd() { return g_active_back_end; }
+TConsoleBackEnd ActiveBackEnd() { return g_active_back_end; }
 
 void OverrideDisplaySettings(const TDisplaySettings& settings) { g_settings_override = settings; }
 
-ConsoleBackEnd StartBackEnd() {
+TConsoleBackEnd StartBackEnd() {
   g_active_back_end = g_selected_back_end;
-  if (g_active_back_end == ConsoleBackEnd::kAutomatic)
+  if (g_active_back_end == TConsoleBackEnd::kAutomatic)
     g_active_back_end = platform::IsTerminal(kInputFd) && platform::IsTerminal(kOutputFd)
-                            ? ConsoleBackEnd::kTerminal
-                            : ConsoleBackEnd::kPlainStream;
-  if (g_active_back_end == ConsoleBackEnd::kTerminal && !platform::IsTerminal(kOutputFd))
-    g_active_back_end = ConsoleBackEnd::kPlainStream;
+                            ? TConsoleBackEnd::kTerminal
+                            : TConsoleBackEnd::kPlainStream;
+  if (g_active_back_end == TConsoleBackEnd::kTerminal && !platform::IsTerminal(kOutputFd))
+    g_active_back_end = TConsoleBackEnd::kPlainStream;
   return g_active_back_end;
 }
 

@@ -9,7 +9,7 @@ namespace console {
 inline constexpr int kInputFd = 0;
 inline constexpr int kOutputFd = 1;
 
-enum class ConsoleBackEnd {
+enum class TConsoleBackEnd {
   kAutomatic,    // terminal when stdin and stdout are terminals, else plain stream
   kTerminal,
   kPlainStream,
@@ -17,8 +17,8 @@ enum class ConsoleBackEnd {
 };
 // The back end for the next InitConsole, with the display settings read from the settings file
 // again (SelectConsoleBackEnd of console/console.h closes the open console first).
-void SetNextBackEnd(ConsoleBackEnd back_end);
-ConsoleBackEnd ActiveBackEnd();
+void SetNextBackEnd(TConsoleBackEnd back_end);
+TConsoleBackEnd ActiveBackEnd();
 // Display settings to use instead of reading the settings file at the next InitConsole
 // (tests).
 void OverrideDisplaySettings(const TDisplaySettings& settings);
@@ -27,7 +27,7 @@ void OverrideDisplaySettings(const TDisplaySettings& settings);
 
 // Settles the back end of the console being created (automatic becomes terminal or plain
 // stream) and returns it.
-ConsoleBackEnd StartBackEnd();
+TConsoleBackEnd StartBackEnd();
 // The override, else the settings file's display settings.
 TDisplaySettings DisplaySettingsOfNewConsole();
 

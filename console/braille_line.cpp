@@ -55,7 +55,7 @@ void ConnectToServer() {
 
 void BrailleLineStart() {
   g_server_looked_for = false;
-  if (ActiveBackEnd() == ConsoleBackEnd::kTerminal && BrlttyWanted()) {
+  if (ActiveBackEnd() == TConsoleBackEnd::kTerminal && BrlttyWanted()) {
     platform::StartBrlttyDisplay(kBrlttyRetryInterval);
     g_brltty_shown = true;
   }

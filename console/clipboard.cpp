@@ -19,7 +19,7 @@ void ClearProgramClipboard() { g_program_clipboard.clear(); }
 
 void CopyToClipboard(const std::string& text) {
   g_program_clipboard = text;
-  if (ActiveBackEnd() == ConsoleBackEnd::kHeadless) return;
+  if (ActiveBackEnd() == TConsoleBackEnd::kHeadless) return;
   std::string utf8 = platform::Cp1252ToUtf8(text, '?');
   if (platform::CopyToDesktopClipboard(utf8)) return;
   if (TScreenOutput* output = ActiveScreenOutput()) output->Clipboard(utf8);
@@ -28,7 +28,7 @@ void CopyToClipboard(const std::string& text) {
 void PasteFromClipboard(char* buffer, int size) {
   if (size <= 0) return;
   std::string text = g_program_clipboard;
-  if (ActiveBackEnd() != ConsoleBackEnd::kHeadless) {
+  if (ActiveBackEnd() != TConsoleBackEnd::kHeadless) {
     if (auto desktop = platform::PasteFromDesktopClipboard()) text = platform::Utf8ToCp1252(*desktop);
   }
   int count = std::min<int>(static_cast<int>(text.size()) + 1, size);

@@ -111,7 +111,7 @@ void InitConsole() {
   g_screen.CursorX = g_screen.CursorY = 0;
   g_screen.Overlay.clear();
 
-  ConsoleBackEnd back_end = StartBackEnd();
+  TConsoleBackEnd back_end = StartBackEnd();
   g_console_created = true;
   OpenScreenOutput(back_end);
   static bool end_hooks_installed = false;
@@ -130,7 +130,7 @@ void InitConsole() {
   BrailleLineStart();
 }
 
-void SelectConsoleBackEnd(ConsoleBackEnd back_end) {
+void SelectConsoleBackEnd(TConsoleBackEnd back_end) {
   CloseOpenConsole();
   ResetKeyboard();
   SetNextBackEnd(back_end);

@@ -20,7 +20,7 @@ void InitConsole();
 // Chooses the back end for the next InitConsole. Closes an open console first (without
 // ending the program) and clears the screen state and the key queue: tests call it to start
 // from a fresh console.
-void SelectConsoleBackEnd(ConsoleBackEnd back_end);
+void SelectConsoleBackEnd(TConsoleBackEnd back_end);
 
 // ---- screen buffer -------------------------------------------------------------------------
 

@@ -20,15 +20,15 @@ namespace console {
 namespace {
 
 TKeyDecoder g_key_decoder;
-std::unique_ptr<platform::FdWatcher> g_input_watcher;
-std::unique_ptr<platform::Timer> g_escape_timer;
+std::unique_ptr<platform::TFdWatcher> g_input_watcher;
+std::unique_ptr<platform::TTimer> g_escape_timer;
 bool g_input_ended = false;
 bool g_last_key_down_taken = false;
 int g_last_key_down_vk = 0;
 int g_mouse_buttons_down = 0;
 std::optional<platform::Clock::time_point> g_focus_gained_at;
 int g_exhausted_key_count = 0;
-std::vector<std::unique_ptr<platform::SignalWatcher>> g_signal_watchers;
+std::vector<std::unique_ptr<platform::TSignalWatcher>> g_signal_watchers;
 
 constexpr int kEscapeTimeoutMs = 40;
 constexpr int kHeadlessKeyWaitMs = 2000;
@@ -42,57 +42,57 @@ bool CharacterBelongsToKey(unsigned char character, int virtual_key) {
 }
 
 void DispatchEvent(const TInputEvent& event) {
-  using Type = TInputEvent::Type;
-  using Button = TInputEvent::Button;
-  if (event.type != Type::Char && event.type != Type::KeyDown) g_last_key_down_taken = false;
-  switch (event.type) {
-    case Type::KeyDown:
-      g_last_key_down_vk = event.virtual_key;
-      g_last_key_down_taken = event.virtual_key != 0 && HandleKeyDown(event.virtual_key, event.modifiers);
+  using TType = TInputEvent::TType;
+  using TButton = TInputEvent::TButton;
+  if (event.Type != TType::Char && event.Type != TType::KeyDown) g_last_key_down_taken = false;
+  switch (event.Type) {
+    case TType::KeyDown:
+      g_last_key_down_vk = event.VirtualKey;
+      g_last_key_down_taken = event.VirtualKey != 0 && HandleKeyDown(event.VirtualKey, event.Modifiers);
       break;
-    case Type::Char:
+    case TType::Char:
       // A key taken on key-down (Alt codes, chord keys) gives no character of its own.
-      if (!(g_last_key_down_taken && CharacterBelongsToKey(event.character, g_last_key_down_vk)))
-        HandleCharacter(event.character, event.modifiers);
+      if (!(g_last_key_down_taken && CharacterBelongsToKey(event.Character, g_last_key_down_vk)))
+        HandleCharacter(event.Character, event.Modifiers);
       g_last_key_down_taken = false;
       break;
-    case Type::KeyUp:
-      if (event.virtual_key != 0) HandleKeyUp(event.virtual_key, event.modifiers);
+    case TType::KeyUp:
+      if (event.VirtualKey != 0) HandleKeyUp(event.VirtualKey, event.Modifiers);
       break;
-    case Type::Mouse: {
-      int bit = event.button == Button::Left ? 1 : event.button == Button::Middle ? 2
-                : event.button == Button::Right ? 4 : 0;
-      if (!event.pressed) {
+    case TType::Mouse: {
+      int bit = event.Button == TButton::Left ? 1 : event.Button == TButton::Middle ? 2
+                : event.Button == TButton::Right ? 4 : 0;
+      if (!event.Pressed) {
         g_mouse_buttons_down &= ~bit;
         break;
       }
-      if (event.motion) break;
+      if (event.Motion) break;
       g_mouse_buttons_down |= bit;
       // A terminal reports the click that brought it to the front just after the focus
       // report: that click only activated the window.
       if (g_focus_gained_at && platform::Clock::now() - *g_focus_gained_at < kActivatingClickWindow)
         SetIgnoreNextClick(true);
       g_focus_gained_at.reset();
-      if (event.button == Button::Left) HandleMouseButton(MouseButton::kLeft);
-      else if (event.button == Button::Middle) HandleMouseButton(MouseButton::kMiddle);
-      else if (event.button == Button::Right) HandleMouseButton(MouseButton::kRight);
-      else if (event.button == Button::WheelUp) HandleMouseWheel(1);
-      else if (event.button == Button::WheelDown) HandleMouseWheel(-1);
+      if (event.Button == TButton::Left) HandleMouseButton(TMouseButton::kLeft);
+      else if (event.Button == TButton::Middle) HandleMouseButton(TMouseButton::kMiddle);
+      else if (event.Button == TButton::Right) HandleMouseButton(TMouseButton::kRight);
+      else if (event.Button == TButton::WheelUp) HandleMouseWheel(1);
+      else if (event.Button == TButton::WheelDown) HandleMouseWheel(-1);
       break;
     }
-    case Type::FocusIn:
+    case TType::FocusIn:
       HandleFocus(true, g_mouse_buttons_down != 0);
       g_focus_gained_at = platform::Clock::now();
       break;
-    case Type::FocusOut:
+    case TType::FocusOut:
       HandleFocus(false, false);
       g_focus_gained_at.reset();
       g_mouse_buttons_down = 0;
       break;
-    case Type::Paste:
-      HandlePaste(event.text);
+    case TType::Paste:
+      HandlePaste(event.Text);
       break;
-    case Type::KeyboardFlags:
+    case TType::KeyboardFlags:
       SetChordEntryAvailable(true);
       if (TScreenOutput* output = ActiveScreenOutput()) output->KeyboardProtocolOffered();
       break;
@@ -104,7 +104,7 @@ void DispatchEvents(const std::vector<TInputEvent>& events) {
   for (const TInputEvent& event : events) DispatchEvent(event);
 }
 
-void FlushEscape(platform::Timer&) {
+void FlushEscape(platform::TTimer&) {
   std::vector<TInputEvent> events;
   g_key_decoder.FlushPending(events);
   DispatchEvents(events);
@@ -133,7 +133,7 @@ std::string StreamLinesAsKeys(std::string_view bytes) {
   return keys;
 }
 
-void ReadInput(platform::FdWatcher&, unsigned) {
+void ReadInput(platform::TFdWatcher&, unsigned) {
   char buffer[1024];
   int count = platform::ReadAvailable(kInputFd, buffer, sizeof buffer);
   if (count < 0) return;
@@ -146,17 +146,17 @@ void ReadInput(platform::FdWatcher&, unsigned) {
     return;
   }
   std::string_view bytes(buffer, static_cast<size_t>(count));
-  if (ActiveBackEnd() == ConsoleBackEnd::kPlainStream) FeedInput(StreamLinesAsKeys(bytes));
+  if (ActiveBackEnd() == TConsoleBackEnd::kPlainStream) FeedInput(StreamLinesAsKeys(bytes));
   else FeedInput(bytes);
 }
 
 void WatchSignals() {
   g_signal_watchers.clear();
   for (int signal_number : platform::kEndingSignals)
-    g_signal_watchers.push_back(std::make_unique<platform::SignalWatcher>(
+    g_signal_watchers.push_back(std::make_unique<platform::TSignalWatcher>(
         signal_number, [signal_number] { CloseConsole(128 + signal_number); }));
-  if (ActiveBackEnd() == ConsoleBackEnd::kTerminal)
-    g_signal_watchers.push_back(std::make_unique<platform::SignalWatcher>(platform::kWindowSizeSignal, [] {
+  if (ActiveBackEnd() == TConsoleBackEnd::kTerminal)
+    g_signal_watchers.push_back(std::make_unique<platform::TSignalWatcher>(platform::kWindowSizeSignal, [] {
       if (TScreenOutput* output = ActiveScreenOutput()) output->Resized();
     }));
 }
@@ -168,11 +168,11 @@ void StartInput() {
   g_mouse_buttons_down = 0;
   g_focus_gained_at.reset();
   g_exhausted_key_count = 0;
-  g_escape_timer = std::make_unique<platform::Timer>(platform::Clock::time_point::max(), FlushEscape);
-  bool headless = ActiveBackEnd() == ConsoleBackEnd::kHeadless;
+  g_escape_timer = std::make_unique<platform::TTimer>(platform::Clock::time_point::max(), FlushEscape);
+  bool headless = ActiveBackEnd() == TConsoleBackEnd::kHeadless;
   g_input_ended = headless || !platform::FdIsOpen(kInputFd);
   if (!g_input_ended)
-    g_input_watcher = std::make_unique<platform::FdWatcher>(kInputFd, platform::FdWatcher::kRead, ReadInput);
+    g_input_watcher = std::make_unique<platform::TFdWatcher>(kInputFd, platform::TFdWatcher::kRead, ReadInput);
   if (!headless) WatchSignals();
 }
 
@@ -183,14 +183,14 @@ void StopInput() {
 }
 
 bool WaitForKeyInput() {
-  if (ActiveBackEnd() == ConsoleBackEnd::kHeadless) return platform::HandleEvents(kHeadlessKeyWaitMs);
+  if (ActiveBackEnd() == TConsoleBackEnd::kHeadless) return platform::HandleEvents(kHeadlessKeyWaitMs);
   if (g_input_ended && !g_key_decoder.HasPending()) return false;
   platform::HandleEvents(-1);
   return true;
 }
 
 unsigned char KeyInputExhausted() {
-  if (ActiveBackEnd() != ConsoleBackEnd::kHeadless && ++g_exhausted_key_count > kMaxKeysAfterEndOfInput) {
+  if (ActiveBackEnd() != TConsoleBackEnd::kHeadless && ++g_exhausted_key_count > kMaxKeysAfterEndOfInput) {
     std::fputs("end of input: no more keys to read\n", stderr);
     CloseConsole(1);
   }

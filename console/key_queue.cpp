@@ -143,15 +143,15 @@ void HandleKeyUp(int virtual_key, TKeyModifiers modifiers) {
   if (std::optional<unsigned char> character = ReleaseChordKey(virtual_key, modifiers)) Enqueue(*character, {});
 }
 
-void HandleMouseButton(MouseButton button) {
+void HandleMouseButton(TMouseButton button) {
   if (g_ignore_next_click) {
     g_ignore_next_click = false;
     return;
   }
   switch (button) {
-    case MouseButton::kLeft: PushKey(keys::Enter); break;
-    case MouseButton::kRight: PushKey(keys::Esc); break;
-    case MouseButton::kMiddle:  // as F9
+    case TMouseButton::kLeft: PushKey(keys::Enter); break;
+    case TMouseButton::kRight: PushKey(keys::Esc); break;
+    case TMouseButton::kMiddle:  // as F9
       PushKey(0);
       PushKey(ext::F9);
       break;

@@ -39,8 +39,8 @@ void HandlePaste(std::string_view text);
 // Key released (only terminals that report releases).
 void HandleKeyUp(int virtual_key, TKeyModifiers modifiers);
 
-enum class MouseButton { kLeft, kMiddle, kRight };
-void HandleMouseButton(MouseButton button);
+enum class TMouseButton { kLeft, kMiddle, kRight };
+void HandleMouseButton(TMouseButton button);
 // distance > 0: wheel away from the user.
 void HandleMouseWheel(int distance);
 // Focus changes; buttons_down tells whether a mouse button is held at that moment.

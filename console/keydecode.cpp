@@ -32,8 +32,8 @@ unsigned char CodePageByte(std::uint32_t code_point) {
 // A key as the window messages see it: a virtual key (0 when it has none) and the character it
 // types (none for keys such as arrows or function keys).
 struct TKey {
-  int virtual_key = 0;
-  std::optional<unsigned char> character;
+  int VirtualKey = 0;
+  std::optional<unsigned char> Character;
 };
 
 TKeyModifiers operator|(TKeyModifiers a, TKeyModifiers b) {
@@ -51,22 +51,22 @@ TKeyModifiers ModifiersOf(int parameter) {
   return {(mask & 1) != 0, (mask & 4) != 0, (mask & 2) != 0};
 }
 
-void Emit(Events& events, Event::Type type, int virtual_key, TKeyModifiers modifiers,
+void Emit(Events& events, Event::TType type, int virtual_key, TKeyModifiers modifiers,
           unsigned char character = 0) {
   Event event;
-  event.type = type;
-  event.virtual_key = virtual_key;
-  event.modifiers = modifiers;
-  event.character = character;
+  event.Type = type;
+  event.VirtualKey = virtual_key;
+  event.Modifiers = modifiers;
+  event.Character = character;
   events.push_back(event);
 }
 
 // A key pressed: its key-down (when it has a virtual key) and then the character it types. A key
 // held with Alt types nothing (Ctrl+Alt characters of a keyboard layout arrive as plain text).
 void Press(Events& events, TKey key, TKeyModifiers modifiers) {
-  if (key.virtual_key != 0) Emit(events, Event::Type::KeyDown, key.virtual_key, modifiers);
-  if (key.character && !modifiers.Alt)
-    Emit(events, Event::Type::Char, 0, modifiers, *key.character);
+  if (key.VirtualKey != 0) Emit(events, Event::TType::KeyDown, key.VirtualKey, modifiers);
+  if (key.Character && !modifiers.Alt)
+    Emit(events, Event::TType::Char, 0, modifiers, *key.Character);
 }
 
 // The key and modifiers of one byte typed in a terminal's ordinary (legacy) encoding.
@@ -129,18 +129,18 @@ std::optional<TKey> KeyOfKittyCode(int code, int shifted, TKeyModifiers modifier
   for (const TKittyKey& known : KittyFunctionalKeys)
     if (known.code == code) {
       TKey key = known.key;
-      if (key.character && modifiers.Ctrl) key.character = ControlCharacter(*key.character);
+      if (key.Character && modifiers.Ctrl) key.Character = ControlCharacter(*key.Character);
       return key;
     }
   if (code < 0x20 || (code >= 0xE000 && code <= 0xF8FF) || code > 0x10FFFF) return std::nullopt;
   TKey key;
-  if (code >= 'a' && code <= 'z') key.virtual_key = code - 32;
-  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) key.virtual_key = code;
+  if (code >= 'a' && code <= 'z') key.VirtualKey = code - 32;
+  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) key.VirtualKey = code;
   int typed = shifted > 0 ? shifted
               : (modifiers.Shift && code >= 'a' && code <= 'z') ? code - 32
                                                                  : code;
   unsigned char character = CodePageByte(static_cast<std::uint32_t>(typed));
-  key.character = modifiers.Ctrl ? ControlCharacter(character) : character;
+  key.Character = modifiers.Ctrl ? ControlCharacter(character) : character;
   return key;
 }
 
@@ -174,9 +174,9 @@ int Parameter(const Parameters& parameters, std::size_t group, std::size_t sub =
 
 // Emits a key of a sequence: press and repeat give key-down and character, release gives key-up.
 void EmitKey(Events& events, TKey key, TKeyModifiers modifiers, int event_type) {
-  if (key.virtual_key == vk::Pause && modifiers.Ctrl) key.virtual_key = vk::Cancel;
+  if (key.VirtualKey == vk::Pause && modifiers.Ctrl) key.VirtualKey = vk::Cancel;
   if (event_type == 3)
-    Emit(events, Event::Type::KeyUp, key.virtual_key, modifiers);
+    Emit(events, Event::TType::KeyUp, key.VirtualKey, modifiers);
   else
     Press(events, key, modifiers);
 }
@@ -221,21 +221,21 @@ std::optional<TKey> KeyOfTildeNumber(int number) {
 
 void EmitMouse(Events& events, int code, int column, int row, bool pressed) {
   Event event;
-  event.type = Event::Type::Mouse;
-  event.modifiers = {(code & 4) != 0, (code & 16) != 0, (code & 8) != 0};
-  event.motion = (code & 32) != 0;
-  event.column = column;
-  event.row = row;
-  event.pressed = pressed;
+  event.Type = Event::TType::Mouse;
+  event.Modifiers = {(code & 4) != 0, (code & 16) != 0, (code & 8) != 0};
+  event.Motion = (code & 32) != 0;
+  event.Column = column;
+  event.Row = row;
+  event.Pressed = pressed;
   int low = code & 3;
   if (code & 128) return;  // buttons 8 to 11
   if (code & 64) {
     if (low > 1) return;  // horizontal wheel
-    event.button = low == 0 ? Event::Button::WheelUp : Event::Button::WheelDown;
+    event.Button = low == 0 ? Event::TButton::WheelUp : Event::TButton::WheelDown;
   } else {
-    constexpr Event::Button buttons[] = {Event::Button::Left, Event::Button::Middle,
-                                         Event::Button::Right, Event::Button::None};
-    event.button = buttons[low];
+    constexpr Event::TButton buttons[] = {Event::TButton::Left, Event::TButton::Middle,
+                                         Event::TButton::Right, Event::TButton::None};
+    event.Button = buttons[low];
   }
   events.push_back(event);
 }
@@ -252,8 +252,8 @@ void DecodeCsi(Events& events, char prefix, std::string_view parameter_text, cha
   if (prefix == '?') {
     if (final_byte == 'u') {
       Event event;
-      event.type = Event::Type::KeyboardFlags;
-      event.flags = first;
+      event.Type = Event::TType::KeyboardFlags;
+      event.Flags = first;
       events.push_back(event);
     }
     return;
@@ -267,10 +267,10 @@ void DecodeCsi(Events& events, char prefix, std::string_view parameter_text, cha
         int event_type = Parameter(parameters, 1, 1, 1);
         // Text the terminal sent with the key replaces the character worked out from it.
         if (parameters.size() > 2 && event_type != 3) {
-          if (key->virtual_key != 0) Emit(events, Event::Type::KeyDown, key->virtual_key, modifiers);
+          if (key->VirtualKey != 0) Emit(events, Event::TType::KeyDown, key->VirtualKey, modifiers);
           for (int code_point : parameters[2])
             if (code_point > 0)
-              Emit(events, Event::Type::Char, 0, modifiers,
+              Emit(events, Event::TType::Char, 0, modifiers,
                    CodePageByte(static_cast<std::uint32_t>(code_point)));
           return;
         }
@@ -303,7 +303,7 @@ void DecodeCsi(Events& events, char prefix, std::string_view parameter_text, cha
       return;
     case 'I': case 'O':
       if (parameter_text.empty())
-        Emit(events, final_byte == 'I' ? Event::Type::FocusIn : Event::Type::FocusOut, 0,
+        Emit(events, final_byte == 'I' ? Event::TType::FocusIn : Event::TType::FocusOut, 0,
              NoModifiers);
       return;
     default: break;
@@ -464,8 +464,8 @@ std::size_t DecodeEscape(std::string_view input, bool at_end, Events& events) {
         std::size_t inner_length = DecodeEscape(input.substr(1), false, inner);
         if (inner_length == 0) break;
         for (Event& event : inner) {
-          event.modifiers.Alt = true;
-          if (event.type != Event::Type::Char) events.push_back(event);
+          event.Modifiers.Alt = true;
+          if (event.Type != Event::TType::Char) events.push_back(event);
         }
         return inner_length + 1;
       }
@@ -504,7 +504,7 @@ std::size_t DecodeOne(std::string_view input, bool at_end, Events& events) {
   }
   unsigned char character;
   std::size_t length = DecodeUtf8(input, at_end, character);
-  if (length != 0) Emit(events, Event::Type::Char, 0, NoModifiers, character);
+  if (length != 0) Emit(events, Event::TType::Char, 0, NoModifiers, character);
   return length;
 }
 
@@ -537,8 +537,8 @@ void TKeyDecoder::EndPaste(std::vector<TInputEvent>& events) {
   pasting_ = false;
   if (pasted_.empty()) return;
   Event event;
-  event.type = Event::Type::Paste;
-  event.text = platform::Utf8ToCp1252(pasted_);
+  event.Type = Event::TType::Paste;
+  event.Text = platform::Utf8ToCp1252(pasted_);
   events.push_back(event);
   pasted_.clear();
 }

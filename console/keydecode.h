@@ -18,31 +18,31 @@
 namespace console {
 
 struct TInputEvent {
-  enum class Type { KeyDown, KeyUp, Char, Mouse, FocusIn, FocusOut, KeyboardFlags, Paste };
-  enum class Button { None, Left, Middle, Right, WheelUp, WheelDown };
+  enum class TType { KeyDown, KeyUp, Char, Mouse, FocusIn, FocusOut, KeyboardFlags, Paste };
+  enum class TButton { None, Left, Middle, Right, WheelUp, WheelDown };
 
-  Type type = Type::KeyDown;
+  TType Type = TType::KeyDown;
   // KeyDown / KeyUp: the Windows virtual-key number (vk:: values; letters and digits are their
   // ASCII upper-case codes; 0x10 Shift, 0x11 Ctrl, 0x12 Alt as keys of their own); 0 for a key
   // without one here (punctuation and other characters: they come as Char only).
-  int virtual_key = 0;
+  int VirtualKey = 0;
   // KeyDown / KeyUp / Char / Mouse: the modifiers held.
-  TKeyModifiers modifiers;
+  TKeyModifiers Modifiers;
   // Char: the Windows-1252 byte typed ('?' for a character the code page lacks). Control
   // combinations come as their control codes (Ctrl+A gives 1), Enter as 13, Backspace as 8.
-  unsigned char character = 0;
+  unsigned char Character = 0;
   // Mouse: which button (wheel up = away from the user), pressed or released, whether this is
   // only a movement with the button held, and the 1-based cell.
-  Button button = Button::None;
-  bool pressed = false;
-  bool motion = false;
-  int column = 0, row = 0;
+  TButton Button = TButton::None;
+  bool Pressed = false;
+  bool Motion = false;
+  int Column = 0, Row = 0;
   // KeyboardFlags: the terminal's answer to the kitty keyboard query "CSI ? u" (the flags in
   // force; any answer means the terminal speaks the protocol, bit 2 means releases are reported).
-  int flags = 0;
+  int Flags = 0;
   // Paste: the pasted text in Windows-1252 ('?' for a character the code page lacks), line ends
   // and other control characters as they came.
-  std::string text;
+  std::string Text;
 
   bool operator==(const TInputEvent&) const = default;
 };

@@ -209,10 +209,10 @@ std::unique_ptr<TScreenOutput> g_screen_output;
 
 }  // namespace
 
-void OpenScreenOutput(ConsoleBackEnd back_end) {
+void OpenScreenOutput(TConsoleBackEnd back_end) {
   switch (back_end) {
-    case ConsoleBackEnd::kTerminal: g_screen_output = std::make_unique<TTerminalOutput>(); break;
-    case ConsoleBackEnd::kPlainStream: g_screen_output = std::make_unique<TPlainStreamOutput>(); break;
+    case TConsoleBackEnd::kTerminal: g_screen_output = std::make_unique<TTerminalOutput>(); break;
+    case TConsoleBackEnd::kPlainStream: g_screen_output = std::make_unique<TPlainStreamOutput>(); break;
     default: g_screen_output = std::make_unique<TScreenOutput>(); break;
   }
 }

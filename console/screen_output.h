@@ -41,7 +41,7 @@ class TScreenOutput {
 
 // Makes the back end for kTerminal, kPlainStream or kHeadless the one showing the console (the
 // terminal one takes over the terminal at once).
-void OpenScreenOutput(ConsoleBackEnd back_end);
+void OpenScreenOutput(TConsoleBackEnd back_end);
 // Its last words (Close), then no back end shows the screen.
 void CloseScreenOutput();
 // The back end showing the screen; null while no console is open.

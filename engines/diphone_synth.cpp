@@ -37,24 +37,24 @@ constexpr int kBlockRoom = DiphoneImageSize - platform::WaveHeaderSize;
 constexpr sound::TPcmFormat kFormat{.Rate = DiphoneSampleRate, .Bits = 8, .Channels = 1};
 constexpr int kRecordSize = 15;
 
-std::string diphone_folder;
+std::string g_diphone_folder;
 // The index file, mapped when the engine starts: records of kRecordSize bytes in name order,
 // each a name length, the name in 8 bytes, a 16-bit sample count and a 32-bit offset.
-platform::TMappedFile index;
+platform::TMappedFile g_index;
 // The sample file, mapped when the engine starts.
-platform::TMappedFile samples;
-std::vector<std::uint8_t> block;
-int write_pos = 0;
+platform::TMappedFile g_samples;
+std::vector<std::uint8_t> g_block;
+int g_write_pos = 0;
 
-int cut = 400, overlap = 0, word_gap = 100;
+int g_cut = 400, g_overlap = 0, g_word_gap = 100;
 // 1 at the start of a word, 2 while a stressed piece plays, 0 otherwise.
-int unit_mode = 1;
-bool no_pauses = false;
-std::uint32_t noise_seed = 1;
+int g_unit_mode = 1;
+bool g_no_pauses = false;
+std::uint32_t g_noise_seed = 1;
 
 // The sink of the string being spoken.
-sound::TSink* sink = nullptr;
-TDiphoneMissingUnit missing_hook;
+sound::TSink* g_sink = nullptr;
+TDiphoneMissingUnit g_missing_hook;
 
 bool IsSegmentConsonant(char c) { return c && std::strchr("bcdfgjklmnpqrstvxz", c); }
 bool IsSegmentVowel(char c) { return c && std::strchr("AEIOUaeiouwy", c); }
@@ -65,20 +65,20 @@ bool IsFolder(const std::string& path) {
 }
 
 void ReportMissing(const std::string& name) {
-  if (missing_hook) missing_hook(name);
+  if (g_missing_hook) g_missing_hook(name);
 }
 
 void FlushBlock() {
-  if (write_pos == 0) return;
-  sink->Write(kFormat, std::span<const std::uint8_t>(block.data(), std::size_t(write_pos)));
-  write_pos = 0;
+  if (g_write_pos == 0) return;
+  g_sink->Write(kFormat, std::span<const std::uint8_t>(g_block.data(), std::size_t(g_write_pos)));
+  g_write_pos = 0;
 }
 
 // A full block is heard before the next is built.
 void EnsureRoom(int k) {
-  if (write_pos + k >= kBlockRoom) {
+  if (g_write_pos + k >= kBlockRoom) {
     FlushBlock();
-    sink->Drain();
+    g_sink->Drain();
   }
 }
 
@@ -88,8 +88,8 @@ void AppendSamples(const std::uint8_t* data, std::size_t n) {
   while (n > 0) {
     std::size_t piece = std::min(n, kRoom);
     EnsureRoom(int(piece));
-    std::memcpy(block.data() + write_pos, data, piece);
-    write_pos += int(piece);
+    std::memcpy(g_block.data() + g_write_pos, data, piece);
+    g_write_pos += int(piece);
     data += piece;
     n -= piece;
   }
@@ -98,23 +98,23 @@ void AppendSamples(const std::uint8_t* data, std::size_t n) {
 void AppendSilence(int n) {
   for (int i = 0; i < n / 100; ++i) {
     EnsureRoom(100);
-    std::memset(block.data() + write_pos, 128, 100);
-    write_pos += 100;
+    std::memset(g_block.data() + g_write_pos, 128, 100);
+    g_write_pos += 100;
   }
 }
 
 void AppendNoise() {
   EnsureRoom(300);
   for (int i = 0; i < 300; ++i) {
-    noise_seed = noise_seed * 1103515245u + 12345u;
-    block[std::size_t(write_pos++)] = std::uint8_t(88 + (noise_seed >> 16) % 80);
+    g_noise_seed = g_noise_seed * 1103515245u + 12345u;
+    g_block[std::size_t(g_write_pos++)] = std::uint8_t(88 + (g_noise_seed >> 16) % 80);
   }
 }
 
-std::size_t UnitCount() { return index.size() / kRecordSize; }
+std::size_t UnitCount() { return g_index.size() / kRecordSize; }
 
 std::string_view UnitName(std::size_t unit) {
-  const std::uint8_t* record = index.data() + unit * kRecordSize;
+  const std::uint8_t* record = g_index.data() + unit * kRecordSize;
   return {reinterpret_cast<const char*>(record + 1), std::min<std::size_t>(record[0], 8)};
 }
 
@@ -128,18 +128,18 @@ std::optional<TDiphoneIndexEntry> FindUnit(std::string_view name) {
       high = middle;
   }
   if (low == UnitCount() || UnitName(low) != name) return std::nullopt;
-  const std::uint8_t* record = index.data() + low * kRecordSize;
+  const std::uint8_t* record = g_index.data() + low * kRecordSize;
   return TDiphoneIndexEntry{platform::ReadLe16(record + 9), platform::ReadLe32(record + 11)};
 }
 
 bool PlayDiphone(const std::string& n, int mode, double f) {
   const std::optional<TDiphoneIndexEntry> entry = FindUnit(platform::AsciiUpper(n));
-  if (!entry || !samples.is_open()) return false;
+  if (!entry || !g_samples.is_open()) return false;
   long length = entry->length;
-  if (mode < 2 && n.size() > 2) length = std::max(length - cut, std::min<long>(length, std::max(overlap, 0)));
+  if (mode < 2 && n.size() > 2) length = std::max(length - g_cut, std::min<long>(length, std::max(g_overlap, 0)));
   std::size_t count = std::size_t(std::max(0.0, double(length) * f));
-  std::size_t offset = std::min<std::size_t>(entry->offset, samples.size());
-  AppendSamples(samples.data() + offset, std::min(count, samples.size() - offset));
+  std::size_t offset = std::min<std::size_t>(entry->offset, g_samples.size());
+  AppendSamples(g_samples.data() + offset, std::min(count, g_samples.size() - offset));
   platform::AudioNote("unit " + n);
   return true;
 }
@@ -148,8 +148,8 @@ bool PlayRecordedUnit(const std::string& n) {
   platform::TMappedFile file;
   if (!file.Open(DiphoneLettersFolder + n + ".wav")) return false;
   std::optional<platform::TWaveData> wave = platform::FindWaveData({file.data(), file.size()});
-  if (!wave || wave->samples.empty()) return false;
-  AppendSamples(wave->samples.data(), wave->samples.size());
+  if (!wave || wave->Samples.empty()) return false;
+  AppendSamples(wave->Samples.data(), wave->Samples.size());
   platform::AudioNote("unit " + n);
   return true;
 }
@@ -191,28 +191,28 @@ void PlayUnitText(std::string s, double f) {
   if (s[0] == '_') {
     std::string n = "_";
     if (s.size() > 1) n += std::to_string(static_cast<unsigned char>(s[1]));
-    PlayUnit(n, unit_mode, f);
+    PlayUnit(n, g_unit_mode, f);
     return;
   }
   std::string n = "$";
   bool raised = false;
   for (char c : s) {
     if (c && std::strchr("AEIOU", c)) {
-      unit_mode = 2;
+      g_unit_mode = 2;
       raised = true;
     }
     if (c == '^') {
-      PlayUnit(n + "CIRC", unit_mode, f);
+      PlayUnit(n + "CIRC", g_unit_mode, f);
       n = "$";
     } else if (c == '~') {
-      PlayUnit(n + "TIL", unit_mode, f);
+      PlayUnit(n + "TIL", g_unit_mode, f);
       n = "$";
     } else {
       n += c;
     }
   }
-  if (n != "$") PlayUnit(n, unit_mode, f);
-  if (raised) unit_mode = 0;
+  if (n != "$") PlayUnit(n, g_unit_mode, f);
+  if (raised) g_unit_mode = 0;
 }
 
 void SegmentUnit(std::string s, double f) {
@@ -280,7 +280,7 @@ int PauseFor(char mark) {
 
 std::string ParseUnit(const std::string& s, std::size_t& pos) {
   if (s[pos] == '[') {
-    unit_mode = 1;
+    g_unit_mode = 1;
     ++pos;
   }
   std::string u;
@@ -296,7 +296,7 @@ std::string ParseUnit(const std::string& s, std::size_t& pos) {
     }
   }
   if (pos < s.size()) ++pos;
-  if (!no_pauses && u.size() == 2 && u[0] == '_' && std::strchr(",.:;", u[1]) && u[1]) {
+  if (!g_no_pauses && u.size() == 2 && u[0] == '_' && std::strchr(",.:;", u[1]) && u[1]) {
     AppendSilence(PauseFor(u[1]));
     u.clear();
   }
@@ -315,48 +315,48 @@ int DiphoneStart() {
   std::string difones = console::ReadDirectSetting("TRADUTOR", "DIRDIFONES").substr(0, 80);
   if (difones.empty()) difones = data + "/som/difones";
   if (!IsFolder(difones)) return 1;
-  diphone_folder = platform::WithSlash(difones);
-  samples.Close();
-  if (!index.Open(diphone_folder + DiphoneDatabaseName + ".IND")) return 1;
-  if (!samples.Open(diphone_folder + DiphoneDatabaseName + ".DIF")) return 1;
-  if (!LoadDiphoneRules(diphone_folder + "regras.rgr") || !LoadDiphoneExceptions(diphone_folder + "portug.exc")) return 2;
-  block.assign(kBlockRoom, 128);
-  write_pos = 0;
+  g_diphone_folder = platform::WithSlash(difones);
+  g_samples.Close();
+  if (!g_index.Open(g_diphone_folder + DiphoneDatabaseName + ".IND")) return 1;
+  if (!g_samples.Open(g_diphone_folder + DiphoneDatabaseName + ".DIF")) return 1;
+  if (!LoadDiphoneRules(g_diphone_folder + "regras.rgr") || !LoadDiphoneExceptions(g_diphone_folder + "portug.exc")) return 2;
+  g_block.assign(kBlockRoom, 128);
+  g_write_pos = 0;
   return 0;
 }
 
 int DiphoneStop() {
-  block.clear();
-  block.shrink_to_fit();
+  g_block.clear();
+  g_block.shrink_to_fit();
   ReleaseDiphoneRules();
-  samples.Close();
-  index.Close();
+  g_samples.Close();
+  g_index.Close();
   return 0;
 }
 
 void DiphoneSetTuning(int new_cut, int new_overlap, int new_gap) {
-  cut = new_cut;
-  overlap = new_overlap;
-  word_gap = new_gap;
+  g_cut = new_cut;
+  g_overlap = new_overlap;
+  g_word_gap = new_gap;
 }
 
 void DiphoneSpeak(const std::string& s, bool pauses_off, sound::TSink& output) {
-  if (block.empty()) return;
-  sink = &output;
-  no_pauses = pauses_off;
-  write_pos = 0;
-  unit_mode = 1;
+  if (g_block.empty()) return;
+  g_sink = &output;
+  g_no_pauses = pauses_off;
+  g_write_pos = 0;
+  g_unit_mode = 1;
   std::size_t pos = 0;
   while (pos < s.size()) {
     std::string u = ParseUnit(s, pos);
     SegmentUnit(u, 1.0);
-    if (pos < s.size() && pos > 0 && s[pos - 1] != ' ') AppendSilence(word_gap);
+    if (pos < s.size() && pos > 0 && s[pos - 1] != ' ') AppendSilence(g_word_gap);
   }
   FlushBlock();
-  sink = nullptr;
+  g_sink = nullptr;
 }
 
-void SetDiphoneMissingUnitHook(TDiphoneMissingUnit hook) { missing_hook = std::move(hook); }
+void SetDiphoneMissingUnitHook(TDiphoneMissingUnit hook) { g_missing_hook = std::move(hook); }
 std::size_t DiphoneUnitCount() { return UnitCount(); }
 
 }  // namespace engines

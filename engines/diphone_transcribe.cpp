@@ -229,26 +229,26 @@ bool DiphoneReadWord(const std::string& t, size_t& pos, TDiphoneWord& word) {
   word = TDiphoneWord();
   char c = platform::AsciiLower(t[pos]);
   if (!IsLetter(c)) {
-    word.letters = std::string(1, c);
+    word.Letters = std::string(1, c);
     ++pos;
     return true;
   }
-  while (IsWordChar(c) && word.letters.size() < kMaxWord) {
-    word.letters += c;
-    if (IsVowel(c)) ++word.vowels;
+  while (IsWordChar(c) && word.Letters.size() < kMaxWord) {
+    word.Letters += c;
+    if (IsVowel(c)) ++word.Vowels;
     if (++pos >= t.size()) break;
     c = platform::AsciiLower(t[pos]);
-    if (IsAccentMark(c) && c != '"') word.accented = true;
+    if (IsAccentMark(c) && c != '"') word.Accented = true;
   }
   return true;
 }
 
-void DiphoneLookupException(TDiphoneWord& word) { exceptions.Respell(word.letters, "sm"); }
+void DiphoneLookupException(TDiphoneWord& word) { exceptions.Respell(word.Letters, "sm"); }
 
 void DiphoneMarkStress(TDiphoneWord& word) {
-  std::string& w = word.letters;
+  std::string& w = word.Letters;
   long n = long(w.size());
-  if (word.accented || word.vowels == 0 || (word.vowels == 1 && At(w, n) != 'l')) return;
+  if (word.Accented || word.Vowels == 0 || (word.Vowels == 1 && At(w, n) != 'l')) return;
   auto in = [](char c, const char* set) { return c && std::strchr(set, c); };
   int state = 0;
   for (long p = n; p >= 1; --p) {
@@ -311,13 +311,13 @@ void DiphoneMarkStress(TDiphoneWord& word) {
 }
 
 bool DiphoneSpellable(const TDiphoneWord& word) {
-  const std::string& w = word.letters;
+  const std::string& w = word.Letters;
   if (w.empty() || w[0] == '\0') return true;
   return std::all_of(w.begin(), w.end(), [](char c) { return IsConsonant(c) || IsPunctuation(c); });
 }
 
 void DiphoneSpellWord(const TDiphoneWord& word, std::string& out) {
-  for (char c : word.letters) {
+  for (char c : word.Letters) {
     out += "[ /_";
     out += c;
     out += ']';
@@ -325,7 +325,7 @@ void DiphoneSpellWord(const TDiphoneWord& word, std::string& out) {
 }
 
 void DiphoneApplyRules(const TDiphoneWord& word, std::string& out) {
-  const std::string& w = word.letters;
+  const std::string& w = word.Letters;
   long n = long(w.size());
   out += '[';
   long pos = 1;

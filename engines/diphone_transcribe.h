@@ -17,9 +17,9 @@ void ReleaseDiphoneRules();
 // The word being transcribed: lower-case letters and accent marks, and later one upper-case
 // (stressed) vowel; the number of vowels read and whether an accent mark follows the first letter.
 struct TDiphoneWord {
-  std::string letters;
-  int vowels = 0;
-  bool accented = false;
+  std::string Letters;
+  int Vowels = 0;
+  bool Accented = false;
 };
 
 // Steps of DiphoneTranscribe, usable one at a time. Positions are 0-based here.

@@ -9,12 +9,12 @@ int EngineKind = kVoicesKind;
 
 namespace {
 
-EngineAdapter* g_own_engine = nullptr;
-EngineAdapter* g_dispatcher_voices = nullptr;
-EngineAdapter* g_voices_54 = nullptr;
-EngineAdapter* g_voices = nullptr;
+TEngineAdapter* g_own_engine = nullptr;
+TEngineAdapter* g_dispatcher_voices = nullptr;
+TEngineAdapter* g_voices_54 = nullptr;
+TEngineAdapter* g_voices = nullptr;
 
-EngineAdapter*& Slot(int kind) {
+TEngineAdapter*& Slot(int kind) {
   switch (kind) {
     case kOwnEngineKind: return g_own_engine;
     case kDispatcherVoicesKind: return g_dispatcher_voices;
@@ -23,40 +23,40 @@ EngineAdapter*& Slot(int kind) {
   }
 }
 
-EngineAdapter* Current() { return Slot(EngineKind); }
+TEngineAdapter* Current() { return Slot(EngineKind); }
 
 constexpr std::uint16_t kIdlePollMs = 50;
 
 }  // namespace
 
-void InstallEngineAdapter(int slot, EngineAdapter* adapter) { Slot(slot) = adapter; }
+void InstallEngineAdapter(int slot, TEngineAdapter* adapter) { Slot(slot) = adapter; }
 
-EngineAdapter* InstalledEngineAdapter(int slot) { return Slot(slot); }
+TEngineAdapter* InstalledEngineAdapter(int slot) { return Slot(slot); }
 
 bool EngineOpen(int voice, int rate, int pitch, const std::string& output_file, int kind) {
   EngineKind = kind;
-  EngineAdapter* adapter = Current();
+  TEngineAdapter* adapter = Current();
   if (!adapter || !adapter->Open(voice, rate, pitch, output_file)) return false;
   while (EngineIsBusy(true)) console::Pause(kIdlePollMs);
   return true;
 }
 
 void EngineSpeak(const std::string& text) {
-  if (EngineAdapter* adapter = Current()) adapter->Speak(text);
+  if (TEngineAdapter* adapter = Current()) adapter->Speak(text);
 }
 
 bool EngineIsBusy(bool strict) {
   console::PumpMessages();
-  EngineAdapter* adapter = Current();
+  TEngineAdapter* adapter = Current();
   return adapter && adapter->IsBusy(strict);
 }
 
 void EngineStop() {
-  if (EngineAdapter* adapter = Current()) adapter->Stop();
+  if (TEngineAdapter* adapter = Current()) adapter->Stop();
 }
 
 void EngineClose() {
-  if (EngineAdapter* adapter = Current()) adapter->Close();
+  if (TEngineAdapter* adapter = Current()) adapter->Close();
 }
 
 }  // namespace engines

@@ -31,9 +31,9 @@ void EngineStop();
 void EngineClose();
 
 // What an engine adapter offers; each kind's adapter registers itself with InstallEngineAdapter.
-class EngineAdapter {
+class TEngineAdapter {
  public:
-  virtual ~EngineAdapter() = default;
+  virtual ~TEngineAdapter() = default;
   virtual bool Open(int voice, int rate, int pitch, const std::string& output_file) = 0;
   virtual void Speak(const std::string& text) = 0;
   virtual bool IsBusy(bool strict) = 0;
@@ -43,7 +43,7 @@ class EngineAdapter {
 
 // Adapter slots, one per engine kind (kVoicesKind serves every number without a kind of its
 // own). Installing nullptr empties the slot; a kind whose slot is empty cannot be opened.
-void InstallEngineAdapter(int slot, EngineAdapter* adapter);
-EngineAdapter* InstalledEngineAdapter(int slot);
+void InstallEngineAdapter(int slot, TEngineAdapter* adapter);
+TEngineAdapter* InstalledEngineAdapter(int slot);
 
 }  // namespace engines

@@ -34,9 +34,9 @@ std::vector<platform::TEspeakVoiceInfo> EspeakVoiceCollection() {
   return voices;
 }
 
-EspeakEngine::EspeakEngine(sound::TSink& sink) : sink_(sink) {}
+TEspeakEngine::TEspeakEngine(sound::TSink& sink) : sink_(sink) {}
 
-bool EspeakEngine::Open(int voice, int rate, int pitch, const std::string& output_file) {
+bool TEspeakEngine::Open(int voice, int rate, int pitch, const std::string& output_file) {
   if (open_) Close();
   if (!platform::EspeakStreamStart([this] { Feed(); })) return false;
   std::vector<platform::TEspeakVoiceInfo> voices = EspeakVoiceCollection();
@@ -54,13 +54,13 @@ bool EspeakEngine::Open(int voice, int rate, int pitch, const std::string& outpu
   if (words_per_minute == 0) words_per_minute = platform::EspeakNormalRate;
   platform::EspeakStreamSetRate(words_per_minute);
   platform::AudioNote("voice " + platform::EspeakStreamVoiceInUse() + " " + std::to_string(words_per_minute));
-  feeder_ = std::make_unique<platform::Timer>(platform::Clock::time_point::max(),
-                                              [this](platform::Timer&) { Feed(); });
+  feeder_ = std::make_unique<platform::TTimer>(platform::Clock::time_point::max(),
+                                              [this](platform::TTimer&) { Feed(); });
   open_ = true;
   return true;
 }
 
-void EspeakEngine::Speak(const std::string& text) {
+void TEspeakEngine::Speak(const std::string& text) {
   if (!open_) return;
   const std::string& spoken = text.empty() ? std::string(" ") : text;
   platform::AudioNote("engine " + spoken);
@@ -70,16 +70,16 @@ void EspeakEngine::Speak(const std::string& text) {
   }
 }
 
-bool EspeakEngine::KeyStops() {
+bool TEspeakEngine::KeyStops() {
   return !file_.IsOpen() && sink_.StopsOnKey() && console::QueuedKeyCount() > 0;
 }
 
-bool EspeakEngine::Busy() {
+bool TEspeakEngine::Busy() {
   return platform::EspeakStreamSpeaking() || platform::EspeakStreamWaiting() > 0 ||
          (!file_.IsOpen() && sink_.Busy());
 }
 
-bool EspeakEngine::IsBusy(bool) {
+bool TEspeakEngine::IsBusy(bool) {
   if (!open_) return false;
   auto deadline = platform::Clock::now() + std::chrono::milliseconds(kBusyWaitMs);
   while (Busy()) {
@@ -97,7 +97,7 @@ bool EspeakEngine::IsBusy(bool) {
   return false;
 }
 
-void EspeakEngine::Feed() {
+void TEspeakEngine::Feed() {
   if (!open_ || feeding_) return;
   feeding_ = true;
   if (file_.IsOpen()) {
@@ -118,17 +118,17 @@ void EspeakEngine::Feed() {
   feeding_ = false;
 }
 
-std::span<const std::uint8_t> EspeakEngine::SampleBytes() const {
+std::span<const std::uint8_t> TEspeakEngine::SampleBytes() const {
   return {reinterpret_cast<const std::uint8_t*>(samples_.data()), samples_.size() * sizeof(std::int16_t)};
 }
 
-void EspeakEngine::Stop() {
+void TEspeakEngine::Stop() {
   if (!open_) return;
   platform::EspeakStreamDiscard();
   if (!file_.IsOpen()) sink_.Stop();
 }
 
-void EspeakEngine::Close() {
+void TEspeakEngine::Close() {
   if (!open_) return;
   while (IsBusy(false)) console::Pause(kCloseStepMs);
   if (file_.IsOpen()) {

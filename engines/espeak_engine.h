@@ -24,10 +24,10 @@ int EspeakWordsPerMinute(int rate);
 // The installed voices in the order they are numbered (the library must be started).
 std::vector<platform::TEspeakVoiceInfo> EspeakVoiceCollection();
 
-class EspeakEngine final : public EngineAdapter {
+class TEspeakEngine final : public TEngineAdapter {
  public:
   // Plays into sink, which outlives the engine.
-  explicit EspeakEngine(sound::TSink& sink);
+  explicit TEspeakEngine(sound::TSink& sink);
   // False when the library cannot start, no voice is installed, the voice cannot be selected or
   // the output file cannot be created. A voice number outside the collection selects voice 1 at
   // rate 0; pitch is not used.
@@ -58,7 +58,7 @@ class EspeakEngine final : public EngineAdapter {
   sound::TWaveFileSink file_;
   std::vector<std::int16_t> samples_;
   // Feeds again while samples wait for room in the wave output.
-  std::unique_ptr<platform::Timer> feeder_;
+  std::unique_ptr<platform::TTimer> feeder_;
 };
 
 }  // namespace engines

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::uint16_t kCloseWaitMs = 500;
 
-class OwnTtsAdapter : public EngineAdapter {
+class TOwnTtsAdapter : public TEngineAdapter {
  public:
   bool Open(int voice, int rate, int pitch, const std::string& output_file) override {
     tts::SetOutputFile(output_file);
@@ -55,7 +55,7 @@ const tts::TOwnEngineFiles& OwnEngineFiles() {
 }
 
 void InstallOwnTtsAdapter(sound::TSink& sink) {
-  static OwnTtsAdapter adapter;
+  static TOwnTtsAdapter adapter;
   tts::SetPlaySink(&sink);
   // An adapter already in the slot (a test's) is kept.
   if (!InstalledEngineAdapter(kOwnEngineKind)) InstallEngineAdapter(kOwnEngineKind, &adapter);

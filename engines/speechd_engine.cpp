@@ -19,17 +19,17 @@ constexpr int kHandOverPauseMs = 20;
 
 }  // namespace
 
-SpeechdEngine::SpeechdEngine(std::function<bool()> stop_on_key) : stop_on_key_(std::move(stop_on_key)) {}
+TSpeechdEngine::TSpeechdEngine(std::function<bool()> stop_on_key) : stop_on_key_(std::move(stop_on_key)) {}
 
-bool SpeechdEngine::Open(int voice, int rate, int pitch, const std::string& output_file) {
+bool TSpeechdEngine::Open(int voice, int rate, int pitch, const std::string& output_file) {
   Close();
   if (!output_file.empty()) return false;
-  if (!platform::SpeechdConnect([this](int message, platform::SpeechdEvent event) { Notified(message, event); }))
+  if (!platform::SpeechdConnect([this](int message, platform::TSpeechdEvent event) { Notified(message, event); }))
     return false;
   std::vector<platform::TSpeechdVoice> voices = platform::SpeechdVoices();
-  OrderPortugueseFirst(voices, [](const platform::TSpeechdVoice& mode) { return mode.language; });
+  OrderPortugueseFirst(voices, [](const platform::TSpeechdVoice& mode) { return mode.Language; });
   int count = static_cast<int>(voices.size());
-  if (count == 0 || !platform::SpeechdSelectVoice(voices[std::clamp(voice, 1, count) - 1].name)) {
+  if (count == 0 || !platform::SpeechdSelectVoice(voices[std::clamp(voice, 1, count) - 1].Name)) {
     platform::SpeechdDisconnect();
     return false;
   }
@@ -39,7 +39,7 @@ bool SpeechdEngine::Open(int voice, int rate, int pitch, const std::string& outp
   return true;
 }
 
-void SpeechdEngine::Speak(const std::string& original) {
+void TSpeechdEngine::Speak(const std::string& original) {
   std::string text(platform::Trim(original, platform::kControlsAndBlank));
   if (text.empty()) return;
   if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') text += '.';
@@ -57,43 +57,43 @@ void SpeechdEngine::Speak(const std::string& original) {
   unfinished_.insert(message);
 }
 
-void SpeechdEngine::Notified(int message, platform::SpeechdEvent event) {
+void TSpeechdEngine::Notified(int message, platform::TSpeechdEvent event) {
   if (!unfinished_.count(message)) return;
   switch (event) {
-    case platform::SpeechdEvent::kBegin:
+    case platform::TSpeechdEvent::kBegin:
       if (not_begun_.erase(message) && PendingTexts > 0) --PendingTexts;
       AudioPlaying = true;
       break;
-    case platform::SpeechdEvent::kEnd:
-    case platform::SpeechdEvent::kCancel:
+    case platform::TSpeechdEvent::kEnd:
+    case platform::TSpeechdEvent::kCancel:
       if (not_begun_.erase(message) && PendingTexts > 0) --PendingTexts;
       unfinished_.erase(message);
       AudioPlaying = false;
       break;
-    case platform::SpeechdEvent::kPause:
+    case platform::TSpeechdEvent::kPause:
       AudioPlaying = false;
       break;
-    case platform::SpeechdEvent::kResume:
+    case platform::TSpeechdEvent::kResume:
       AudioPlaying = true;
       break;
   }
 }
 
-bool SpeechdEngine::IsBusy(bool strict) {
+bool TSpeechdEngine::IsBusy(bool strict) {
   return strict ? PendingTexts > 0 : PendingTexts > 0 || AudioPlaying;
 }
 
-void SpeechdEngine::Stop() {
+void TSpeechdEngine::Stop() {
   if (platform::SpeechdConnected() && !unfinished_.empty()) platform::SpeechdCancel();
   Forget();
 }
 
-void SpeechdEngine::Close() {
+void TSpeechdEngine::Close() {
   platform::SpeechdDisconnect();
   Forget();
 }
 
-void SpeechdEngine::Forget() {
+void TSpeechdEngine::Forget() {
   PendingTexts = 0;
   AudioPlaying = false;
   not_begun_.clear();

@@ -12,10 +12,10 @@
 
 namespace engines {
 
-class SpeechdEngine final : public EngineAdapter {
+class TSpeechdEngine final : public TEngineAdapter {
  public:
   // stop_on_key: the wave output's switch for dropping texts while a key is waiting.
-  explicit SpeechdEngine(std::function<bool()> stop_on_key);
+  explicit TSpeechdEngine(std::function<bool()> stop_on_key);
   // Voice 0 and below select the first mode, a number above the count the last. Rate and pitch
   // are the daemon's own (-100 to 100); 0 leaves the user's setting. False when the daemon cannot
   // be reached, has no voice, or an output file is named (the daemon plays to its own output).
@@ -31,7 +31,7 @@ class SpeechdEngine final : public EngineAdapter {
   void Close() override;
 
  private:
-  void Notified(int message, platform::SpeechdEvent event);
+  void Notified(int message, platform::TSpeechdEvent event);
   void Forget();
 
   std::function<bool()> stop_on_key_;

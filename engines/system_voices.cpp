@@ -9,7 +9,7 @@
 namespace engines {
 namespace {
 
-void FillSlot(int slot, EngineAdapter& adapter) {
+void FillSlot(int slot, TEngineAdapter& adapter) {
   if (!InstalledEngineAdapter(slot)) InstallEngineAdapter(slot, &adapter);
 }
 
@@ -17,9 +17,9 @@ void FillSlot(int slot, EngineAdapter& adapter) {
 
 void InstallSystemVoices() {
   static sound::TDeviceSink output;
-  static EspeakEngine voices(output);
-  static EspeakEngine voices54(output);
-  static SpeechdEngine dispatcher_voices([] { return sound::StopOnKey; });
+  static TEspeakEngine voices(output);
+  static TEspeakEngine voices54(output);
+  static TSpeechdEngine dispatcher_voices([] { return sound::StopOnKey; });
   FillSlot(kVoicesKind, voices);
   FillSlot(kVoices54Kind, voices54);
   FillSlot(kDispatcherVoicesKind, dispatcher_voices);

@@ -9,15 +9,15 @@
 namespace platform {
 namespace {
 
-enum class OutputKind { kAlsa, kCapture, kSilent };
+enum class TOutputKind { kAlsa, kCapture, kSilent };
 
-OutputKind g_kind = OutputKind::kAlsa;
+TOutputKind g_kind = TOutputKind::kAlsa;
 std::string g_alsa_name = "default";
 std::string g_capture_path;
 bool g_real_time = false;
 bool g_alsa_failed = false;
-std::unique_ptr<CaptureRecorder> g_recorder;
-std::unique_ptr<AudioSink> g_sink;
+std::unique_ptr<TCaptureRecorder> g_recorder;
+std::unique_ptr<TAudioSink> g_sink;
 std::function<void(int)> g_block_done;
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
@@ -40,16 +40,16 @@ void AudioSelectOutput(const std::string& setting) {
   g_capture_path.clear();
   g_recorder.reset();
   if (StartsWithNoCase(setting, "arquivo-real:")) {
-    g_kind = OutputKind::kCapture;
+    g_kind = TOutputKind::kCapture;
     g_real_time = true;
     g_capture_path = setting.substr(13);
   } else if (StartsWithNoCase(setting, "arquivo:")) {
-    g_kind = OutputKind::kCapture;
+    g_kind = TOutputKind::kCapture;
     g_capture_path = setting.substr(8);
   } else if (setting.size() == 8 && StartsWithNoCase(setting, "silencio")) {
-    g_kind = OutputKind::kSilent;
+    g_kind = TOutputKind::kSilent;
   } else {
-    g_kind = OutputKind::kAlsa;
+    g_kind = TOutputKind::kAlsa;
     g_alsa_name = "default";
     if (!setting.empty()) {
       std::string found = FindAlsaOutput(setting);
@@ -59,8 +59,8 @@ void AudioSelectOutput(const std::string& setting) {
 }
 
 std::string AudioOutputName() {
-  if (g_kind == OutputKind::kCapture) return "capture:" + g_capture_path;
-  if (g_kind == OutputKind::kSilent || g_alsa_failed) return "silent";
+  if (g_kind == TOutputKind::kCapture) return "capture:" + g_capture_path;
+  if (g_kind == TOutputKind::kSilent || g_alsa_failed) return "silent";
   return "alsa:" + g_alsa_name;
 }
 
@@ -70,14 +70,14 @@ int AudioOpen(int rate, int bits, int channels) {
   AudioClose();
   if (bits != 8 && bits != 16) return 32;  // unsupported format, as the device would answer
   if (channels < 1 || rate < 1) return 32;
-  AudioFormat format{rate, bits, channels};
-  if (g_kind == OutputKind::kAlsa && !g_alsa_failed) {
+  TAudioFormat format{rate, bits, channels};
+  if (g_kind == TOutputKind::kAlsa && !g_alsa_failed) {
     g_sink = OpenAlsaSink(g_alsa_name, format, ReportPlayed);
     if (!g_sink) g_alsa_failed = true;
   }
   if (!g_sink) {
-    if (g_kind == OutputKind::kCapture && !g_recorder)
-      g_recorder = std::make_unique<CaptureRecorder>(g_capture_path);
+    if (g_kind == TOutputKind::kCapture && !g_recorder)
+      g_recorder = std::make_unique<TCaptureRecorder>(g_capture_path);
     g_sink = MakePacedSink(g_real_time, g_recorder.get(), ReportPlayed);
   }
   int result = g_sink->Open(format);
@@ -107,8 +107,8 @@ void SetAudioBlockDone(std::function<void(int block_number)> handler) {
 }
 
 void AudioNote(const std::string& text) {
-  if (g_kind != OutputKind::kCapture) return;
-  if (!g_recorder) g_recorder = std::make_unique<CaptureRecorder>(g_capture_path);
+  if (g_kind != TOutputKind::kCapture) return;
+  if (!g_recorder) g_recorder = std::make_unique<TCaptureRecorder>(g_capture_path);
   g_recorder->Note(text);
 }
 

@@ -47,7 +47,7 @@ const TAlsaLibrary& Alsa() {
   return LoadOnFirstUse<TAlsaLibrary>(LIVRAUD_ALSA_LIBRARY);
 }
 
-struct QueuedBlock {
+struct TQueuedBlock {
   int number;
   const std::uint8_t* data;
   std::size_t frames;
@@ -55,18 +55,18 @@ struct QueuedBlock {
   std::uint64_t end_frame;  // device frame count at the end of this block
 };
 
-class AlsaSink : public AudioSink {
+class TAlsaSink : public TAudioSink {
  public:
-  AlsaSink(snd_pcm_t* pcm, std::string name, const AudioFormat& format, Played played)
+  TAlsaSink(snd_pcm_t* pcm, std::string name, const TAudioFormat& format, Played played)
       : pcm_(pcm),
         name_(std::move(name)),
         format_(format),
         played_(std::move(played)),
-        timer_(Clock::time_point::max(), [this](Timer&) { Service(); }) {}
+        timer_(Clock::time_point::max(), [this](TTimer&) { Service(); }) {}
 
-  ~AlsaSink() override { Close(); }
+  ~TAlsaSink() override { Close(); }
 
-  int Open(const AudioFormat& format) override { return 0; }
+  int Open(const TAudioFormat& format) override { return 0; }
 
   void Close() override {
     if (!pcm_) return;
@@ -127,7 +127,7 @@ class AlsaSink : public AudioSink {
 
   // Writes queued frames until the device is full; false when it cannot be recovered.
   bool WriteQueued() {
-    for (QueuedBlock& block : blocks_) {
+    for (TQueuedBlock& block : blocks_) {
       while (block.frames_written < block.frames) {
         const std::uint8_t* from = block.data + block.frames_written * format_.BytesPerFrame();
         snd_pcm_sframes_t n = Alsa().Writei(pcm_, from, block.frames - block.frames_written);
@@ -146,22 +146,22 @@ class AlsaSink : public AudioSink {
 
   // The device stopped working: everything queued counts as played.
   void Fail() {
-    std::deque<QueuedBlock> lost;
+    std::deque<TQueuedBlock> lost;
     lost.swap(blocks_);
     written_frames_ = queued_frames_ = 0;
     timer_.Disable();
-    for (const QueuedBlock& block : lost)
+    for (const TQueuedBlock& block : lost)
       if (played_) played_(block.number);
   }
 
   snd_pcm_t* pcm_;
   std::string name_;
-  AudioFormat format_;
+  TAudioFormat format_;
   Played played_;
-  std::deque<QueuedBlock> blocks_;
+  std::deque<TQueuedBlock> blocks_;
   std::uint64_t written_frames_ = 0;
   std::uint64_t queued_frames_ = 0;
-  Timer timer_;
+  TTimer timer_;
 };
 
 // ALSA would print its errors on stderr, over the console's screen.
@@ -199,17 +199,17 @@ void ForEachPcmHint(Visit visit) {
 
 }  // namespace
 
-std::unique_ptr<AudioSink> OpenAlsaSink(const std::string& pcm_name, const AudioFormat& format,
-                                        AudioSink::Played played) {
+std::unique_ptr<TAudioSink> OpenAlsaSink(const std::string& pcm_name, const TAudioFormat& format,
+                                        TAudioSink::Played played) {
   const TAlsaLibrary& alsa = Alsa();
   if (!alsa.Loaded) return nullptr;
   alsa.SetErrorHandler(QuietAlsaErrors);
   snd_pcm_t* pcm = nullptr;
   if (alsa.Open(&pcm, pcm_name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
     return nullptr;
-  snd_pcm_format_t sample_format = format.bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
-  if (alsa.SetParams(pcm, sample_format, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
-                     format.rate, 1, kBufferMicroseconds) < 0) {
+  snd_pcm_format_t sample_format = format.Bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
+  if (alsa.SetParams(pcm, sample_format, SND_PCM_ACCESS_RW_INTERLEAVED, format.Channels,
+                     format.Rate, 1, kBufferMicroseconds) < 0) {
     alsa.Close(pcm);
     return nullptr;
   }
@@ -222,7 +222,7 @@ std::unique_ptr<AudioSink> OpenAlsaSink(const std::string& pcm_name, const Audio
     }
     alsa.SwParamsFree(sw);
   }
-  return std::make_unique<AlsaSink>(pcm, pcm_name, format, std::move(played));
+  return std::make_unique<TAlsaSink>(pcm, pcm_name, format, std::move(played));
 }
 
 std::string FindAlsaOutput(const std::string& wanted) {

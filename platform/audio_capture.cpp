@@ -16,43 +16,43 @@ std::string SegmentPath(const std::string& path, int segment) {
 
 }  // namespace
 
-CaptureRecorder::CaptureRecorder(std::string path) : path_(std::move(path)) {
+TCaptureRecorder::TCaptureRecorder(std::string path) : path_(std::move(path)) {
   log_ = std::fopen((path_ + ".log").c_str(), "w");
 }
 
-CaptureRecorder::~CaptureRecorder() {
+TCaptureRecorder::~TCaptureRecorder() {
   if (log_) std::fclose(log_);
 }
 
-void CaptureRecorder::Log(const std::string& line) {
+void TCaptureRecorder::Log(const std::string& line) {
   if (!log_) return;
   std::fputs(line.c_str(), log_);
   std::fputc('\n', log_);
   std::fflush(log_);
 }
 
-void CaptureRecorder::Open(const AudioFormat& format) {
-  Log("open " + std::to_string(format.rate) + " " + std::to_string(format.bits) + " " +
-      std::to_string(format.channels));
-  bool same = segments_ > 0 && format.rate == segment_format_.rate &&
-              format.bits == segment_format_.bits && format.channels == segment_format_.channels;
+void TCaptureRecorder::Open(const TAudioFormat& format) {
+  Log("open " + std::to_string(format.Rate) + " " + std::to_string(format.Bits) + " " +
+      std::to_string(format.Channels));
+  bool same = segments_ > 0 && format.Rate == segment_format_.Rate &&
+              format.Bits == segment_format_.Bits && format.Channels == segment_format_.Channels;
   if (same) return;
   if (wave_.IsOpen()) wave_.Finish();
   segment_format_ = format;
   ++segments_;
-  wave_.Open(SegmentPath(path_, segments_), format.rate, format.bits, format.channels,
+  wave_.Open(SegmentPath(path_, segments_), format.Rate, format.Bits, format.Channels,
              TWavePlacement::kAlwaysWhole);
 }
 
-void CaptureRecorder::Played(int block_number, const std::uint8_t* data, std::size_t length) {
+void TCaptureRecorder::Played(int block_number, const std::uint8_t* data, std::size_t length) {
   Log("block " + std::to_string(block_number) + " " + std::to_string(length));
   wave_.Append(data, length);
 }
 
-void CaptureRecorder::Dropped(int block_number) { Log("drop " + std::to_string(block_number)); }
+void TCaptureRecorder::Dropped(int block_number) { Log("drop " + std::to_string(block_number)); }
 
-void CaptureRecorder::Note(const std::string& text) { Log("note " + text); }
+void TCaptureRecorder::Note(const std::string& text) { Log("note " + text); }
 
-void CaptureRecorder::Close() { Log("close"); }
+void TCaptureRecorder::Close() { Log("close"); }
 
 }  // namespace platform

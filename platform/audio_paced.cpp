@@ -9,22 +9,22 @@
 namespace platform {
 namespace {
 
-struct PendingBlock {
+struct TPendingBlock {
   int number;
   std::vector<std::uint8_t> samples;  // kept only when captured
   std::size_t length;
   Clock::time_point due;
 };
 
-class PacedSink : public AudioSink {
+class TPacedSink : public TAudioSink {
  public:
-  PacedSink(bool real_time, CaptureRecorder* recorder, Played played)
+  TPacedSink(bool real_time, TCaptureRecorder* recorder, Played played)
       : real_time_(real_time),
         recorder_(recorder),
         played_(std::move(played)),
-        timer_(Clock::time_point::max(), [this](Timer&) { FinishDue(); }) {}
+        timer_(Clock::time_point::max(), [this](TTimer&) { FinishDue(); }) {}
 
-  int Open(const AudioFormat& format) override {
+  int Open(const TAudioFormat& format) override {
     format_ = format;
     if (recorder_) recorder_->Open(format);
     return 0;
@@ -40,9 +40,9 @@ class PacedSink : public AudioSink {
     if (real_time_) {
       if (!pending_.empty() && pending_.back().due > now) due = pending_.back().due;
       auto frames = length / format_.BytesPerFrame();
-      due += std::chrono::microseconds(frames * 1000000 / format_.rate);
+      due += std::chrono::microseconds(frames * 1000000 / format_.Rate);
     }
-    PendingBlock block{block_number, {}, length, due};
+    TPendingBlock block{block_number, {}, length, due};
     if (recorder_) block.samples.assign(data, data + length);
     pending_.push_back(std::move(block));
     timer_.SetDeadline(pending_.front().due);
@@ -65,7 +65,7 @@ class PacedSink : public AudioSink {
   void FinishDue() {
     Clock::time_point now = Clock::now();
     while (!pending_.empty() && pending_.front().due <= now) {
-      PendingBlock block = std::move(pending_.front());
+      TPendingBlock block = std::move(pending_.front());
       pending_.pop_front();
       if (recorder_) recorder_->Played(block.number, block.samples.data(), block.length);
       if (played_) played_(block.number);
@@ -75,18 +75,18 @@ class PacedSink : public AudioSink {
   }
 
   bool real_time_;
-  CaptureRecorder* recorder_;
+  TCaptureRecorder* recorder_;
   Played played_;
-  AudioFormat format_;
-  std::deque<PendingBlock> pending_;
-  Timer timer_;
+  TAudioFormat format_;
+  std::deque<TPendingBlock> pending_;
+  TTimer timer_;
 };
 
 }  // namespace
 
-std::unique_ptr<AudioSink> MakePacedSink(bool real_time, CaptureRecorder* recorder,
-                                         AudioSink::Played played) {
-  return std::make_unique<PacedSink>(real_time, recorder, std::move(played));
+std::unique_ptr<TAudioSink> MakePacedSink(bool real_time, TCaptureRecorder* recorder,
+                                         TAudioSink::Played played) {
+  return std::make_unique<TPacedSink>(real_time, recorder, std::move(played));
 }
 
 }  // namespace platform

@@ -11,16 +11,16 @@
 
 namespace platform {
 
-struct AudioFormat {
-  int rate = 0, bits = 0, channels = 0;
-  int BytesPerFrame() const { return channels * (bits / 8); }
+struct TAudioFormat {
+  int Rate = 0, Bits = 0, Channels = 0;
+  int BytesPerFrame() const { return Channels * (Bits / 8); }
 };
 
-class AudioSink {
+class TAudioSink {
  public:
   using Played = std::function<void(int block_number)>;
-  virtual ~AudioSink() = default;
-  virtual int Open(const AudioFormat& format) = 0;
+  virtual ~TAudioSink() = default;
+  virtual int Open(const TAudioFormat& format) = 0;
   virtual void Close() = 0;
   virtual int Write(int block_number, const std::uint8_t* data, std::size_t length) = 0;
   // Every queued block is reported played before returning.
@@ -32,13 +32,13 @@ class AudioSink {
 // ".2", ".3" ... before its extension, each time the format changes) and one line per event
 // into PATH.log: "open RATE BITS CHANNELS", "block NUMBER LENGTH", "drop NUMBER",
 // "note TEXT", "close".
-class CaptureRecorder {
+class TCaptureRecorder {
  public:
-  explicit CaptureRecorder(std::string path);
-  ~CaptureRecorder();
-  CaptureRecorder(const CaptureRecorder&) = delete;
-  CaptureRecorder& operator=(const CaptureRecorder&) = delete;
-  void Open(const AudioFormat& format);
+  explicit TCaptureRecorder(std::string path);
+  ~TCaptureRecorder();
+  TCaptureRecorder(const TCaptureRecorder&) = delete;
+  TCaptureRecorder& operator=(const TCaptureRecorder&) = delete;
+  void Open(const TAudioFormat& format);
   void Played(int block_number, const std::uint8_t* data, std::size_t length);
   void Dropped(int block_number);
   void Note(const std::string& text);
@@ -48,18 +48,18 @@ class CaptureRecorder {
   void Log(const std::string& line);
   std::string path_;
   std::FILE* log_ = nullptr;
-  WaveFileWriter wave_;
-  AudioFormat segment_format_;
+  TWaveFileWriter wave_;
+  TAudioFormat segment_format_;
   int segments_ = 0;
 };
 
 // Returns nullptr when the PCM cannot be opened for the format.
-std::unique_ptr<AudioSink> OpenAlsaSink(const std::string& pcm_name, const AudioFormat& format,
-                                        AudioSink::Played played);
+std::unique_ptr<TAudioSink> OpenAlsaSink(const std::string& pcm_name, const TAudioFormat& format,
+                                        TAudioSink::Played played);
 // Blocks count as played at once or after their duration; with a capture path, played blocks
 // go to a WAVE file and a log.
-std::unique_ptr<AudioSink> MakePacedSink(bool real_time, CaptureRecorder* recorder,
-                                         AudioSink::Played played);
+std::unique_ptr<TAudioSink> MakePacedSink(bool real_time, TCaptureRecorder* recorder,
+                                         TAudioSink::Played played);
 // The PCM name of the first ALSA output matching wanted without regard to case, or "".
 std::string FindAlsaOutput(const std::string& wanted);
 

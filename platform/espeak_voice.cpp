@@ -17,29 +17,29 @@ std::size_t MsToSample(int ms) { return std::size_t(std::llround(double(ms) * sa
 
 int Collect(short* wav, int count, espeak_EVENT* events) {
   if (!current) return 0;
-  if (wav && count > 0) current->samples.insert(current->samples.end(), wav, wav + count);
+  if (wav && count > 0) current->Samples.insert(current->Samples.end(), wav, wav + count);
   for (espeak_EVENT* e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
-    TVoiceEvent event{TVoiceEvent::Kind::End, MsToSample(e->audio_position), 0, 0, {}};
+    TVoiceEvent event{TVoiceEvent::TKind::End, MsToSample(e->audio_position), 0, 0, {}};
     switch (e->type) {
       case espeakEVENT_WORD:
-        event.kind = TVoiceEvent::Kind::Word;
-        event.text_position = e->text_position;
-        event.text_length = e->length;
+        event.Kind = TVoiceEvent::TKind::Word;
+        event.TextPosition = e->text_position;
+        event.TextLength = e->length;
         break;
       case espeakEVENT_PHONEME:
-        event.kind = TVoiceEvent::Kind::Phoneme;
-        event.phoneme.assign(e->id.string, strnlen(e->id.string, sizeof e->id.string));
+        event.Kind = TVoiceEvent::TKind::Phoneme;
+        event.Phoneme.assign(e->id.string, strnlen(e->id.string, sizeof e->id.string));
         break;
       case espeakEVENT_SENTENCE:
-        event.kind = TVoiceEvent::Kind::Sentence;
+        event.Kind = TVoiceEvent::TKind::Sentence;
         break;
       case espeakEVENT_MSG_TERMINATED:
-        event.kind = TVoiceEvent::Kind::End;
+        event.Kind = TVoiceEvent::TKind::End;
         break;
       default:
         continue;
     }
-    current->events.push_back(std::move(event));
+    current->Events.push_back(std::move(event));
   }
   return 0;
 }
@@ -69,7 +69,7 @@ void EspeakSetPitchRange(int range) { SetParameter(espeakRANGE, range); }
 
 bool EspeakSynthesize(const std::string& utf8_text, bool phonemes, TVoiceOutput& out) {
   out = TVoiceOutput();
-  out.rate = sample_rate;
+  out.Rate = sample_rate;
   if (!opened) return false;
   std::string text = phonemes ? "[[" + utf8_text + "]]" : utf8_text;
   current = &out;

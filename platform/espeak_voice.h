@@ -9,18 +9,18 @@
 namespace platform {
 
 struct TVoiceEvent {
-  enum class Kind { Word, Phoneme, Sentence, End };
-  Kind kind;
-  std::size_t sample;  // position in the output samples
-  int text_position;   // Word: 1-based character position in the text; 0 otherwise
-  int text_length;     // Word: length in characters
-  std::string phoneme; // Phoneme: eSpeak mnemonic
+  enum class TKind { Word, Phoneme, Sentence, End };
+  TKind Kind;
+  std::size_t Sample;  // position in the output samples
+  int TextPosition;    // Word: 1-based character position in the text; 0 otherwise
+  int TextLength;      // Word: length in characters
+  std::string Phoneme; // Phoneme: eSpeak mnemonic
 };
 
 struct TVoiceOutput {
-  int rate = 0;
-  std::vector<std::int16_t> samples;
-  std::vector<TVoiceEvent> events;
+  int Rate = 0;
+  std::vector<std::int16_t> Samples;
+  std::vector<TVoiceEvent> Events;
 };
 
 // Loads the library's data and selects a voice by name ("pt-br"); false when either fails.

@@ -19,9 +19,9 @@ namespace platform {
 namespace {
 
 // Never destroyed: watchers held in other modules' static state leave these lists during exit.
-auto& fd_watchers = *new std::vector<FdWatcher*>;
-auto& timers = *new std::vector<Timer*>;
-auto& signal_watchers = *new std::vector<SignalWatcher*>;
+auto& fd_watchers = *new std::vector<TFdWatcher*>;
+auto& timers = *new std::vector<TTimer*>;
+auto& signal_watchers = *new std::vector<TSignalWatcher*>;
 
 // Self-pipe: byte 0 is a wake-up from another thread, any other byte a caught signal.
 int wake_read_fd = -1;
@@ -93,21 +93,21 @@ bool DrainSelfPipe(std::vector<int>& caught_signals) {
 
 }  // namespace
 
-FdWatcher::FdWatcher(int fd, unsigned events, Callback callback)
+TFdWatcher::TFdWatcher(int fd, unsigned events, Callback callback)
     : fd_(fd), events_(events), callback_(std::move(callback)) {
   fd_watchers.push_back(this);
 }
 
-FdWatcher::~FdWatcher() { Unregister(fd_watchers, this); }
+TFdWatcher::~TFdWatcher() { Unregister(fd_watchers, this); }
 
-Timer::Timer(Clock::time_point deadline, Callback callback)
+TTimer::TTimer(Clock::time_point deadline, Callback callback)
     : deadline_(deadline), callback_(std::move(callback)) {
   timers.push_back(this);
 }
 
-Timer::~Timer() { Unregister(timers, this); }
+TTimer::~TTimer() { Unregister(timers, this); }
 
-SignalWatcher::SignalWatcher(int signal_number, std::function<void()> callback)
+TSignalWatcher::TSignalWatcher(int signal_number, std::function<void()> callback)
     : signal_number_(signal_number), callback_(std::move(callback)) {
   EnsureSelfPipe();
   signal_watchers.push_back(this);
@@ -118,32 +118,32 @@ SignalWatcher::SignalWatcher(int signal_number, std::function<void()> callback)
   sigaction(signal_number, &action, &saved_actions[signal_number]);
 }
 
-SignalWatcher::~SignalWatcher() {
+TSignalWatcher::~TSignalWatcher() {
   Unregister(signal_watchers, this);
   sigaction(signal_number_, &saved_actions[signal_number_], nullptr);
 }
 
-ChildWatcher::ChildWatcher(int pid, std::function<void(int)> on_exit)
+TChildWatcher::TChildWatcher(int pid, std::function<void(int)> on_exit)
     : pid_(pid), on_exit_(std::move(on_exit)) {
   pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   if (pidfd_ >= 0) {
     fcntl(pidfd_, F_SETFD, FD_CLOEXEC);
-    fd_watcher_ = new FdWatcher(pidfd_, FdWatcher::kRead, [this](FdWatcher&, unsigned) { Reap(); });
+    fd_watcher_ = new TFdWatcher(pidfd_, TFdWatcher::kRead, [this](TFdWatcher&, unsigned) { Reap(); });
   } else {
-    poll_timer_ = new Timer(Clock::now(), [this](Timer& timer) {
+    poll_timer_ = new TTimer(Clock::now(), [this](TTimer& timer) {
       Reap();
       if (!finished_) timer.SetDeadline(Clock::now() + std::chrono::milliseconds(kChildPollMs));
     });
   }
 }
 
-ChildWatcher::~ChildWatcher() {
+TChildWatcher::~TChildWatcher() {
   delete fd_watcher_;
   delete poll_timer_;
   if (pidfd_ >= 0) close(pidfd_);
 }
 
-void ChildWatcher::Reap() {
+void TChildWatcher::Reap() {
   if (finished_) return;
   int status = 0;
   pid_t result = waitpid(pid_, &status, WNOHANG);
@@ -159,7 +159,7 @@ bool HandleEvents(int timeout_ms) {
   EnsureSelfPipe();
 
   Clock::time_point next_deadline = Clock::time_point::max();
-  for (Timer* timer : timers) next_deadline = std::min(next_deadline, timer->deadline_);
+  for (TTimer* timer : timers) next_deadline = std::min(next_deadline, timer->deadline_);
   int wait_ms = timeout_ms;
   if (next_deadline != Clock::time_point::max() && timeout_ms != 0) {
     int until_timer = MillisecondsUntil(next_deadline);
@@ -171,12 +171,12 @@ bool HandleEvents(int timeout_ms) {
   }
 
   std::vector<pollfd> fds;
-  std::vector<FdWatcher*> polled;
+  std::vector<TFdWatcher*> polled;
   fds.push_back({wake_read_fd, POLLIN, 0});
-  for (FdWatcher* watcher : fd_watchers) {
+  for (TFdWatcher* watcher : fd_watchers) {
     short events = 0;
-    if (watcher->events_ & FdWatcher::kRead) events |= POLLIN;
-    if (watcher->events_ & FdWatcher::kWrite) events |= POLLOUT;
+    if (watcher->events_ & TFdWatcher::kRead) events |= POLLIN;
+    if (watcher->events_ & TFdWatcher::kWrite) events |= POLLOUT;
     if (events == 0 || watcher->fd_ < 0) continue;
     fds.push_back({watcher->fd_, events, 0});
     polled.push_back(watcher);
@@ -191,13 +191,13 @@ bool HandleEvents(int timeout_ms) {
     for (size_t i = 0; i < polled.size(); ++i) {
       short revents = fds[i + 1].revents;
       if (revents == 0) continue;
-      FdWatcher* watcher = polled[i];
+      TFdWatcher* watcher = polled[i];
       if (!Registered(fd_watchers, watcher)) continue;
       unsigned fired = 0;
-      if (revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) fired |= FdWatcher::kRead;
-      if (revents & POLLOUT) fired |= FdWatcher::kWrite;
+      if (revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) fired |= TFdWatcher::kRead;
+      if (revents & POLLOUT) fired |= TFdWatcher::kWrite;
       // A copy, so that a callback may destroy its own watcher.
-      FdWatcher::Callback callback = watcher->callback_;
+      TFdWatcher::Callback callback = watcher->callback_;
       callback(*watcher, fired);
       handled = true;
     }
@@ -211,8 +211,8 @@ bool HandleEvents(int timeout_ms) {
     work.swap(posted_work);
   }
   for (int signal_number : caught) {
-    std::vector<SignalWatcher*> snapshot = signal_watchers;
-    for (SignalWatcher* watcher : snapshot) {
+    std::vector<TSignalWatcher*> snapshot = signal_watchers;
+    for (TSignalWatcher* watcher : snapshot) {
       if (!Registered(signal_watchers, watcher) || watcher->signal_number_ != signal_number) continue;
       std::function<void()> callback = watcher->callback_;
       callback();
@@ -225,13 +225,13 @@ bool HandleEvents(int timeout_ms) {
   }
 
   auto now = Clock::now();
-  std::vector<Timer*> due;
-  for (Timer* timer : timers)
+  std::vector<TTimer*> due;
+  for (TTimer* timer : timers)
     if (timer->deadline_ <= now) due.push_back(timer);
-  for (Timer* timer : due) {
+  for (TTimer* timer : due) {
     if (!Registered(timers, timer) || timer->deadline_ > now) continue;
     timer->Disable();
-    Timer::Callback callback = timer->callback_;
+    TTimer::Callback callback = timer->callback_;
     callback(*timer);
     handled = true;
   }

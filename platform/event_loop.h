@@ -2,7 +2,7 @@
 // The program's one event loop: poll() over registered file descriptors, timers, and a
 // self-pipe through which other threads and signal handlers wake it.
 //
-// Everything runs on the main thread. FdWatcher, Timer, SignalWatcher and ChildWatcher
+// Everything runs on the main thread. TFdWatcher, TTimer, TSignalWatcher and TChildWatcher
 // register themselves on construction and leave on destruction. HandleEvents() polls once
 // and runs the callbacks of what is ready. Only PostWakeup and RunOnLoop may be called
 // from other threads.
@@ -14,16 +14,16 @@ namespace platform {
 
 using Clock = std::chrono::steady_clock;
 
-class FdWatcher {
+class TFdWatcher {
  public:
   enum Events : unsigned { kRead = 1, kWrite = 2 };
   // ready holds the Events that fired; kRead is also reported on hang-up and error.
-  using Callback = std::function<void(FdWatcher& watcher, unsigned ready)>;
+  using Callback = std::function<void(TFdWatcher& watcher, unsigned ready)>;
 
-  FdWatcher(int fd, unsigned events, Callback callback);
-  ~FdWatcher();
-  FdWatcher(const FdWatcher&) = delete;
-  FdWatcher& operator=(const FdWatcher&) = delete;
+  TFdWatcher(int fd, unsigned events, Callback callback);
+  ~TFdWatcher();
+  TFdWatcher(const TFdWatcher&) = delete;
+  TFdWatcher& operator=(const TFdWatcher&) = delete;
 
   int Fd() const { return fd_; }
   unsigned Events() const { return events_; }
@@ -36,15 +36,15 @@ class FdWatcher {
   Callback callback_;
 };
 
-class Timer {
+class TTimer {
  public:
-  using Callback = std::function<void(Timer& timer)>;
+  using Callback = std::function<void(TTimer& timer)>;
 
   // A timer whose deadline is Clock::time_point::max() is disabled.
-  Timer(Clock::time_point deadline, Callback callback);
-  ~Timer();
-  Timer(const Timer&) = delete;
-  Timer& operator=(const Timer&) = delete;
+  TTimer(Clock::time_point deadline, Callback callback);
+  ~TTimer();
+  TTimer(const TTimer&) = delete;
+  TTimer& operator=(const TTimer&) = delete;
 
   Clock::time_point Deadline() const { return deadline_; }
   // May be called from inside the callback to fire again later.
@@ -65,12 +65,12 @@ class Timer {
 inline constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 inline constexpr int kWindowSizeSignal = SIGWINCH;
 
-class SignalWatcher {
+class TSignalWatcher {
  public:
-  SignalWatcher(int signal_number, std::function<void()> callback);
-  ~SignalWatcher();
-  SignalWatcher(const SignalWatcher&) = delete;
-  SignalWatcher& operator=(const SignalWatcher&) = delete;
+  TSignalWatcher(int signal_number, std::function<void()> callback);
+  ~TSignalWatcher();
+  TSignalWatcher(const TSignalWatcher&) = delete;
+  TSignalWatcher& operator=(const TSignalWatcher&) = delete;
 
   int SignalNumber() const { return signal_number_; }
 
@@ -83,12 +83,12 @@ class SignalWatcher {
 // Watches a child process so that a wait wakes as soon as it ends: a pidfd when the kernel
 // offers one, else a timer that polls waitpid() every few milliseconds. The child is reaped
 // by the watcher; on_exit receives the wait status (as from waitpid).
-class ChildWatcher {
+class TChildWatcher {
  public:
-  ChildWatcher(int pid, std::function<void(int wait_status)> on_exit = {});
-  ~ChildWatcher();
-  ChildWatcher(const ChildWatcher&) = delete;
-  ChildWatcher& operator=(const ChildWatcher&) = delete;
+  TChildWatcher(int pid, std::function<void(int wait_status)> on_exit = {});
+  ~TChildWatcher();
+  TChildWatcher(const TChildWatcher&) = delete;
+  TChildWatcher& operator=(const TChildWatcher&) = delete;
 
   int Pid() const { return pid_; }
   bool Finished() const { return finished_; }
@@ -101,8 +101,8 @@ class ChildWatcher {
   int wait_status_ = 0;
   int pidfd_ = -1;
   std::function<void(int)> on_exit_;
-  FdWatcher* fd_watcher_ = nullptr;
-  Timer* poll_timer_ = nullptr;
+  TFdWatcher* fd_watcher_ = nullptr;
+  TTimer* poll_timer_ = nullptr;
 };
 
 // Polls once, waiting at most timeout_ms (negative: until something happens; 0: do not

@@ -29,10 +29,10 @@ struct TIniLine {
   std::size_t begin, end, next;
 };
 
-enum class LineKind { Blank, Section, Entry, Comment };
+enum class TLineKind { Blank, Section, Entry, Comment };
 
 struct TIniEntry {
-  LineKind kind = LineKind::Blank;
+  TLineKind kind = TLineKind::Blank;
   std::string_view name;   // section or key name, trimmed
   std::string_view value;  // entry value, trimmed
 };
@@ -66,15 +66,15 @@ std::vector<TIniLine> SplitLines(std::string_view text) {
 TIniEntry Classify(std::string_view line) {
   std::string_view text = Trim(line, kBlanks);
   if (text.empty()) return {};
-  if (text.front() == ';') return {LineKind::Comment, {}, {}};
+  if (text.front() == ';') return {TLineKind::Comment, {}, {}};
   if (text.front() == '[') {
     std::size_t close = text.rfind(']');
     if (close != std::string_view::npos)
-      return {LineKind::Section, Trim(text.substr(1, close - 1), kBlanks), {}};
+      return {TLineKind::Section, Trim(text.substr(1, close - 1), kBlanks), {}};
   }
   std::size_t equals = text.find('=');
-  if (equals == std::string_view::npos) return {LineKind::Entry, text, {}};
-  return {LineKind::Entry, Trim(text.substr(0, equals), kBlanks),
+  if (equals == std::string_view::npos) return {TLineKind::Entry, text, {}};
+  return {TLineKind::Entry, Trim(text.substr(0, equals), kBlanks),
           Trim(text.substr(equals + 1), kBlanks)};
 }
 
@@ -87,11 +87,11 @@ std::optional<TSectionSpan> FindSection(std::string_view text, const std::vector
                                         std::string_view section) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     TIniEntry entry = Classify(text.substr(lines[i].begin, lines[i].end - lines[i].begin));
-    if (entry.kind != LineKind::Section || !SameName(entry.name, section)) continue;
+    if (entry.kind != TLineKind::Section || !SameName(entry.name, section)) continue;
     std::size_t end = i + 1;
     while (end < lines.size() &&
            Classify(text.substr(lines[end].begin, lines[end].end - lines[end].begin)).kind !=
-               LineKind::Section)
+               TLineKind::Section)
       ++end;
     return TSectionSpan{i, end};
   }
@@ -102,7 +102,7 @@ std::optional<std::size_t> FindKey(std::string_view text, const std::vector<TIni
                                    TSectionSpan span, std::string_view key) {
   for (std::size_t i = span.header + 1; i < span.end; ++i) {
     TIniEntry entry = Classify(text.substr(lines[i].begin, lines[i].end - lines[i].begin));
-    if (entry.kind == LineKind::Entry && SameName(entry.name, key)) return i;
+    if (entry.kind == TLineKind::Entry && SameName(entry.name, key)) return i;
   }
   return std::nullopt;
 }
@@ -218,7 +218,7 @@ std::string Edited(std::string_view text, std::string_view section, std::string_
 
   std::size_t last = span->header;
   for (std::size_t i = span->header + 1; i < span->end; ++i)
-    if (Classify(text.substr(lines[i].begin, lines[i].end - lines[i].begin)).kind != LineKind::Blank)
+    if (Classify(text.substr(lines[i].begin, lines[i].end - lines[i].begin)).kind != TLineKind::Blank)
       last = i;
   const TIniLine& after = lines[last];
   // A last line may end in a CR of its own that is no line end.

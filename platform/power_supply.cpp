@@ -98,10 +98,10 @@ TPowerStatus ReadPowerStatus() {
     }
   }
   TPowerStatus status;
-  status.has_battery = !batteries.empty();
-  if (status.has_battery) status.charge_percent = TotalChargePercent(batteries);
-  if (mains_known) status.mains = mains_on_line ? TPowerStatus::kOnLine : TPowerStatus::kOffLine;
-  else status.mains = MainsFromBatteries(batteries);
+  status.HasBattery = !batteries.empty();
+  if (status.HasBattery) status.ChargePercent = TotalChargePercent(batteries);
+  if (mains_known) status.Mains = mains_on_line ? TPowerStatus::kOnLine : TPowerStatus::kOffLine;
+  else status.Mains = MainsFromBatteries(batteries);
   return status;
 }
 

@@ -7,10 +7,10 @@ namespace platform {
 struct TPowerStatus {
   static constexpr int kOffLine = 0, kOnLine = 1, kUnknown = 255;
   // kOffLine, kOnLine or kUnknown (no supply tells, and no battery is charging or discharging).
-  int mains = kUnknown;
-  bool has_battery = false;
+  int Mains = kUnknown;
+  bool HasBattery = false;
   // The charge of all system batteries together, 0 to 100; kUnknown when a battery does not tell.
-  int charge_percent = kUnknown;
+  int ChargePercent = kUnknown;
 };
 
 TPowerStatus ReadPowerStatus();

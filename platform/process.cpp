@@ -120,11 +120,11 @@ bool IsAddress(std::string_view target) {
   return false;
 }
 
-std::shared_ptr<ChildWatcher> WatchStartedProgram(int pid) {
+std::shared_ptr<TChildWatcher> WatchStartedProgram(int pid) {
   // Never destroyed: at program exit the event loop the watchers belong to may already be gone.
-  static auto* started = new std::vector<std::shared_ptr<ChildWatcher>>;
+  static auto* started = new std::vector<std::shared_ptr<TChildWatcher>>;
   std::erase_if(*started, [](const auto& watcher) { return watcher->Finished(); });
-  return started->emplace_back(std::make_shared<ChildWatcher>(pid));
+  return started->emplace_back(std::make_shared<TChildWatcher>(pid));
 }
 
 bool IsDocument(const std::string& file, const std::string& folder) {

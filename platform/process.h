@@ -9,7 +9,7 @@
 
 namespace platform {
 
-class ChildWatcher;
+class TChildWatcher;
 
 // The outcome of a start: the child's process id, or -1 and the errno that prevented it (from
 // spawning, from changing to the working folder, or from exec).
@@ -43,7 +43,7 @@ bool IsAddress(std::string_view target);
 
 // Watches a started program until it ends, so that it is reaped, together with every other
 // program started and still running; the caller may keep the watcher to wait for this one.
-std::shared_ptr<ChildWatcher> WatchStartedProgram(int pid);
+std::shared_ptr<TChildWatcher> WatchStartedProgram(int pid);
 
 // True when file names something to be opened rather than run: an address, or an existing file
 // (looked up in folder when relative) without execute permission.

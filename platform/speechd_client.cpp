@@ -40,11 +40,11 @@ const TSpeechdLibrary& Speechd() {
 }
 
 SPDConnection* g_connection = nullptr;
-std::function<void(int, SpeechdEvent)> g_events;
+std::function<void(int, TSpeechdEvent)> g_events;
 // Written on the program's thread, read by libspeechd's.
 std::atomic<int> g_connection_number{0};
 
-void Deliver(int connection, std::size_t message, SpeechdEvent event) {
+void Deliver(int connection, std::size_t message, TSpeechdEvent event) {
   RunOnLoop([connection, message, event] {
     if (connection == g_connection_number.load() && g_events) g_events(static_cast<int>(message), event);
   });
@@ -56,11 +56,11 @@ void Notified(std::size_t message, std::size_t, SPDNotificationType type) {
   pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancel_state);
   int connection = g_connection_number.load();
   switch (type) {
-    case SPD_EVENT_BEGIN: Deliver(connection, message, SpeechdEvent::kBegin); break;
-    case SPD_EVENT_END: Deliver(connection, message, SpeechdEvent::kEnd); break;
-    case SPD_EVENT_CANCEL: Deliver(connection, message, SpeechdEvent::kCancel); break;
-    case SPD_EVENT_PAUSE: Deliver(connection, message, SpeechdEvent::kPause); break;
-    case SPD_EVENT_RESUME: Deliver(connection, message, SpeechdEvent::kResume); break;
+    case SPD_EVENT_BEGIN: Deliver(connection, message, TSpeechdEvent::kBegin); break;
+    case SPD_EVENT_END: Deliver(connection, message, TSpeechdEvent::kEnd); break;
+    case SPD_EVENT_CANCEL: Deliver(connection, message, TSpeechdEvent::kCancel); break;
+    case SPD_EVENT_PAUSE: Deliver(connection, message, TSpeechdEvent::kPause); break;
+    case SPD_EVENT_RESUME: Deliver(connection, message, TSpeechdEvent::kResume); break;
     default: break;
   }
   pthread_setcancelstate(cancel_state, nullptr);
@@ -82,7 +82,7 @@ bool Answers(const SPDConnectionAddress& address) {
 
 }  // namespace
 
-bool SpeechdConnect(std::function<void(int message, SpeechdEvent event)> events) {
+bool SpeechdConnect(std::function<void(int message, TSpeechdEvent event)> events) {
   SpeechdDisconnect();
   const TSpeechdLibrary& speechd = Speechd();
   if (!speechd.Loaded) return false;

@@ -7,17 +7,17 @@
 
 namespace platform {
 
-enum class SpeechdEvent { kBegin, kEnd, kCancel, kPause, kResume };
+enum class TSpeechdEvent { kBegin, kEnd, kCancel, kPause, kResume };
 
 struct TSpeechdVoice {
-  std::string name;      // what selects it
-  std::string language;  // e.g. "pt-BR"
+  std::string Name;      // what selects it
+  std::string Language;  // e.g. "pt-BR"
 };
 
 // Connects to $SPEECHD_ADDRESS, else the user's own socket. A daemon that is not running is not
 // started: that takes seconds, and the built-in voice speaks at once. events receives each
 // notification about a message on the event loop. False when the daemon cannot be reached.
-bool SpeechdConnect(std::function<void(int message, SpeechdEvent event)> events);
+bool SpeechdConnect(std::function<void(int message, TSpeechdEvent event)> events);
 // Closes the connection; notifications still on their way are dropped.
 void SpeechdDisconnect();
 bool SpeechdConnected();

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-WaveFileWriter::~WaveFileWriter() {
+TWaveFileWriter::~TWaveFileWriter() {
   if (!file_) return;
   if (placement_ == TWavePlacement::kWhenComplete) {
     std::fclose(file_);
@@ -17,7 +17,7 @@ WaveFileWriter::~WaveFileWriter() {
   }
 }
 
-bool WaveFileWriter::WriteHeader() {
+bool TWaveFileWriter::WriteHeader() {
   std::uint8_t header[WaveHeaderSize];
   BuildWaveHeader(header, data_length_, rate_, channels_, bits_, channels_ * (bits_ / 8));
   bool written = std::fseek(file_, 0, SEEK_SET) == 0 &&
@@ -27,7 +27,7 @@ bool WaveFileWriter::WriteHeader() {
   return written;
 }
 
-bool WaveFileWriter::Open(const std::string& path, int rate, int bits, int channels,
+bool TWaveFileWriter::Open(const std::string& path, int rate, int bits, int channels,
                           TWavePlacement placement) {
   if (file_) return false;
   path_ = path;
@@ -44,7 +44,7 @@ bool WaveFileWriter::Open(const std::string& path, int rate, int bits, int chann
   return true;
 }
 
-bool WaveFileWriter::Append(const void* data, std::size_t length) {
+bool TWaveFileWriter::Append(const void* data, std::size_t length) {
   if (!file_ || length == 0) return !failed_;
   if (std::fwrite(data, 1, length, file_) != length) failed_ = true;
   data_length_ += static_cast<std::uint32_t>(length);
@@ -52,7 +52,7 @@ bool WaveFileWriter::Append(const void* data, std::size_t length) {
   return !failed_;
 }
 
-bool WaveFileWriter::Finish() {
+bool TWaveFileWriter::Finish() {
   if (!file_) return false;
   WriteHeader();
   if (std::fclose(file_) != 0) failed_ = true;

@@ -15,12 +15,12 @@ namespace platform {
 
 enum class TWavePlacement { kWhenComplete, kInPlace, kAlwaysWhole };
 
-class WaveFileWriter {
+class TWaveFileWriter {
  public:
-  WaveFileWriter() = default;
-  ~WaveFileWriter();
-  WaveFileWriter(const WaveFileWriter&) = delete;
-  WaveFileWriter& operator=(const WaveFileWriter&) = delete;
+  TWaveFileWriter() = default;
+  ~TWaveFileWriter();
+  TWaveFileWriter(const TWaveFileWriter&) = delete;
+  TWaveFileWriter& operator=(const TWaveFileWriter&) = delete;
 
   // False when the file cannot be created; a header that could not be written shows in Failed.
   bool Open(const std::string& path, int rate, int bits, int channels,

@@ -50,16 +50,16 @@ std::optional<TWaveData> FindWaveData(std::span<const std::uint8_t> bytes) {
   if (format_length < kFormatRecord) return std::nullopt;
   const std::uint8_t* format = base + kFirstChunk + kChunkHeader;
   TWaveData wave;
-  wave.format.channels = ReadLe16(format + 2);
-  wave.format.rate = static_cast<int>(ReadLe32(format + 4));
-  wave.format.bits = ReadLe16(format + 14);
+  wave.Format.Channels = ReadLe16(format + 2);
+  wave.Format.Rate = static_cast<int>(ReadLe32(format + 4));
+  wave.Format.Bits = ReadLe16(format + 14);
   std::size_t at = kFirstChunk + kChunkHeader + format_length + (format_length & 1);
   while (at + kChunkHeader <= size) {
     const std::uint32_t length = ReadLe32(base + at + 4);
     if (TagIs(base + at, "data")) {
       const std::size_t present = size - at - kChunkHeader;
-      wave.declared_length = length;
-      wave.samples = bytes.subspan(at + kChunkHeader, length < present ? length : present);
+      wave.DeclaredLength = length;
+      wave.Samples = bytes.subspan(at + kChunkHeader, length < present ? length : present);
       return wave;
     }
     at += kChunkHeader + length + (length & 1);

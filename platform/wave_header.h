@@ -16,14 +16,14 @@ void BuildWaveHeader(std::uint8_t* header, std::uint32_t data_length, int rate, 
                      int bits, int block_alignment = 1);
 
 struct TWaveFormat {
-  int rate = 0, channels = 0, bits = 0;
+  int Rate = 0, Channels = 0, Bits = 0;
 };
 
 struct TWaveData {
-  TWaveFormat format;
+  TWaveFormat Format;
   // The length the data chunk's header gives; the bytes present may be fewer (a cut-off file).
-  std::uint32_t declared_length = 0;
-  std::span<const std::uint8_t> samples;
+  std::uint32_t DeclaredLength = 0;
+  std::span<const std::uint8_t> Samples;
 };
 
 // The bytes must begin with "RIFF" and hold a "fmt " chunk of at least 16 bytes at offset 12

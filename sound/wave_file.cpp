@@ -45,8 +45,8 @@ int PlayWaveFile(const std::string& path) {
   if (!wave) return -1;
   platform::AudioNote("file " + path);
   int result = 0;
-  long long remaining = wave->declared_length;
-  std::span<const std::uint8_t> left = wave->samples;
+  long long remaining = wave->DeclaredLength;
+  std::span<const std::uint8_t> left = wave->Samples;
   while (remaining > 0) {
     std::size_t take = remaining > WaveBlockSize && remaining < WaveBlockSize + 256
                            ? kShortenedBlock
@@ -56,8 +56,8 @@ int PlayWaveFile(const std::string& path) {
       result = -1;
       break;
     }
-    const platform::TWaveFormat& format = wave->format;
-    result = PlayPcm(left.data(), got, format.rate, format.channels, format.bits);
+    const platform::TWaveFormat& format = wave->Format;
+    result = PlayPcm(left.data(), got, format.Rate, format.Channels, format.Bits);
     left = left.subspan(got);
     if (result != 0 || console::KeyWaiting()) break;
     remaining -= static_cast<long long>(got);
@@ -70,8 +70,8 @@ int PlayWaveFile(const std::string& path) {
 void PlayWaveImage(std::span<const std::uint8_t> image) {
   std::optional<platform::TWaveData> wave = platform::FindWaveData(image);
   if (!wave) return;
-  PlayPcm(wave->samples.data(), wave->samples.size(), wave->format.rate, wave->format.channels,
-          wave->format.bits);
+  PlayPcm(wave->Samples.data(), wave->Samples.size(), wave->Format.Rate, wave->Format.Channels,
+          wave->Format.Bits);
 }
 
 }  // namespace sound

@@ -20,7 +20,7 @@ class TWaveFileSink final : public TSink {
   bool Finish() override;
 
  private:
-  platform::WaveFileWriter writer_;
+  platform::TWaveFileWriter writer_;
   TPcmFormat format_;
 };
 

@@ -10,9 +10,9 @@ namespace speech {
 
 void SpeakBatteryStatus() {
   const platform::TPowerStatus status = platform::ReadPowerStatus();
-  if (!status.has_battery) PlayPrompt("_SEMBAT");
-  else SpeakText(std::to_string(status.charge_percent) + "%");
-  if (status.mains == platform::TPowerStatus::kOffLine) PlayPrompt("_SEMENER");
+  if (!status.HasBattery) PlayPrompt("_SEMBAT");
+  else SpeakText(std::to_string(status.ChargePercent) + "%");
+  if (status.Mains == platform::TPowerStatus::kOffLine) PlayPrompt("_SEMENER");
 }
 
 }  // namespace speech

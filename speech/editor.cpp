@@ -290,7 +290,7 @@ struct TField {
   }
 };
 
-enum class Outcome { kGoOn, kEnd };
+enum class TOutcome { kGoOn, kEnd };
 
 // Typing replaces a text offered in the field; moving first keeps it.
 void ApplyFirstKeyRule(TField& field, unsigned char key) {
@@ -301,10 +301,10 @@ void ApplyFirstKeyRule(TField& field, unsigned char key) {
   if (key >= 32) std::fill(field.text.begin(), field.text.end(), ' ');
 }
 
-Outcome HandleOrdinaryKey(TField& field, unsigned char key) {
+TOutcome HandleOrdinaryKey(TField& field, unsigned char key) {
   switch (key) {
     case keys::CtrlB: case keys::Tab: case keys::CtrlEnter: case keys::Enter: case keys::Esc:
-      return Outcome::kEnd;
+      return TOutcome::kEnd;
     case keys::CtrlC:
       field.Copy();
       break;
@@ -355,15 +355,15 @@ Outcome HandleOrdinaryKey(TField& field, unsigned char key) {
       if (key >= 32) field.Insert(key);
       break;
   }
-  return Outcome::kGoOn;
+  return TOutcome::kGoOn;
 }
 
-Outcome HandleExtendedKey(TField& field, unsigned char code, unsigned char& result) {
+TOutcome HandleExtendedKey(TField& field, unsigned char code, unsigned char& result) {
   switch (code) {
     case ext::F1:
       if (field.alt) {
         result = ext::AltF1;
-        return Outcome::kEnd;
+        return TOutcome::kEnd;
       }
       field.ReadNextItem();
       break;
@@ -401,7 +401,7 @@ Outcome HandleExtendedKey(TField& field, unsigned char code, unsigned char& resu
       break;
     case ext::CtrlF9:  // with Alt the screen review; Alt+F9 too, as many systems keep
     case ext::F9:      // Ctrl+Alt+F9 for switching consoles
-      if (!field.alt) return Outcome::kEnd;
+      if (!field.alt) return TOutcome::kEnd;
       ScreenReview();
       break;
     case ext::F8:
@@ -427,9 +427,9 @@ Outcome HandleExtendedKey(TField& field, unsigned char code, unsigned char& resu
       break;
     default:
       if (code >= ext::Alt1 && code <= ext::Alt0) break;
-      return Outcome::kEnd;
+      return TOutcome::kEnd;
   }
-  return Outcome::kGoOn;
+  return TOutcome::kGoOn;
 }
 
 }  // namespace
@@ -476,7 +476,7 @@ unsigned char EditField(std::string& text, int column, int row, int max_length, 
       }
     }
 
-    Outcome outcome;
+    TOutcome outcome;
     if (!extended) {
       if (key != keys::CtrlC && key != keys::CtrlV) field.ClearSelection();
       result = key;
@@ -490,10 +490,10 @@ unsigned char EditField(std::string& text, int column, int row, int max_length, 
       }
       result = key;
       outcome = HandleExtendedKey(field, key, result);
-      if (field.shift && outcome == Outcome::kGoOn) field.selection_end = field.cursor;
+      if (field.shift && outcome == TOutcome::kGoOn) field.selection_end = field.cursor;
     }
     field.first_key = false;
-    if (outcome == Outcome::kEnd) break;
+    if (outcome == TOutcome::kEnd) break;
   }
 
   console::RepaintConsole();

@@ -58,10 +58,10 @@ std::vector<std::uint8_t> WaveImageOf(const std::vector<std::uint8_t>& samples) 
 
 void Play(const std::vector<TSpokenStep>& steps) {
   for (const TSpokenStep& step : steps) {
-    if (step.kind == TSpokenStep::Kind::Words)
-      PlayRecordedWords(step.text, step.feminine);
+    if (step.Kind == TSpokenStep::TKind::Words)
+      PlayRecordedWords(step.Text, step.Feminine);
     else
-      PlayPrompt(step.text);
+      PlayPrompt(step.Text);
   }
 }
 
@@ -123,35 +123,35 @@ void PlayRecordedWords(std::string_view words, bool feminine) {
 }
 
 std::vector<TSpokenStep> TimeSteps(std::uint16_t hour, std::uint16_t minute, bool speak_everything) {
-  using Kind = TSpokenStep::Kind;
-  std::vector<TSpokenStep> steps = {{Kind::Words, RecordedNumberWords(hour), true}};
+  using TKind = TSpokenStep::TKind;
+  std::vector<TSpokenStep> steps = {{TKind::Words, RecordedNumberWords(hour), true}};
   if (!speak_everything && minute != 0)
-    steps.push_back({Kind::Prompt, "_EHORA"});
+    steps.push_back({TKind::Prompt, "_EHORA"});
   else
-    steps.push_back({Kind::Prompt, hour <= 1 ? "_hora" : "_horas"});
+    steps.push_back({TKind::Prompt, hour <= 1 ? "_hora" : "_horas"});
   if (minute != 0) {
-    steps.push_back({Kind::Words, RecordedNumberWords(minute)});
-    if (speak_everything) steps.push_back({Kind::Prompt, minute == 1 ? "_minuto" : "_minutos"});
+    steps.push_back({TKind::Words, RecordedNumberWords(minute)});
+    if (speak_everything) steps.push_back({TKind::Prompt, minute == 1 ? "_minuto" : "_minutos"});
   }
   return steps;
 }
 
 std::vector<TSpokenStep> DateSteps(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
-  using Kind = TSpokenStep::Kind;
+  using TKind = TSpokenStep::TKind;
   namespace chr = std::chrono;
   std::vector<TSpokenStep> steps;
   chr::year_month_day date{chr::year(year), chr::month(month), chr::day(day)};
   if (date.ok())
-    steps.push_back({Kind::Prompt, std::string("_") + Weekdays[chr::weekday(chr::sys_days(date)).c_encoding()]});
+    steps.push_back({TKind::Prompt, std::string("_") + Weekdays[chr::weekday(chr::sys_days(date)).c_encoding()]});
   if (day == 1)
-    steps.push_back({Kind::Prompt, "_primeir"});
+    steps.push_back({TKind::Prompt, "_primeir"});
   else
-    steps.push_back({Kind::Words, RecordedNumberWords(day)});
-  steps.push_back({Kind::Prompt, "_de"});
+    steps.push_back({TKind::Words, RecordedNumberWords(day)});
+  steps.push_back({TKind::Prompt, "_de"});
   if (month >= 1 && month <= 12)
-    steps.push_back({Kind::Prompt, (std::string("_") + Months[month - 1]).substr(0, 8)});
-  steps.push_back({Kind::Prompt, "_de"});
-  steps.push_back({Kind::Words, RecordedNumberWords(year)});
+    steps.push_back({TKind::Prompt, (std::string("_") + Months[month - 1]).substr(0, 8)});
+  steps.push_back({TKind::Prompt, "_de"});
+  steps.push_back({TKind::Words, RecordedNumberWords(year)});
   return steps;
 }
 

@@ -32,10 +32,10 @@ void PlayRecordedWords(std::string_view words, bool feminine);
 // One step of a spoken time or date: a word list played by PlayRecordedWords, or a prompt key
 // played by PlayPrompt.
 struct TSpokenStep {
-  enum class Kind { Words, Prompt };
-  Kind kind;
-  std::string text;
-  bool feminine = false;
+  enum class TKind { Words, Prompt };
+  TKind Kind;
+  std::string Text;
+  bool Feminine = false;
   bool operator==(const TSpokenStep&) const = default;
 };
 

@@ -14,7 +14,7 @@ namespace {
 constexpr int kToneRate = 11025;
 
 std::vector<std::uint8_t> g_tone;  // the samples of one pass; empty when no tone sounds
-std::unique_ptr<platform::Timer> g_refill;
+std::unique_ptr<platform::TTimer> g_refill;
 
 // One pass of the tone, played as it is: neither faster nor shortened.
 void QueueTonePass() {
@@ -51,7 +51,7 @@ void StartTone(int frequency) {
   QueueTonePass();
   QueueTonePass();
   auto due = std::make_shared<platform::Clock::time_point>(platform::Clock::now() + pass);
-  g_refill = std::make_unique<platform::Timer>(*due, [pass, due](platform::Timer& timer) {
+  g_refill = std::make_unique<platform::TTimer>(*due, [pass, due](platform::TTimer& timer) {
     int blocks_per_pass = static_cast<int>(g_tone.size() / sound::WaveBlockSize) + 1;
     if (sound::QueuedBlocks + blocks_per_pass <= sound::MaxBlocks) QueueTonePass();
     *due += pass;

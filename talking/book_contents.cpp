@@ -63,6 +63,7 @@ std::vector<TContentsLink> ReadNcxContents(std::string_view ncx) {
       in_text = links[open.back()].Title.empty();
     } else if (parser.PartKind == xml::PartContent && in_text) {
       links[open.back()].Title += parser.PartText;
+      links[open.back()].TitleMarkup.append(parser.PartStart, parser.PartEnd + 1);
     } else if (parser.PartKind == xml::PartEndTag) {
       if (name == "text") in_text = false;
       if (name == "navPoint" && !open.empty()) {

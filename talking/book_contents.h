@@ -15,6 +15,7 @@ struct TContentsLink {
   std::string Href;
   int Level = 1;
   std::string Title;
+  std::string TitleMarkup;  // of an NCX entry: its text as the NCX writes it, references kept
 };
 
 std::vector<TContentsLink> ReadNcxContents(std::string_view ncx);

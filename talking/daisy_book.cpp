@@ -5,8 +5,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "platform/cp1252.h"
 #include "platform/replacement_file.h"
+#include "talking/markup_text.h"
 
 namespace talking {
 namespace {
@@ -16,31 +16,8 @@ constexpr const char* kXhtmlHead =
     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
     "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n";
 
-// Windows-1252 text as UTF-8 fit for XML text and attribute values.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: platform::AppendCp1252AsUtf8(out, static_cast<unsigned char>(c));
-    }
-  }
-  return out;
-}
-
 std::string Meta(const std::string& name, const std::string& content) {
   return "<meta name=\"" + name + "\" content=\"" + Escaped(content) + "\"/>\n";
-}
-
-// Seconds with milliseconds, as clip times are written.
-std::string Seconds(std::uint64_t samples, int rate) {
-  char text[32];
-  std::uint64_t ms = (samples * 1000 + static_cast<std::uint64_t>(rate) / 2) / static_cast<std::uint64_t>(rate);
-  std::snprintf(text, sizeof text, "%" PRIu64 ".%03" PRIu64 "s", ms / 1000, ms % 1000);
-  return text;
 }
 
 // h:mm:ss of a duration in milliseconds, rounded to the second.
@@ -51,9 +28,7 @@ std::string Clock(std::uint64_t ms) {
   return text;
 }
 
-std::uint64_t Milliseconds(const TSectionAudio& audio) {
-  return (audio.Samples * 1000 + static_cast<std::uint64_t>(audio.Rate) / 2) / static_cast<std::uint64_t>(audio.Rate);
-}
+std::uint64_t Milliseconds(const TSectionAudio& audio) { return talking::Milliseconds(audio.Samples, audio.Rate); }
 
 bool IsPageNumber(const std::string& label) {
   return !label.empty() && std::all_of(label.begin(), label.end(), [](char c) { return c >= '0' && c <= '9'; });

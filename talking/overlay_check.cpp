@@ -99,6 +99,11 @@ class TOverlayChecker {
       total = total && clips ? std::optional<double>(*total + *clips) : std::nullopt;
     }
     if (!overlays.empty() && total) CheckDuration("the book", "", *total);
+    for (const auto& [refines, value] : package_.Durations) {
+      const TItem* item = refines.starts_with("#") ? Item(refines.substr(1)) : nullptr;
+      if (!refines.empty() && (!item || item->MediaType != kOverlayType))
+        Problem(package_.Path + " gives " + refines + " a media:duration, but it is no overlay");
+    }
     return {true, std::move(problems_)};
   }
 

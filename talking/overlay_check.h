@@ -6,7 +6,7 @@
 // file's decoded duration; the clips of one audio file follow each other without overlaps over
 // the whole book, in reading order (the spine's, then the overlays no spine document names, in
 // the manifest's); each overlay's clips add up to its media:duration, and all of them to the
-// book's, within 50 ms.
+// book's, within 50 ms; no media:duration refines anything but an overlay.
 #include <functional>
 #include <optional>
 #include <string>

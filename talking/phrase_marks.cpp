@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/cp1252.h"
 #include "platform/strings.h"
 #include "talking/html_entities.h"
 #include "talking/xhtml_outline.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::size_t kNone = TOutlineElement::kNone;
 constexpr std::string_view kOpsNamespace = "http://www.idpf.org/2007/ops";
+constexpr std::string_view kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
 
 template <std::size_t N>
 bool OneOf(std::string_view name, const std::string_view (&names)[N]) {
@@ -61,11 +63,13 @@ std::string_view WantedEpubType(const TOutlineElement& element) {
       {"doc-noteref", "noteref"},     {"doc-endnotes", "endnotes"}};
   for (const auto& [role, type] : kRoles)
     if (HasWord(element.Role, role)) return type;
-  const bool link = element.Name == "a";
+  // A class names a note only on an element that can hold one, not on a mark pointing at it.
+  static constexpr std::string_view kNoteHolders[] = {"aside", "div", "p", "section", "li", "dd", "blockquote"};
+  const bool holder = OneOf(element.Name, kNoteHolders);
   if (HasWord(element.Class, "pagebreak")) return "pagebreak";
-  if (link && HasWord(element.Class, "noteref")) return "noteref";
-  if (!link && HasWord(element.Class, "footnote")) return "footnote";
-  if (!link && HasWord(element.Class, "endnote")) return "endnote";
+  if (element.Name == "a" && HasWord(element.Class, "noteref")) return "noteref";
+  if (holder && HasWord(element.Class, "footnote")) return "footnote";
+  if (holder && HasWord(element.Class, "endnote")) return "endnote";
   if (element.Name == "aside" && element.EpubType.empty()) return "sidebar";
   return {};
 }
@@ -81,12 +85,31 @@ std::string AttributeText(std::string_view value) {
   return text;
 }
 
-// A change to the document's text: `erase` bytes at `at` replaced by `text`. At one offset, a
-// span's end comes before the next one's start.
+// Encodings read as Windows-1252, which is theirs or holds theirs.
+bool IsLatin(std::string_view declared) {
+  static constexpr std::string_view kLatin[] = {"iso-8859-1", "latin1", "l1", "windows-1252", "cp1252", "iso_8859-1"};
+  return OneOf(platform::AsciiLower(declared), kLatin);
+}
+
+std::string LatinAsUtf8(std::string_view text, std::vector<std::size_t>& given_offsets) {
+  std::string utf8;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    platform::AppendCp1252AsUtf8(utf8, static_cast<unsigned char>(text[at]));
+    given_offsets.resize(utf8.size(), at);
+  }
+  given_offsets.push_back(text.size());
+  return utf8;
+}
+
+// A change to the document's text: `erase` bytes at `at` replaced by `text`. Of the insertions at
+// one offset, what ends comes before what begins: a span's end, a paragraph's end, a paragraph's
+// start, a span's.
+enum TOrder { kSpanEnd, kParagraphEnd, kInPlace, kParagraphStart, kSpanStart };
+
 struct TEdit {
   std::size_t At = 0, Erase = 0;
   std::string Text;
-  int Order = 1;
+  TOrder Order = kInPlace;
 };
 
 // Where a phrase's element lies: a new span over [Begin, End), or the id on element Host.
@@ -105,12 +128,16 @@ struct TGroup {
 class TMarker {
  public:
   TMarker(std::string_view xhtml, std::string_view stylesheet)
-      : given_(xhtml), outline_(OutlineOf(xhtml)), text_(outline_.Text), stylesheet_(stylesheet) {
+      : given_(xhtml), outline_(OutlineOf(xhtml)), stylesheet_(stylesheet) {
     std::size_t mark = 0;
     if (xml::DetectUtf16(xhtml, mark) != xml::TUtf16Order::None) {
-      utf16_mark_ = mark;
-      utf16_offsets_ = xml::Utf16OffsetsOf(text_);
+      given_offsets_ = xml::Utf16OffsetsOf(outline_.Text);
+      for (std::size_t& offset : given_offsets_) offset += mark;
+    } else if (IsLatin(outline_.DeclaredEncoding)) {
+      converted_ = LatinAsUtf8(xhtml, given_offsets_);
+      outline_ = OutlineOf(converted_);
     }
+    text_ = outline_.Text;
   }
 
   TMarkedDocument Mark(const std::vector<TSourceRange>& phrases) {
@@ -119,6 +146,9 @@ class TMarker {
     marked.Ids.resize(phrases.size());
     for (const TGroup& group : groups_) marked.Ids[group.First] = IdFor(group);
     AddEpubTypes();
+    LowerElementNames();
+    CloseParagraphsAtBlocks();
+    DropUnknownPragmas();
     AddStylesheet();
     MakeUtf8Declared();
     ReplaceDoctype();
@@ -128,12 +158,11 @@ class TMarker {
   }
 
  private:
-  // The given bytes' offset as an offset of the parser's text.
+  // The given bytes' offset as an offset of the text marked.
   std::size_t TextOffset(std::size_t given) const {
-    if (utf16_offsets_.empty()) return given;
-    const std::size_t units = given < utf16_mark_ ? 0 : given - utf16_mark_;
-    return static_cast<std::size_t>(std::lower_bound(utf16_offsets_.begin(), utf16_offsets_.end(), units) -
-                                    utf16_offsets_.begin());
+    if (given_offsets_.empty()) return given;
+    return static_cast<std::size_t>(std::lower_bound(given_offsets_.begin(), given_offsets_.end(), given) -
+                                    given_offsets_.begin());
   }
 
   void PlacePhrases(const std::vector<TSourceRange>& phrases) {
@@ -167,9 +196,10 @@ class TMarker {
   // or else the id of the element whose text it is.
   TPlace PlaceOf(TRange text) const {
     const std::vector<TOutlineElement>& elements = outline_.Elements;
+    for (std::size_t at = outline_.FirstFrom(text.Begin, 0, elements.size());
+         at < elements.size() && elements[at].OpenBegin == text.Begin; ++at)
+      if (elements[at].CloseEnd == text.End) return HostPlace(at);
     const std::size_t first = outline_.Holding(text.Begin);
-    for (std::size_t at = first == kNone ? 0 : first + 1; at < elements.size() && elements[at].OpenBegin <= text.Begin; ++at)
-      if (elements[at].OpenBegin == text.Begin && elements[at].CloseEnd == text.End) return HostPlace(at);
     const std::size_t last = outline_.Holding(text.End - 1);
     std::size_t level = outline_.CommonAncestor(first, last);
     TPlace place{text.Begin, text.End, kNone, false};
@@ -195,11 +225,8 @@ class TMarker {
   bool HoldsOnlyPhrasing(std::size_t level, const TPlace& place) const {
     const std::vector<TOutlineElement>& elements = outline_.Elements;
     const std::size_t end = elements[level].Last + 1;
-    auto child = std::lower_bound(elements.begin() + static_cast<std::ptrdiff_t>(level) + 1,
-                                  elements.begin() + static_cast<std::ptrdiff_t>(end), place.Begin,
-                                  [](const TOutlineElement& element, std::size_t at) { return element.OpenBegin < at; });
-    for (std::size_t at = static_cast<std::size_t>(child - elements.begin());
-         at < end && elements[at].OpenBegin < place.End; at = elements[at].Last + 1)
+    for (std::size_t at = outline_.FirstFrom(place.Begin, level + 1, end); at < end && elements[at].OpenBegin < place.End;
+         at = elements[at].Last + 1)
       if (!IsPhrasing(elements[at])) return false;
     return true;
   }
@@ -214,19 +241,21 @@ class TMarker {
   std::string IdFor(const TGroup& group) {
     if (group.Place.Host == kNone) {
       std::string id = NewId(group.First);
-      edits_.push_back({group.Place.Begin, 0, "<span id=\"" + id + "\">", 1});
-      edits_.push_back({group.Place.End, 0, "</span>", 0});
+      edits_.push_back({group.Place.Begin, 0, "<span id=\"" + id + "\">", kSpanStart});
+      edits_.push_back({group.Place.End, 0, "</span>", kSpanEnd});
       return id;
     }
     const TOutlineElement& host = outline_.Elements[group.Place.Host];
     TRange written;
-    if (WrittenAttribute(text_, host, "id", written) && written.End > written.Begin)
-      return std::string(text_.substr(written.Begin, written.End - written.Begin));
+    const bool has_id = WrittenAttribute(text_, host, "id", written);
+    if (has_id && written.End > written.Begin) return std::string(text_.substr(written.Begin, written.End - written.Begin));
     std::string id = NewId(group.First);
-    edits_.push_back({AfterTagName(text_, host), 0, " id=\"" + id + "\"", 1});
+    if (has_id) edits_.push_back({written.Begin, 0, id, kInPlace});
+    else edits_.push_back({AfterTagName(text_, host), 0, " id=\"" + id + "\"", kInPlace});
     return id;
   }
 
+  // The types, and the namespaces the root must declare.
   void AddEpubTypes() {
     bool added = false;
     for (const TOutlineElement& element : outline_.Elements) {
@@ -234,16 +263,57 @@ class TMarker {
       if (type.empty() || HasWord(element.EpubType, type)) continue;
       TRange written;
       if (WrittenAttribute(text_, element, "epub:type", written))
-        edits_.push_back({written.End, 0, std::string(written.End > written.Begin ? " " : "") + std::string(type), 1});
+        edits_.push_back({written.End, 0, std::string(written.End > written.Begin ? " " : "") + std::string(type), kInPlace});
       else
-        edits_.push_back({AfterTagName(text_, element), 0, " epub:type=\"" + std::string(type) + "\"", 1});
+        edits_.push_back({AfterTagName(text_, element), 0, " epub:type=\"" + std::string(type) + "\"", kInPlace});
       added = true;
     }
-    if (!(added || outline_.UsesEpubPrefix) || outline_.Elements.empty()) return;
+    if (outline_.Elements.empty()) return;
     const TOutlineElement& root = outline_.Elements.front();
     TRange written;
-    if (!WrittenAttribute(text_, root, "xmlns:epub", written))
-      edits_.push_back({AfterTagName(text_, root), 0, " xmlns:epub=\"" + std::string(kOpsNamespace) + "\"", 1});
+    if ((added || outline_.UsesEpubPrefix) && !WrittenAttribute(text_, root, "xmlns:epub", written))
+      edits_.push_back({AfterTagName(text_, root), 0, " xmlns:epub=\"" + std::string(kOpsNamespace) + "\"", kInPlace});
+    if (!WrittenAttribute(text_, root, "xmlns", written))
+      edits_.push_back({AfterTagName(text_, root), 0, " xmlns=\"" + std::string(kXhtmlNamespace) + "\"", kInPlace});
+  }
+
+  // XHTML's element names are lower case; SVG's and MathML's keep theirs.
+  void LowerElementNames() {
+    for (const TOutlineElement& element : outline_.Elements) {
+      const std::size_t begin = element.OpenBegin + 1, size = AfterTagName(text_, element) - begin;
+      const std::string_view written = text_.substr(begin, size);
+      if (element.Foreign || written == element.Name) continue;
+      edits_.push_back({begin, size, element.Name, kInPlace});
+      if (element.CloseEnd > element.CloseBegin) edits_.push_back({element.CloseBegin + 2, size, element.Name, kInPlace});
+    }
+  }
+
+  // A paragraph holds only phrasing content: one that holds a block (a rule, a division) ends
+  // before it and goes on in a new paragraph after it.
+  void CloseParagraphsAtBlocks() {
+    for (const TOutlineElement& element : outline_.Elements) {
+      if (element.Parent == kNone || IsPhrasing(element) || element.Foreign) continue;
+      const TOutlineElement& paragraph = outline_.Elements[element.Parent];
+      if (paragraph.Name != "p") continue;
+      TRange written;
+      const std::string kind = WrittenAttribute(text_, paragraph, "class", written)
+                                   ? " class=\"" + std::string(text_.substr(written.Begin, written.End - written.Begin)) + "\""
+                                   : "";
+      edits_.push_back({element.OpenBegin, 0, "</p>", kParagraphEnd});
+      edits_.push_back({element.CloseEnd, 0, "<p" + kind + ">", kParagraphStart});
+    }
+  }
+
+  // Meta elements whose http-equiv HTML does not know.
+  void DropUnknownPragmas() {
+    static constexpr std::string_view kPragmas[] = {"content-type", "default-style", "refresh", "x-ua-compatible",
+                                                    "content-security-policy"};
+    for (const TOutlineElement& element : outline_.Elements) {
+      TRange written;
+      if (element.Name != "meta" || !WrittenAttribute(text_, element, "http-equiv", written)) continue;
+      if (!OneOf(platform::AsciiLower(text_.substr(written.Begin, written.End - written.Begin)), kPragmas))
+        edits_.push_back({element.OpenBegin, element.CloseEnd - element.OpenBegin, "", kInPlace});
+    }
   }
 
   void AddStylesheet() {
@@ -252,12 +322,12 @@ class TMarker {
     for (const TOutlineElement& element : outline_.Elements) {
       if (element.Name != "head") continue;
       if (element.Empty())
-        edits_.push_back({element.OpenBegin, element.OpenEnd - element.OpenBegin, "<head>" + link + "</head>", 1});
+        edits_.push_back({element.OpenBegin, element.OpenEnd - element.OpenBegin, "<head>" + link + "</head>", kInPlace});
       else
-        edits_.push_back({element.CloseBegin, 0, link, 1});
+        edits_.push_back({element.CloseBegin, 0, link, kInPlace});
       return;
     }
-    if (!outline_.Elements.empty()) edits_.push_back({outline_.Elements.front().OpenEnd, 0, "<head>" + link + "</head>", 1});
+    if (!outline_.Elements.empty()) edits_.push_back({outline_.Elements.front().OpenEnd, 0, "<head>" + link + "</head>", kInPlace});
   }
 
   // The text is UTF-8 now: the declaration says so, and so does any meta element naming a charset.
@@ -265,7 +335,7 @@ class TMarker {
     if (outline_.Declaration.End > outline_.Declaration.Begin &&
         !outline_.DeclaredEncoding.empty() && platform::AsciiLower(outline_.DeclaredEncoding) != "utf-8")
       edits_.push_back({outline_.Declaration.Begin, outline_.Declaration.End - outline_.Declaration.Begin,
-                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 1});
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", kInPlace});
     for (const TOutlineElement& element : outline_.Elements) {
       if (element.Name != "meta") continue;
       TRange written;
@@ -275,19 +345,19 @@ class TMarker {
                  platform::AsciiLower(text_.substr(written.Begin, written.End - written.Begin)).find("charset=") !=
                      std::string::npos) {
         const std::string value = platform::AsciiLower(text_.substr(written.Begin, written.End - written.Begin));
-        if (value.find("charset=utf-8") == std::string::npos) edits_.push_back({written.Begin, written.End - written.Begin, "text/html; charset=utf-8", 1});
+        if (value.find("charset=utf-8") == std::string::npos) edits_.push_back({written.Begin, written.End - written.Begin, "text/html; charset=utf-8", kInPlace});
       }
     }
   }
 
   void ReplaceIfNotUtf8(TRange value, std::string_view utf8) {
     if (platform::AsciiLower(text_.substr(value.Begin, value.End - value.Begin)) != "utf-8")
-      edits_.push_back({value.Begin, value.End - value.Begin, std::string(utf8), 1});
+      edits_.push_back({value.Begin, value.End - value.Begin, std::string(utf8), kInPlace});
   }
 
   void ReplaceDoctype() {
     const TRange doctype = outline_.Doctype;
-    if (doctype.End > doctype.Begin) edits_.push_back({doctype.Begin, doctype.End - doctype.Begin, "<!DOCTYPE html>", 1});
+    if (doctype.End > doctype.Begin) edits_.push_back({doctype.Begin, doctype.End - doctype.Begin, "<!DOCTYPE html>", kInPlace});
   }
 
   // References other than XML's own and character references: a declared entity gives its text,
@@ -306,7 +376,7 @@ class TMarker {
       const bool in_tag = tag < elements.size() && elements[tag].OpenBegin <= at;
       std::string replacement;
       const std::size_t end = Reference(text_, at, in_tag, 0, replacement);
-      if (end != kNone) edits_.push_back({at, end - at, std::move(replacement), 1});
+      if (end != kNone) edits_.push_back({at, end - at, std::move(replacement), kInPlace});
     }
   }
 
@@ -358,8 +428,11 @@ class TMarker {
   }
 
   std::string Apply() {
+    // At one offset, what is inserted there comes before what replaces the bytes that follow.
     std::stable_sort(edits_.begin(), edits_.end(), [](const TEdit& a, const TEdit& b) {
-      return a.At != b.At ? a.At < b.At : a.Order < b.Order;
+      if (a.At != b.At) return a.At < b.At;
+      if ((a.Erase > 0) != (b.Erase > 0)) return b.Erase > 0;
+      return a.Order < b.Order;
     });
     std::string out;
     out.reserve(text_.size() + text_.size() / 4);
@@ -375,11 +448,12 @@ class TMarker {
   }
 
   std::string_view given_;
+  std::string converted_;  // a document in a Latin code page, in UTF-8
+  // Of a document marked in another form than given, the given offset of each byte (and of the end).
+  std::vector<std::size_t> given_offsets_;
   TXhtmlOutline outline_;
   std::string_view text_;
   std::string_view stylesheet_;
-  std::vector<std::size_t> utf16_offsets_;
-  std::size_t utf16_mark_ = 0;
   std::vector<TGroup> groups_;
   std::vector<TEdit> edits_;
   std::size_t expanded_ = 0;

@@ -24,11 +24,11 @@ struct TMarkedDocument {
 // source ranges of that document's phrases in reading order (their Document is not looked at);
 // `stylesheet`: an href relative to the document, linked in its head (nothing linked when empty).
 // Ids[i] names the element holding phrase i's text, unique in the document and never one the
-// document had for another element (an img or page break keeps its own id). Ids[i] is empty
-// when phrase i has no element of its own: its range is none or not in the document's body, or
-// its text shares an element with the phrases before it (a sentence that ends inside an inline
-// element where the next begins, a table row read as one): its text then lies in the element of
-// the closest earlier phrase with an id, and its audio belongs with that phrase's.
+// document had for another element (an img or page break keeps its own id). Ids[i] is empty when
+// phrase i has no element of its own: either its text shares the element of the closest earlier
+// phrase with an id (a sentence that begins inside the inline element where the one before ends,
+// a table row read as more than one phrase), and its audio belongs with that phrase's; or no
+// element can hold it (its range is none, or lies outside the document's elements).
 TMarkedDocument MarkPhrases(std::string_view xhtml, const std::vector<TSourceRange>& phrases,
                             std::string_view stylesheet);
 

@@ -195,25 +195,20 @@ class TBookMaker {
   std::atomic<bool> voice_failed_{false}, write_failed_{false};
 };
 
-// The audiobook is joined from its parts on a thread of its own, the interface watching, and
-// moved into its place; its folder is removed either way.
-TTalkingResult MakeM4b(const std::string& work, const TBookStructure& book, const TBookMaker& maker,
-                       const TBookMetadata& metadata, const TTalkingTargets& targets, TTalkingProgress& progress,
-                       const std::function<void()>& wait) {
-  const std::string file = work + "/" + kM4bFolder + "/livro.m4b";
+// A form made of the audio (the audiobook, the EPUB) is written as `file` in the work folder on a
+// thread of its own, the interface watching, and then moved to `target`.
+TTalkingResult MakeFile(const std::string& file, const std::string& target, TTalkingProgress& progress,
+                        const std::function<void()>& wait,
+                        const std::function<bool(const std::string&, const std::function<bool()>&)>& write) {
   std::atomic<bool> running{true}, written{false};
   std::thread writer([&] {
-    written = WriteM4bBook(file, work, book, maker.Audio(), maker.Parts(), metadata, targets.Cover,
-                           [&] { return !progress.Cancel; });
+    written = write(file, [&] { return !progress.Cancel; });
     running = false;
   });
   while (running) wait();
   writer.join();
-  TTalkingResult result = TTalkingResult::WriteFailed;
-  if (progress.Cancel) result = TTalkingResult::Cancelled;
-  else if (written && platform::MoveIntoPlace(file, targets.M4bFile)) result = TTalkingResult::Made;
-  platform::RemoveFolder(work + "/" + kM4bFolder);
-  return result;
+  if (progress.Cancel) return TTalkingResult::Cancelled;
+  return written && platform::MoveIntoPlace(file, target) ? TTalkingResult::Made : TTalkingResult::WriteFailed;
 }
 
 }  // namespace
@@ -236,7 +231,7 @@ TTalkingResult MakeTalkingBook(const TBookStructure& book, const TBookMetadata& 
     return TTalkingResult::WriteFailed;
   }
   std::size_t lanes = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, book.Sections.size());
-  TBookMaker maker(book, metadata, voice, work, targets.Forms.Daisy, m4b, progress, lanes);
+  TBookMaker maker(book, metadata, voice, work, targets.Forms.Daisy || targets.Forms.Epub3, m4b, progress, lanes);
   std::atomic<std::size_t> running{1 + lanes};
   std::vector<std::thread> threads;
   threads.emplace_back([&] { maker.Speak(); --running; });
@@ -244,9 +239,21 @@ TTalkingResult MakeTalkingBook(const TBookStructure& book, const TBookMetadata& 
   while (running > 0) wait();
   for (std::thread& thread : threads) thread.join();
   TTalkingResult result = maker.Result();
-  if (result == TTalkingResult::Made && m4b) result = MakeM4b(work, book, maker, metadata, targets, progress, wait);
+  const std::vector<TSectionAudio>& audio = maker.Audio();
+  if (result == TTalkingResult::Made && m4b) {
+    // The audiobook is joined from its parts, whose folder goes either way.
+    result = MakeFile(work + "/" + kM4bFolder + "/livro.m4b", targets.M4bFile, progress, wait,
+                      [&](const std::string& file, const auto& going) {
+                        return WriteM4bBook(file, work, book, audio, maker.Parts(), metadata, targets.Cover, going);
+                      });
+    platform::RemoveFolder(work + "/" + kM4bFolder);
+  }
+  if (result == TTalkingResult::Made && targets.Forms.Epub3)
+    result = MakeFile(work + "/livro.epub", targets.EpubFile, progress, wait, [&](const std::string& file, const auto& going) {
+      return WriteEpub3Book(file, work, book, audio, metadata, *targets.Epub, going);
+    });
   if (result == TTalkingResult::Made && targets.Forms.Daisy &&
-      !(WriteDaisyBook(work, book, maker.Audio(), metadata, targets.Playlist) && platform::PutFolderInPlace(work, folder)))
+      !(WriteDaisyBook(work, book, audio, metadata, targets.Playlist) && platform::PutFolderInPlace(work, folder)))
     result = TTalkingResult::WriteFailed;
   if (result != TTalkingResult::Made || !targets.Forms.Daisy) platform::RemoveFolder(work);
   return result;

@@ -13,6 +13,7 @@
 
 #include "talking/book_voice.h"
 #include "talking/daisy_book.h"
+#include "talking/epub3_book.h"
 #include "talking/talking_forms.h"
 
 namespace talking {
@@ -29,10 +30,12 @@ struct TTalkingProgress {
 enum class TTalkingResult { Made, Cancelled, VoiceFailed, WriteFailed };
 
 // Where the forms go: the DAISY book in Folder with Playlist as its playlist's name (the work is
-// done beside Folder whatever the forms), the M4B audiobook at M4bFile with Cover's image.
+// done beside Folder whatever the forms), the M4B audiobook at M4bFile with Cover's image, the
+// EPUB at EpubFile made from Epub's book.
 struct TTalkingTargets {
   TTalkingForms Forms;
-  std::string Folder, Playlist, M4bFile, Cover;
+  std::string Folder, Playlist, M4bFile, Cover, EpubFile;
+  const TEpubSource* Epub = nullptr;
 };
 
 // Makes the forms of the book. `wait` runs on the calling thread, over and over, while the

@@ -11,6 +11,7 @@ std::optional<TTalkingForms> ReadTalkingForms(std::string_view list) {
     std::size_t comma = list.find(',');
     std::string name = platform::AsciiUpper(platform::Trim(list.substr(0, comma), platform::kBlankAndTab));
     if (name == "DAISY") forms.Daisy = true;
+    else if (name == "EPUB3") forms.Epub3 = true;
     else if (name == "M4B") forms.M4b = true;
     else return std::nullopt;
     any = true;

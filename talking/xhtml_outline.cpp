@@ -126,11 +126,17 @@ class TOutliner {
 
 }  // namespace
 
+std::size_t TXhtmlOutline::FirstFrom(std::size_t offset, std::size_t from, std::size_t to) const {
+  auto first = std::lower_bound(Elements.begin() + static_cast<std::ptrdiff_t>(from),
+                                Elements.begin() + static_cast<std::ptrdiff_t>(to), offset,
+                                [](const TOutlineElement& element, std::size_t at) { return element.OpenBegin < at; });
+  return static_cast<std::size_t>(first - Elements.begin());
+}
+
 std::size_t TXhtmlOutline::Holding(std::size_t offset) const {
-  auto after = std::upper_bound(Elements.begin(), Elements.end(), offset,
-                                [](std::size_t at, const TOutlineElement& element) { return at < element.OpenBegin; });
-  if (after == Elements.begin()) return kNone;
-  std::size_t index = static_cast<std::size_t>(after - Elements.begin()) - 1;
+  const std::size_t after = FirstFrom(offset + 1, 0, Elements.size());
+  if (after == 0) return kNone;
+  std::size_t index = after - 1;
   while (index != kNone) {
     const TOutlineElement& element = Elements[index];
     if (!element.Empty() && element.OpenEnd <= offset && offset <= element.CloseBegin) return index;

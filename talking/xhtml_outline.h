@@ -42,6 +42,8 @@ struct TXhtmlOutline {
   std::unordered_set<std::string> Ids;    // every id, those of entities' elements too
   bool UsesEpubPrefix = false;            // an epub: attribute somewhere
 
+  // The first of the elements [from, to) that starts at the offset or after it; `to` when none.
+  std::size_t FirstFrom(std::size_t offset, std::size_t from, std::size_t to) const;
   // The element whose content holds the offset, or kNone for the document's top.
   std::size_t Holding(std::size_t offset) const;
   // The child of `ancestor` on the way to `element` (which lies inside it or is it).

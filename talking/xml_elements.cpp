@@ -20,10 +20,10 @@ TXmlElements ReadXmlElements(std::string_view bytes, const std::string& name,
       root_seen = true;
       TXmlElement element{parser.PartName, {}, "", static_cast<int>(open.size())};
       for (const char* attribute : attributes) {
-        const std::string& value = parser.PartAttributes.ValueOf(attribute);
+        const std::string value = parser.AttributeUtf8(attribute);
         if (!value.empty()) element.Attributes[attribute] = value;
       }
-      const std::string& id = parser.PartAttributes.ValueOf("id");
+      const std::string id = parser.AttributeUtf8("id");
       if (!id.empty() && !file.IdNames.emplace(id, element.Name).second) file.Problem = "repeats the id " + id;
       file.Elements.push_back(std::move(element));
       if (start) open.push_back(file.Elements.size() - 1);

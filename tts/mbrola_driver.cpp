@@ -59,9 +59,9 @@ std::string OrDefault(const std::string& path, const char* fallback) {
 sound::TSink* Output() { return g_file.IsOpen() ? &g_file : g_play; }
 
 // Collects samples and hands them to the play sink before they would reach kPlayImageBytes.
-class PlayBlock {
+class TPlayBlock {
  public:
-  explicit PlayBlock(sound::TSink& sink) : sink_(sink) {}
+  explicit TPlayBlock(sound::TSink& sink) : sink_(sink) {}
   void Add(const std::uint8_t* bytes, std::size_t n) {
     if (pos_ > 0 && pos_ + n >= kPlayImageBytes) Hand();
     std::copy(bytes, bytes + n, block_.begin() + pos_);
@@ -157,7 +157,7 @@ bool TtsSpeak(const std::string& text) {
   if (!g_mbrola.Loaded) return false;
   const std::vector<std::string> lines =
       RunFrontEnd(text, "mbrola", TVoiceFactors{.Pitch = g_pitch_factor, .Duration = g_duration_factor});
-  std::optional<PlayBlock> block;
+  std::optional<TPlayBlock> block;
   if (!g_file.IsOpen() && g_play) block.emplace(*g_play);
   bool result = true;
   g_mbrola.Reset();

@@ -47,17 +47,17 @@ is one text, as the engine is given a text by the program; a line longer than 8 
 blank. The arguments together are one text.
 )";
 
-enum class Output { kPlay, kFile, kPrint };
+enum class TOutput { kPlay, kFile, kPrint };
 
-struct Options {
-  Output output = Output::kPlay;
-  std::string_view stage = "mbrola";  // the front end stage whose lines are printed
-  std::string wave_file;
-  int rate = 0;
-  int pitch = 0;
-  std::string folder;
-  bool rawBytes = false;
-  std::vector<std::string> words;
+struct TOptions {
+  TOutput Output = TOutput::kPlay;
+  std::string_view Stage = "mbrola";  // the front end stage whose lines are printed
+  std::string WaveFile;
+  int Rate = 0;
+  int Pitch = 0;
+  std::string Folder;
+  bool RawBytes = false;
+  std::vector<std::string> Words;
 };
 
 bool ParseSetting(const char* text, int& value) {
@@ -68,7 +68,7 @@ bool ParseSetting(const char* text, int& value) {
 }
 
 // Exit status 0 = go on, otherwise the status to end with.
-int ParseArguments(int argc, char** argv, Options& options) {
+int ParseArguments(int argc, char** argv, TOptions& options) {
   constexpr std::pair<std::string_view, std::string_view> kStageOptions[] = {
       {"-n", "normalized"}, {"-m", "levels"}, {"-x", "phonemes"}, {"--pho", "mbrola"}};
   for (int i = 1; i < argc; ++i) {
@@ -83,13 +83,13 @@ int ParseArguments(int argc, char** argv, Options& options) {
       std::printf("tarla %s\n", LIVRAUD_VERSION);
       return -1;
     } else if (stage != std::end(kStageOptions)) {
-      options.output = Output::kPrint;
-      options.stage = stage->second;
+      options.Output = TOutput::kPrint;
+      options.Stage = stage->second;
     } else if (arg == "--cp1252") {
-      options.rawBytes = true;
+      options.RawBytes = true;
     } else if (arg == "-s" || arg == "-p") {
       const char* number = value();
-      if (!number || !ParseSetting(number, arg == "-s" ? options.rate : options.pitch)) {
+      if (!number || !ParseSetting(number, arg == "-s" ? options.Rate : options.Pitch)) {
         std::fprintf(stderr, "tarla: %s needs a number from -10 to 11\n", arg.c_str());
         return 2;
       }
@@ -100,29 +100,29 @@ int ParseArguments(int argc, char** argv, Options& options) {
         return 2;
       }
       if (arg == "-d") {
-        options.folder = name;
+        options.Folder = name;
       } else {
-        options.output = Output::kFile;
-        options.wave_file = name;
+        options.Output = TOutput::kFile;
+        options.WaveFile = name;
       }
     } else if (arg == "--") {
-      for (++i; i < argc; ++i) options.words.emplace_back(argv[i]);
+      for (++i; i < argc; ++i) options.Words.emplace_back(argv[i]);
     } else if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9')) {
       std::fprintf(stderr, "tarla: unknown option %s (see tarla --help)\n", arg.c_str());
       return 2;
     } else {
-      options.words.push_back(arg);
+      options.Words.push_back(arg);
     }
   }
   return 0;
 }
 
-class Printer {
+class TPrinter {
  public:
-  explicit Printer(bool rawBytes) : rawBytes_(rawBytes) {}
-  ~Printer() { Flush(); }
+  explicit TPrinter(bool raw_bytes) : raw_bytes_(raw_bytes) {}
+  ~TPrinter() { Flush(); }
   void Line(const std::string& text) {
-    buffer_ += rawBytes_ ? text : platform::Cp1252ToUtf8(text);
+    buffer_ += raw_bytes_ ? text : platform::Cp1252ToUtf8(text);
     buffer_ += '\n';
     if (buffer_.size() > (1 << 16)) Flush();
   }
@@ -132,18 +132,18 @@ class Printer {
   }
 
  private:
-  bool rawBytes_;
+  bool raw_bytes_;
   std::string buffer_;
 };
 
 // Hands the input on as texts: one per line, a line without a blank for 8 KB excepted, which is
 // cut at the next blank so that memory stays bounded.
-class LineTexts {
+class TLineTexts {
  public:
   static constexpr size_t kLongestText = 8192;
   using Sink = std::function<void(const std::string& text)>;
 
-  LineTexts(bool rawBytes, Sink sink) : rawBytes_(rawBytes), sink_(std::move(sink)) {}
+  TLineTexts(bool raw_bytes, Sink sink) : raw_bytes_(raw_bytes), sink_(std::move(sink)) {}
 
   void Feed(const char* data, size_t size) {
     for (size_t i = 0; i < size; ++i) {
@@ -160,20 +160,20 @@ class LineTexts {
  private:
   void Emit() {
     if (!text_.empty() && text_.back() == '\r') text_.pop_back();
-    if (!text_.empty()) sink_(rawBytes_ ? text_ : platform::Utf8ToCp1252(text_));
+    if (!text_.empty()) sink_(raw_bytes_ ? text_ : platform::Utf8ToCp1252(text_));
     text_.clear();
   }
 
-  bool rawBytes_;
+  bool raw_bytes_;
   Sink sink_;
   std::string text_;
 };
 
-void ReadTexts(const Options& options, const LineTexts::Sink& sink) {
-  LineTexts texts(options.rawBytes, sink);
-  if (!options.words.empty()) {
+void ReadTexts(const TOptions& options, const TLineTexts::Sink& sink) {
+  TLineTexts texts(options.RawBytes, sink);
+  if (!options.Words.empty()) {
     std::string text;
-    for (const std::string& word : options.words) text += (text.empty() ? "" : " ") + word;
+    for (const std::string& word : options.Words) text += (text.empty() ? "" : " ") + word;
     texts.Feed(text.data(), text.size());
   } else {
     std::vector<char> block(1 << 16);
@@ -183,40 +183,40 @@ void ReadTexts(const Options& options, const LineTexts::Sink& sink) {
   texts.Finish();
 }
 
-int Print(const Options& options) {
-  const tts::TLanguageFiles files = tts::LanguageFilesFromSettings(options.folder);
+int Print(const TOptions& options) {
+  const tts::TLanguageFiles files = tts::LanguageFilesFromSettings(options.Folder);
   const std::string error = tts::LoadLanguageFiles(files);
   if (!error.empty()) {
     const std::string base = files.Rules.substr(0, files.Rules.size() - 4);
     std::fprintf(stderr, "tarla: %s (%s.*)\n", platform::Cp1252ToUtf8(error).c_str(), base.c_str());
     return 1;
   }
-  const tts::TVoiceFactors factors = tts::VoiceFactorsOf(options.rate, options.pitch);
-  Printer printer(options.rawBytes);
+  const tts::TVoiceFactors factors = tts::VoiceFactorsOf(options.Rate, options.Pitch);
+  TPrinter printer(options.RawBytes);
   ReadTexts(options, [&](const std::string& text) {
-    for (const std::string& line : tts::RunFrontEnd(text, options.stage, factors)) printer.Line(line);
+    for (const std::string& line : tts::RunFrontEnd(text, options.Stage, factors)) printer.Line(line);
   });
   return 0;
 }
 
 // Speaks through the engine as the program's own-engine adapter does: one TtsSpeak per text.
-int Speak(const Options& options) {
+int Speak(const TOptions& options) {
   sound::TDeviceSink device(sound::TDeviceSink::TSpeed::kAsRecorded);
-  if (options.output == Output::kPlay) {
+  if (options.Output == TOutput::kPlay) {
     // No console screen: keys are not read, so standard input stays the text's.
-    console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
+    console::SelectConsoleBackEnd(console::TConsoleBackEnd::kHeadless);
     console::InitConsole();
     tts::SetPlaySink(&device);
   }
-  tts::SetOutputFile(options.wave_file);
+  tts::SetOutputFile(options.WaveFile);
   tts::TOwnEngineFiles files{console::ReadSuiteSetting("TARLATTS", "MBROLA_DB"),
-                             tts::LanguageFilesFromSettings(options.folder)};
+                             tts::LanguageFilesFromSettings(options.Folder)};
   if (files.Voice.empty()) files.Voice = "br4";
-  if (!tts::StartOwnEngine(files, options.rate, options.pitch)) {
+  if (!tts::StartOwnEngine(files, options.Rate, options.Pitch)) {
     std::string why = tts::TtsLastError();
     if (why.empty())
       why = "cannot start the engine (" + tts::MbrolaLibraryPath() +
-            ", voice " + files.Voice + (options.wave_file.empty() ? "" : ", file " + options.wave_file) + ")";
+            ", voice " + files.Voice + (options.WaveFile.empty() ? "" : ", file " + options.WaveFile) + ")";
     std::fprintf(stderr, "tarla: %s\n", platform::Cp1252ToUtf8(why).c_str());
     tts::TtsClose();
     return 1;
@@ -239,7 +239,7 @@ int Speak(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
+  TOptions options;
   if (int status = ParseArguments(argc, argv, options); status != 0) return status < 0 ? 0 : status;
-  return options.output == Output::kPrint ? Print(options) : Speak(options);
+  return options.Output == TOutput::kPrint ? Print(options) : Speak(options);
 }

@@ -34,7 +34,7 @@ bool HasDiphone(const std::string& first, const std::string& second) {
 }
 
 // State of one BuildMbrolaLines call, shared by its steps.
-struct LineBuilder {
+struct TLineBuilder {
   double pitchFactor = 1.0;
   double durationFactor = 1.0;
   std::string previousName = "_";
@@ -152,7 +152,7 @@ void ReleaseDiphoneList() { Diphones.clear(); }
 
 std::vector<std::string> BuildMbrolaLines(const std::vector<std::string>& phonemes,
                                           double pitchFactor, double durationFactor) {
-  LineBuilder b;
+  TLineBuilder b;
   b.pitchFactor = pitchFactor;
   b.durationFactor = durationFactor;
   b.out.reserve(phonemes.size() + phonemes.size() / 4);

@@ -103,7 +103,7 @@ std::vector<TEntry> BookWith(const TEntry& chapter) {
           chapter};
 }
 
-class ExtractionTest : public speech_test::CaptureTest {
+class ExtractionTest : public sound_test::CaptureTest {
  protected:
   void SetUp() override {
     StartCapture(false, "[AUDIRA]\nTEMPOESPERAPROGVOLTAR=0\n");
@@ -118,7 +118,7 @@ class ExtractionTest : public speech_test::CaptureTest {
       ::unsetenv("TMPDIR");
     else
       ::setenv("TMPDIR", saved_tmpdir_.c_str(), 1);
-    speech_test::CaptureTest::TearDown();
+    sound_test::CaptureTest::TearDown();
   }
   std::string saved_tmpdir_;
   std::string Write(const std::string& name, const std::string& bytes) {

@@ -41,14 +41,14 @@ TEST(Launcher, QuotedCommandSplitting) {
   };
   for (const Case& c : cases) {
     book::TSplitCommand split = book::SplitQuotedCommand(c.command, c.parameters);
-    EXPECT_EQ(split.command, c.expected_command) << c.command;
-    EXPECT_EQ(split.parameters, c.expected_parameters) << c.command;
+    EXPECT_EQ(split.Command, c.expected_command) << c.command;
+    EXPECT_EQ(split.Parameters, c.expected_parameters) << c.command;
   }
   // The closing quote is looked for within 999 characters only.
   std::string far = "\"" + std::string(999, 'x') + "\" -t";
-  EXPECT_EQ(book::SplitQuotedCommand(far, "p").parameters, "p");
+  EXPECT_EQ(book::SplitQuotedCommand(far, "p").Parameters, "p");
   std::string near = "\"" + std::string(998, 'x') + "\" -t";
-  EXPECT_EQ(book::SplitQuotedCommand(near, "p").parameters, "-t p");
+  EXPECT_EQ(book::SplitQuotedCommand(near, "p").Parameters, "-t p");
 }
 
 TEST(Launcher, ParametersBecomeArguments) {

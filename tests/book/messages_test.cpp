@@ -56,7 +56,7 @@ TEST(MessageCatalogue, EveryKeyIsUniqueAndHasText) {
   }
 }
 
-class SpokenMessageTest : public speech_test::CaptureTest {
+class SpokenMessageTest : public sound_test::CaptureTest {
  protected:
   void SetUp() override {
     StartCapture();
@@ -67,7 +67,7 @@ class SpokenMessageTest : public speech_test::CaptureTest {
 };
 
 TEST_F(SpokenMessageTest, WritesTextAndLineEndsThenPlaysTheRecordedPrompt) {
-  speech_test::WriteFile(dir_ / "prompts" / "LVPROCES.wav", speech_test::WaveBytes({128, 130, 128}));
+  sound_test::WriteFile(dir_ / "prompts" / "LVPROCES.wav", sound_test::WaveBytes({128, 130, 128}));
   console::MoveCursor(1, 10);
   book::SpeakMessage("LVPROCES", 2);
   EXPECT_EQ(console::ScreenRowText(10).substr(0, 25), "Extraindo arquivo EPUB   ");
@@ -87,8 +87,8 @@ TEST_F(SpokenMessageTest, WithoutPromptTheTextIsSynthesizedAndTheCursorStaysOnTh
 }
 
 TEST_F(SpokenMessageTest, AKeyPressEndsTheWaitAndStaysQueued) {
-  speech_test::WriteFile(dir_ / "prompts" / "LVFIM.wav",
-                         speech_test::WaveBytes(std::vector<std::uint8_t>(200000, 128)));
+  sound_test::WriteFile(dir_ / "prompts" / "LVFIM.wav",
+                         sound_test::WaveBytes(std::vector<std::uint8_t>(200000, 128)));
   console::PushKey('x');
   book::SpeakMessage("LVFIM", 1);
   ASSERT_TRUE(console::KeyWaiting());

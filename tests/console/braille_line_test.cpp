@@ -22,7 +22,7 @@ class BrailleLine : public HeadlessConsole {
   // A new console, as the program creates it, with the server reached on the listener's port.
   void NewConsole(const ListeningServer& server) {
     console::WriteSuiteSetting("AUDIRA", "PORTABRAILLE", std::to_string(server.port()));
-    console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
+    console::SelectConsoleBackEnd(console::TConsoleBackEnd::kHeadless);
     console::OverrideDisplaySettings(console::TDisplaySettings{});
     console::InitConsole();
   }

@@ -22,12 +22,12 @@ class HeadlessConsole : public ::testing::Test {
     std::filesystem::create_directories(folder_);
     setenv("AUDIRA_CONFIG", folder_.c_str(), 1);
     setenv("AUDIRA_SYSTEM", (folder_ / "system").c_str(), 1);
-    console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
+    console::SelectConsoleBackEnd(console::TConsoleBackEnd::kHeadless);
     console::OverrideDisplaySettings(console::TDisplaySettings{});
     console::InitConsole();
   }
   void TearDown() override {
-    console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
+    console::SelectConsoleBackEnd(console::TConsoleBackEnd::kHeadless);
     console::SetToneFunctions({}, {});
     std::filesystem::remove_all(folder_);
   }

@@ -207,7 +207,7 @@ TEST_F(BrailleEntry, CtrlAltF11CyclesModesWithTones) {
 }
 
 TEST(BrailleWithoutReleases, ChordEntryStaysOff) {
-  SelectConsoleBackEnd(ConsoleBackEnd::kHeadless);
+  SelectConsoleBackEnd(TConsoleBackEnd::kHeadless);
   OverrideDisplaySettings(TDisplaySettings{});
   InitConsole();
   SetBrailleKeyboardMode(1);
@@ -217,7 +217,7 @@ TEST(BrailleWithoutReleases, ChordEntryStaysOff) {
   std::vector<int> codes;
   while (KeyWaiting()) codes.push_back(GetKey());
   EXPECT_EQ(codes, (std::vector<int>{'f', 'd', ' '}));
-  SelectConsoleBackEnd(ConsoleBackEnd::kHeadless);
+  SelectConsoleBackEnd(TConsoleBackEnd::kHeadless);
 }
 
 }  // namespace

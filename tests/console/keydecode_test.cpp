@@ -36,21 +36,21 @@ std::string Modifiers(const console::TKeyModifiers& modifiers) {
 }
 
 std::string Describe(const TInputEvent& event) {
-  using Type = TInputEvent::Type;
-  switch (event.type) {
-    case Type::KeyDown: return "down " + KeyName(event.virtual_key) + Modifiers(event.modifiers);
-    case Type::KeyUp: return "up " + KeyName(event.virtual_key) + Modifiers(event.modifiers);
-    case Type::Char: return "char " + std::to_string(event.character) + Modifiers(event.modifiers);
-    case Type::FocusIn: return "focus in";
-    case Type::FocusOut: return "focus out";
-    case Type::KeyboardFlags: return "flags " + std::to_string(event.flags);
-    case Type::Paste: return "paste " + platform::Cp1252ToUtf8(event.text);
-    case Type::Mouse: {
+  using TType = TInputEvent::TType;
+  switch (event.Type) {
+    case TType::KeyDown: return "down " + KeyName(event.VirtualKey) + Modifiers(event.Modifiers);
+    case TType::KeyUp: return "up " + KeyName(event.VirtualKey) + Modifiers(event.Modifiers);
+    case TType::Char: return "char " + std::to_string(event.Character) + Modifiers(event.Modifiers);
+    case TType::FocusIn: return "focus in";
+    case TType::FocusOut: return "focus out";
+    case TType::KeyboardFlags: return "flags " + std::to_string(event.Flags);
+    case TType::Paste: return "paste " + platform::Cp1252ToUtf8(event.Text);
+    case TType::Mouse: {
       static const char* buttons[] = {"none", "left", "middle", "right", "wheelup", "wheeldown"};
-      return std::string("mouse ") + buttons[static_cast<int>(event.button)] +
-             (event.pressed ? " press " : " release ") + std::to_string(event.column) + " " +
-             std::to_string(event.row) + (event.motion ? " motion" : "") +
-             Modifiers(event.modifiers);
+      return std::string("mouse ") + buttons[static_cast<int>(event.Button)] +
+             (event.Pressed ? " press " : " release ") + std::to_string(event.Column) + " " +
+             std::to_string(event.Row) + (event.Motion ? " motion" : "") +
+             Modifiers(event.Modifiers);
     }
   }
   return "?";

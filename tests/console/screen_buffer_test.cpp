@@ -108,7 +108,7 @@ TEST_F(ScreenBuffer, ColoursChangeTheAttributeUnlessFixed) {
 
   TDisplaySettings fixed;
   fixed.ColorsFixed = true;
-  SelectConsoleBackEnd(ConsoleBackEnd::kHeadless);
+  SelectConsoleBackEnd(TConsoleBackEnd::kHeadless);
   OverrideDisplaySettings(fixed);
   SetBackground(1);
   SetForeground(4);
@@ -126,7 +126,7 @@ TEST_F(ScreenBuffer, PaletteGoesThroughTheColourMap) {
   TDisplaySettings mapped;
   mapped.ColorMap[1] = 4;   // blue shows red
   mapped.ColorMap[2] = 20;  // beyond the palette: black
-  SelectConsoleBackEnd(ConsoleBackEnd::kHeadless);
+  SelectConsoleBackEnd(TConsoleBackEnd::kHeadless);
   OverrideDisplaySettings(mapped);
   InitConsole();
   EXPECT_EQ(PaletteColor(1), 0xFF0000u);

@@ -43,16 +43,16 @@ TEST(DiphoneReadWord, WordsSingleCharactersAndAccentFlag) {
   size_t pos = 0;
   TDiphoneWord w;
   ASSERT_TRUE(engines::DiphoneReadWord(t, pos, w));
-  EXPECT_EQ(w.letters, "agua");
-  EXPECT_EQ(w.vowels, 3);
-  EXPECT_FALSE(w.accented);
+  EXPECT_EQ(w.Letters, "agua");
+  EXPECT_EQ(w.Vowels, 3);
+  EXPECT_FALSE(w.Accented);
   ASSERT_TRUE(engines::DiphoneReadWord(t, pos, w));
-  EXPECT_EQ(w.letters, ",");
+  EXPECT_EQ(w.Letters, ",");
   ASSERT_TRUE(engines::DiphoneReadWord(t, pos, w));
-  EXPECT_EQ(w.letters, "a'gua");
-  EXPECT_TRUE(w.accented);
+  EXPECT_EQ(w.Letters, "a'gua");
+  EXPECT_TRUE(w.Accented);
   ASSERT_TRUE(engines::DiphoneReadWord(t, pos, w));
-  EXPECT_EQ(w.letters, "7");
+  EXPECT_EQ(w.Letters, "7");
   EXPECT_FALSE(engines::DiphoneReadWord(t, pos, w));
 }
 
@@ -72,11 +72,11 @@ TEST(DiphoneMarkStress, Automaton) {
     TDiphoneWord w;
     ASSERT_TRUE(engines::DiphoneReadWord(t, pos, w));
     engines::DiphoneMarkStress(w);
-    EXPECT_EQ(w.letters, c.marked) << c.word;
+    EXPECT_EQ(w.Letters, c.marked) << c.word;
   }
   TDiphoneWord accented{"a'gua", 3, true};
   engines::DiphoneMarkStress(accented);
-  EXPECT_EQ(accented.letters, "a'gua");
+  EXPECT_EQ(accented.Letters, "a'gua");
 }
 
 // Each case loads its rule ahead of one plain rule per letter ("(B)=b|"), so the tested rule
@@ -164,7 +164,7 @@ TEST(DiphoneExceptions, LookupRetriesWithoutFinalSOrM) {
   for (const Case& c : cases) {
     TDiphoneWord w{c.word, 1, false};
     engines::DiphoneLookupException(w);
-    EXPECT_EQ(w.letters, c.result) << c.word;
+    EXPECT_EQ(w.Letters, c.result) << c.word;
   }
   EXPECT_FALSE(engines::LoadDiphoneExceptions("/nonexistent/portug.exc"));
   EXPECT_FALSE(engines::LoadDiphoneRules("/nonexistent/regras.rgr"));

@@ -11,7 +11,7 @@
 namespace {
 
 // Records the calls it gets; busy for a given number of strict questions after opening.
-class RecordingAdapter : public engines::EngineAdapter {
+class RecordingAdapter : public engines::TEngineAdapter {
  public:
   explicit RecordingAdapter(std::string name) : name_(std::move(name)) {}
   bool Open(int voice, int rate, int pitch, const std::string& output_file) override {
@@ -39,7 +39,7 @@ std::vector<std::string> RecordingAdapter::calls;
 class Dispatcher : public ::testing::Test {
  protected:
   void SetUp() override {
-    console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
+    console::SelectConsoleBackEnd(console::TConsoleBackEnd::kHeadless);
     RecordingAdapter::calls.clear();
     engines::InstallEngineAdapter(3, &own_);
     engines::InstallEngineAdapter(4, &dispatcher_);

@@ -35,7 +35,7 @@ double Since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-class EspeakVoices : public speech_test::CaptureTest {
+class EspeakVoices : public sound_test::CaptureTest {
  protected:
   void SetUp() override {
     engines::InstallSystemVoices();
@@ -208,7 +208,7 @@ TEST_F(EspeakVoices, AnOutputFileGetsTheAudioAsAWaveFileInsteadOfTheSoundOutput)
   ASSERT_TRUE(engines::EngineOpen(1, 0, 0, file, 5));
   engines::EngineSpeak(kShort);
   engines::EngineClose();
-  std::vector<std::uint8_t> written = speech_test::ReadFile(file);
+  std::vector<std::uint8_t> written = sound_test::ReadFile(file);
   ASSERT_GT(written.size(), 44u);
   std::vector<std::uint8_t> header(written.begin(), written.begin() + 44);
   std::vector<std::uint8_t> expected(44);

@@ -26,7 +26,7 @@ double Since(Clock::time_point start) {
 
 const std::string kSentence = "O livro foi convertido e salvo na pasta de documentos. ";
 
-class SpeechDispatcherVoices : public speech_test::CaptureTest {
+class SpeechDispatcherVoices : public sound_test::CaptureTest {
  protected:
   static void SetUpTestSuite() { daemon_ = std::make_unique<speechd_test::PrivateSpeechDispatcher>(); }
   static void TearDownTestSuite() { daemon_.reset(); }

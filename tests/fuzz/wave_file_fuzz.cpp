@@ -18,7 +18,7 @@ void StartCapture() {
                          "[TRADUTOR]\nSAIDADEAUDIO=arquivo:" + (fuzz::ScratchFolder() / "som.wav").string() + "\n");
   ::setenv("AUDIRA_CONFIG", config.c_str(), 1);
   ::setenv("AUDIRA_SYSTEM", (fuzz::ScratchFolder() / "system").c_str(), 1);
-  console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
+  console::SelectConsoleBackEnd(console::TConsoleBackEnd::kHeadless);
   sound::WaveModuleStart();
 }
 

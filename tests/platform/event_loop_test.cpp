@@ -24,12 +24,12 @@ bool RunUntil(Done done, std::chrono::milliseconds limit = 3000ms) {
 TEST(EventLoop, TimersFireInDeadlineOrderAndCanRearm) {
   std::vector<int> fired;
   int repeats = 0;
-  Timer late(Clock::now() + 30ms, [&](Timer&) { fired.push_back(2); });
-  Timer early(Clock::now() + 5ms, [&](Timer&) { fired.push_back(1); });
-  Timer again(Clock::now(), [&](Timer& timer) {
+  TTimer late(Clock::now() + 30ms, [&](TTimer&) { fired.push_back(2); });
+  TTimer early(Clock::now() + 5ms, [&](TTimer&) { fired.push_back(1); });
+  TTimer again(Clock::now(), [&](TTimer& timer) {
     if (++repeats < 3) timer.SetDeadline(Clock::now() + 1ms);
   });
-  Timer disabled(Clock::time_point::max(), [&](Timer&) { fired.push_back(99); });
+  TTimer disabled(Clock::time_point::max(), [&](TTimer&) { fired.push_back(99); });
   EXPECT_TRUE(RunUntil([&] { return fired.size() == 2 && repeats == 3; }));
   EXPECT_EQ(fired, (std::vector<int>{1, 2}));
   EXPECT_FALSE(HandleEvents(0));
@@ -37,7 +37,7 @@ TEST(EventLoop, TimersFireInDeadlineOrderAndCanRearm) {
 
 TEST(EventLoop, WaitEndsAtTheNearestTimerNotTheTimeout) {
   bool fired = false;
-  Timer timer(Clock::now() + 20ms, [&](Timer&) { fired = true; });
+  TTimer timer(Clock::now() + 20ms, [&](TTimer&) { fired = true; });
   auto start = Clock::now();
   while (!fired) HandleEvents(5000);
   EXPECT_LT(Clock::now() - start, 1000ms);
@@ -48,7 +48,7 @@ TEST(EventLoop, FdWatcherSeesDataAndLeavesOnDestruction) {
   ASSERT_EQ(pipe(fds), 0);
   std::string received;
   {
-    FdWatcher watcher(fds[0], FdWatcher::kRead, [&](FdWatcher& w, unsigned ready) {
+    TFdWatcher watcher(fds[0], TFdWatcher::kRead, [&](TFdWatcher& w, unsigned ready) {
       char buffer[16];
       ssize_t n = read(w.Fd(), buffer, sizeof buffer);
       if (n > 0) received.append(buffer, n);
@@ -82,7 +82,7 @@ TEST(EventLoop, OtherThreadsWakeTheLoopAndHandWork) {
 TEST(EventLoop, SignalRunsItsCallbackOnTheLoop) {
   int caught = 0;
   {
-    SignalWatcher watcher(SIGUSR1, [&] { ++caught; });
+    TSignalWatcher watcher(SIGUSR1, [&] { ++caught; });
     kill(getpid(), SIGUSR1);
     EXPECT_TRUE(RunUntil([&] { return caught == 1; }));
   }
@@ -97,7 +97,7 @@ TEST(EventLoop, ChildWatcherWakesWhenTheChildEnds) {
   }
   ASSERT_GT(pid, 0);
   int status = -1;
-  ChildWatcher watcher(pid, [&](int wait_status) { status = wait_status; });
+  TChildWatcher watcher(pid, [&](int wait_status) { status = wait_status; });
   EXPECT_FALSE(watcher.Finished());
   auto start = Clock::now();
   EXPECT_TRUE(RunUntil([&] { return watcher.Finished(); }));
@@ -110,7 +110,7 @@ TEST(EventLoop, ChildWatcherWakesWhenTheChildEnds) {
 TEST(EventLoop, CallbackMayDestroyItsOwnWatcher) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  auto* watcher = new FdWatcher(fds[0], FdWatcher::kRead, [&](FdWatcher& w, unsigned) { delete &w; });
+  auto* watcher = new TFdWatcher(fds[0], TFdWatcher::kRead, [&](TFdWatcher& w, unsigned) { delete &w; });
   (void)watcher;
   ASSERT_EQ(write(fds[1], "x", 1), 1);
   EXPECT_TRUE(HandleEvents(1000));

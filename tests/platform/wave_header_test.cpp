@@ -73,11 +73,11 @@ TEST(FindWaveData, FindsTheFormatAndTheSamplesAfterOtherChunks) {
   for (const Case& c : cases) {
     std::optional<TWaveData> wave = FindWaveData(c.image);
     ASSERT_TRUE(wave) << c.what;
-    EXPECT_EQ(wave->format.rate, 11025) << c.what;
-    EXPECT_EQ(wave->format.channels, 1) << c.what;
-    EXPECT_EQ(wave->format.bits, 8) << c.what;
-    EXPECT_EQ(wave->declared_length, 5u) << c.what;
-    EXPECT_EQ(Bytes(wave->samples.begin(), wave->samples.end()), samples) << c.what;
+    EXPECT_EQ(wave->Format.Rate, 11025) << c.what;
+    EXPECT_EQ(wave->Format.Channels, 1) << c.what;
+    EXPECT_EQ(wave->Format.Bits, 8) << c.what;
+    EXPECT_EQ(wave->DeclaredLength, 5u) << c.what;
+    EXPECT_EQ(Bytes(wave->Samples.begin(), wave->Samples.end()), samples) << c.what;
   }
 }
 
@@ -86,8 +86,8 @@ TEST(FindWaveData, CutOffDataGivesWhatIsThereAndTheDeclaredLength) {
   image.resize(WaveHeaderSize + 40);
   std::optional<TWaveData> wave = FindWaveData(image);
   ASSERT_TRUE(wave);
-  EXPECT_EQ(wave->declared_length, 100u);
-  EXPECT_EQ(wave->samples.size(), 40u);
+  EXPECT_EQ(wave->DeclaredLength, 100u);
+  EXPECT_EQ(wave->Samples.size(), 40u);
 }
 
 TEST(FindWaveData, RefusesWhatIsNoWaveImage) {

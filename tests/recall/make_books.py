@@ -9,8 +9,10 @@ must fail.
     make_books.py OUT_FOLDER
 """
 import os
+import struct
 import sys
 import zipfile
+import zlib
 
 XHTML11_ID = ('<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.1//EN" '
               '"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd"')
@@ -69,6 +71,15 @@ def nav_document(points, direction=""):
     links = "".join(f'<li><a href="{src}">{label}</a></li>' for label, src in points)
     return xhtml("Sumário", f'<nav epub:type="toc" id="toc"><h1>Sumário</h1><ol>{links}</ol></nav>',
                  html_attributes=direction)
+
+
+def png(width=8, height=8):
+    """A grey image, so that the books' images are whole ones."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\x00" + b"\xc8" * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 def utf16(text, byte_order, mark):
@@ -132,7 +143,7 @@ def minified(out):
         "OEBPS/toc.ncx": ncx([("Minificado", "min.xhtml")]),
         "OEBPS/nav.xhtml": nav_document([("Minificado", "min.xhtml")]),
         "OEBPS/min.xhtml": chapter,
-        "OEBPS/x.png": b"\x89PNG\r\n\x1a\n",
+        "OEBPS/x.png": png(),
     })
 
 
@@ -147,6 +158,8 @@ def svg_pages(out):
            '<desc>descricao escondida</desc>'
            '<text x="10" y="40">Primeira</text><text x="10" y="80">Segunda</text>'
            '<g><text x="10" y="120">Terceira linha</text><text x="10" y="160">Quarta</text></g></svg>\n')
+    # A page laid out in advance gives the size it is drawn for.
+    page = page.replace("</title></head>", '</title><meta name="viewport" content="width=600, height=800"/></head>')
     write_epub(out, "svg.epub", {
         "OEBPS/content.opf": package("3.0", [("p1", "pagina.xhtml", "application/xhtml+xml"),
                                              ("p2", "pagina2.svg", "image/svg+xml")],
@@ -283,10 +296,12 @@ def spaces_in_names(out):
                 ("c1", "Text/cap%201.xhtml", "application/xhtml+xml"),
                 ("c2", "Text/Cap%C3%ADtulo%20Dois.xhtml", "application/xhtml+xml")]
     write_epub(out, "nomes-com-espacos.epub", {
-        "OEBPS/content.opf": package("2.0", chapters, guide=(
+        "OEBPS/content.opf": package("2.0", chapters, extra_items='<item id="img" href="Images/capa.png" media-type="image/png"/>',
+                                     guide=(
             '<guide><reference type="cover" title="Capa" href="Text/capa.xhtml"/></guide>\n')),
         "OEBPS/toc.ncx": ncx([("Um", "Text/cap%201.xhtml"), ("Dois", "Text/Cap%C3%ADtulo%20Dois.xhtml")]),
-        "OEBPS/Text/capa.xhtml": xhtml("Capa", '<div><img src="../Images/capa.jpg" alt="Capa"/></div>'),
+        "OEBPS/Text/capa.xhtml": xhtml("Capa", '<div><img src="../Images/capa.png" alt="Capa"/></div>'),
+        "OEBPS/Images/capa.png": png(),
         "OEBPS/Text/cap 1.xhtml": xhtml("Um", "<h2>Capítulo um</h2><p>Arquivo com espaço no nome.</p>"),
         "OEBPS/Text/Capítulo Dois.xhtml": xhtml("Dois", "<h2>Capítulo dois</h2><p>Acento e espaço no nome do arquivo.</p>"),
     })

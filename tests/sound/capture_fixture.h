@@ -17,7 +17,7 @@
 #include "platform/wave_header.h"
 #include "sound/wave.h"
 
-namespace speech_test {
+namespace sound_test {
 
 namespace fs = std::filesystem;
 
@@ -65,7 +65,7 @@ class CaptureTest : public ::testing::Test {
         << "\n" << extra_settings;
     ::setenv("AUDIRA_CONFIG", (dir_ / "config").c_str(), 1);
     ::setenv("AUDIRA_SYSTEM", (dir_ / "system").c_str(), 1);
-    console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
+    console::SelectConsoleBackEnd(console::TConsoleBackEnd::kHeadless);
     sound::WaveModuleStart();
   }
 
@@ -109,4 +109,4 @@ class CaptureTest : public ::testing::Test {
   std::string capture_;
 };
 
-}  // namespace speech_test
+}  // namespace sound_test

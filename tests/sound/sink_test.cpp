@@ -11,7 +11,7 @@
 #include "sound/wave_file_sink.h"
 #include "tests/sound/capture_fixture.h"
 
-namespace speech_test {
+namespace sound_test {
 namespace {
 
 using TSpeed = sound::TDeviceSink::TSpeed;
@@ -52,7 +52,7 @@ TEST_F(DeviceSink, TheSpeedSwitchesApplyOnlyToASinkThatPlaysAsSet) {
 
 std::uint32_t DataLength(const std::vector<std::uint8_t>& file) {
   std::optional<platform::TWaveData> wave = platform::FindWaveData(file);
-  return wave ? wave->declared_length : 0xFFFFFFFF;
+  return wave ? wave->DeclaredLength : 0xFFFFFFFF;
 }
 
 class WaveFileSink : public ::testing::Test {
@@ -112,4 +112,4 @@ TEST_F(WaveFileSink, AFileLeftUnfinishedUnderATemporaryNameIsRemoved) {
 }
 
 }  // namespace
-}  // namespace speech_test
+}  // namespace sound_test

@@ -7,7 +7,7 @@
 #include "sound/wave_compress.h"
 #include "sound/wave_file.h"
 
-namespace speech_test {
+namespace sound_test {
 namespace {
 
 std::vector<std::uint8_t> Ramp(std::size_t n) {
@@ -203,8 +203,8 @@ class RealTimeWave : public CaptureTest {
 TEST_F(RealTimeWave, KeyPressStopsALongPromptAtOnceAndStaysQueued) {
   fs::path file = dir_ / "long.wav";
   WriteFile(file, WaveBytes(Ramp(8192 * 20)));  // about 15 seconds
-  platform::Timer press(platform::Clock::now() + std::chrono::milliseconds(300),
-                        [](platform::Timer&) { console::PushKey('x'); });
+  platform::TTimer press(platform::Clock::now() + std::chrono::milliseconds(300),
+                        [](platform::TTimer&) { console::PushKey('x'); });
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(sound::PlayWaveFile(file.string()), 0);
   auto took = std::chrono::steady_clock::now() - start;
@@ -227,4 +227,4 @@ TEST_F(RealTimeWave, NoWaitReturnsWhileTheSoundStillPlays) {
 }
 
 }  // namespace
-}  // namespace speech_test
+}  // namespace sound_test

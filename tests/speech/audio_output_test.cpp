@@ -16,7 +16,7 @@ std::vector<int> played_blocks;
 class AudioOutput : public ::testing::Test {
  protected:
   void SetUp() override {
-    console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
+    console::SelectConsoleBackEnd(console::TConsoleBackEnd::kHeadless);
     played_blocks.clear();
     platform::SetAudioBlockDone([](int block) { played_blocks.push_back(block); });
   }

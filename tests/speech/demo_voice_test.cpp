@@ -7,6 +7,8 @@
 #include "speech/startup.h"
 
 namespace speech_test {
+
+using namespace sound_test;  // the capture fixture the speech tests build on
 namespace {
 
 class DemoVoice : public CaptureTest {};

@@ -56,21 +56,21 @@ inline constexpr unsigned char kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kH
                                kCtrlLeft = 115, kCtrlRight = 116, kCtrlInsert = 255,
                                kShiftInsert = 254;
 
-class EditorTest : public speech_test::CaptureTest {
+class EditorTest : public sound_test::CaptureTest {
  protected:
   void SetUp() override {
     StartCapture();
     const fs::path sounds = dir_ / "sons";
     fs::create_directories(sounds);
-    const std::vector<std::uint8_t> tick = speech_test::WaveBytes({128, 129, 128, 127});
+    const std::vector<std::uint8_t> tick = sound_test::WaveBytes({128, 129, 128, 127});
     for (int code = 0; code < 256; ++code)
-      speech_test::WriteFile(sounds / ("_" + std::to_string(code) + ".wav"), tick);
+      sound_test::WriteFile(sounds / ("_" + std::to_string(code) + ".wav"), tick);
     for (const char* key : {"_DEL", "_APFCPO", "_APICPO", "_CPOAPA", "_FALACI", "_FALDLG",
                             "_VELOC", "_BUSCAR", "_ACHEI", "_NAOACH", "_FON65", "_FON9", "_zero",
                             "_MENOS", "_unknown", "_SEMBAT", "_SEMENER", "dtmf_0", "dtmf_1",
                             "dtmf_2", "dtmf_3", "dtmf_4", "dtmf_5", "dtmf_6", "dtmf_7", "dtmf_8",
                             "dtmf_9", "dtmf_#", "dtmf_X"})
-      speech_test::WriteFile(sounds / (std::string(key) + ".wav"), tick);
+      sound_test::WriteFile(sounds / (std::string(key) + ".wav"), tick);
     speech::PromptFolder = sounds.string() + "/";
     engines::DiphoneLettersFolder = sounds.string() + "/";
     speech::EchoTyping = true;
@@ -80,13 +80,13 @@ class EditorTest : public speech_test::CaptureTest {
 
   void TearDown() override {
     typist_.reset();
-    speech_test::CaptureTest::TearDown();
+    sound_test::CaptureTest::TearDown();
   }
 
   void SetLegacyCursor(bool legacy) {
     console::TDisplaySettings settings = console::DisplaySettings();
     settings.LegacyCursor = legacy;
-    console::SelectConsoleBackEnd(console::ConsoleBackEnd::kHeadless);
+    console::SelectConsoleBackEnd(console::TConsoleBackEnd::kHeadless);
     console::OverrideDisplaySettings(settings);
     console::InitConsole();
   }
@@ -96,7 +96,7 @@ class EditorTest : public speech_test::CaptureTest {
   void Type(const std::vector<TKey>& keys,
             std::chrono::milliseconds gap = std::chrono::milliseconds(1)) {
     script_.assign(keys.begin(), keys.end());
-    typist_ = std::make_unique<platform::Timer>(platform::Clock::now(), [this, gap](platform::Timer& timer) {
+    typist_ = std::make_unique<platform::TTimer>(platform::Clock::now(), [this, gap](platform::TTimer& timer) {
       if (console::WaitingForKey() && console::QueuedKeyCount() == 0 && sound::QueuedBlocks == 0 &&
           !script_.empty()) {
         const TKey key = script_.front();
@@ -146,7 +146,7 @@ class EditorTest : public speech_test::CaptureTest {
 
  private:
   std::deque<TKey> script_;
-  std::unique_ptr<platform::Timer> typist_;
+  std::unique_ptr<platform::TTimer> typist_;
 };
 
 }  // namespace editor_test

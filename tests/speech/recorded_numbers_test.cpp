@@ -12,8 +12,8 @@
 
 namespace speech {
 void PrintTo(const TSpokenStep& step, std::ostream* out) {
-  *out << (step.kind == TSpokenStep::Kind::Words ? "words \"" : "prompt \"") << step.text << '"'
-       << (step.feminine ? " feminine" : "");
+  *out << (step.Kind == TSpokenStep::TKind::Words ? "words \"" : "prompt \"") << step.Text << '"'
+       << (step.Feminine ? " feminine" : "");
 }
 }  // namespace speech
 
@@ -83,7 +83,7 @@ TEST(RecordedNumbers, FilesOfTheWords) {
 }
 
 TEST(RecordedNumbers, TimeSteps) {
-  using Kind = TSpokenStep::Kind;
+  using Kind = TSpokenStep::TKind;
   struct Case {
     int hour, minute;
     bool speak_everything;
@@ -108,12 +108,12 @@ TEST(RecordedNumbers, TimeSteps) {
     EXPECT_EQ(speech::TimeSteps(c.hour, c.minute, c.speak_everything), c.steps)
         << c.hour << ":" << c.minute;
   // 1:00 feminine: the hour's file is "_uma".
-  EXPECT_EQ(speech::RecordedWordFiles(speech::TimeSteps(1, 0, false)[0].text, true),
+  EXPECT_EQ(speech::RecordedWordFiles(speech::TimeSteps(1, 0, false)[0].Text, true),
             std::vector<std::string>{"_uma.wav"});
 }
 
 TEST(RecordedNumbers, DateSteps) {
-  using Kind = TSpokenStep::Kind;
+  using Kind = TSpokenStep::TKind;
   EXPECT_EQ(speech::DateSteps(1, 3, 2010),
             (std::vector<TSpokenStep>{{Kind::Prompt, "_Segunda"},
                                       {Kind::Prompt, "_primeir"},
@@ -128,8 +128,8 @@ TEST(RecordedNumbers, DateSteps) {
                                       {Kind::Prompt, "_Feverei"},
                                       {Kind::Prompt, "_de"},
                                       {Kind::Words, "dois mil e vinte e quatro"}}));
-  EXPECT_EQ(speech::DateSteps(7, 9, 2025)[3].text, "_Setembr");
-  EXPECT_EQ(speech::DateSteps(7, 9, 2025)[0].text, "_Domingo");
+  EXPECT_EQ(speech::DateSteps(7, 9, 2025)[3].Text, "_Setembr");
+  EXPECT_EQ(speech::DateSteps(7, 9, 2025)[0].Text, "_Domingo");
   // An impossible date still speaks its parts but no weekday or month.
   EXPECT_EQ(speech::DateSteps(2, 13, 2024).size(), 4u);
 }

@@ -282,7 +282,7 @@ TEST_F(ScreenReviewTest, AWaitingKeyStopsTheReading) {
 TEST_F(ScreenReviewTest, MagnifierFollowsTheReviewRow) {
   console::StartMagnifier(1, 1);
   std::vector<std::string> bands;
-  platform::Timer watcher(platform::Clock::now(), [&bands](platform::Timer& timer) {
+  platform::TTimer watcher(platform::Clock::now(), [&bands](platform::TTimer& timer) {
     if (console::WaitingForKey() && !console::ShownOverlay().empty()) {
       std::string band;
       for (const console::TOverlayCell& cell : console::ShownOverlay()[0]) band += cell.Glyph;

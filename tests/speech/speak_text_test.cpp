@@ -73,8 +73,8 @@ TEST_F(SpeakText, KeyPressEndsTheSpeechAndStaysQueued) {
 TEST_F(SpeakText, PauseAfterPunctuationEndsOnAKey) {
   StartSpeech("[SINTETIZADOR]\nPAUSAPONTO3=5000\n");
   EXPECT_EQ(speech::PeriodPause, 5000);
-  platform::Timer press(platform::Clock::now() + std::chrono::milliseconds(200),
-                        [](platform::Timer&) { console::PushKey(27); });
+  platform::TTimer press(platform::Clock::now() + std::chrono::milliseconds(200),
+                        [](platform::TTimer&) { console::PushKey(27); });
   auto start = std::chrono::steady_clock::now();
   speech::SpeakText("Fim. Ok");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
@@ -91,7 +91,7 @@ TEST_F(SpeakText, WriteLineSpokenShowsTheTextFirstAndEndsTheLineAfterTheSpeech) 
 }
 
 // Stands in for a speech engine: records what it is given.
-class FakeEngine : public engines::EngineAdapter {
+class FakeEngine : public engines::TEngineAdapter {
  public:
   bool Open(int voice, int rate, int pitch, const std::string&) override {
     opened = std::to_string(voice) + " " + std::to_string(rate) + " " + std::to_string(pitch);

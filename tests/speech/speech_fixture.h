@@ -14,6 +14,8 @@
 
 namespace speech_test {
 
+using namespace sound_test;  // the capture fixture the speech tests build on
+
 class SpeechTest : public CaptureTest {
  protected:
   void StartSpeech(const std::string& extra_settings = "", bool real_time = false) {

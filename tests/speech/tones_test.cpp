@@ -4,6 +4,8 @@
 #include "console/message_pump.h"
 
 namespace speech_test {
+
+using namespace sound_test;  // the capture fixture the speech tests build on
 namespace {
 
 class Tones : public CaptureTest {

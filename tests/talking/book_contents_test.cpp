@@ -22,8 +22,12 @@ TEST(Contents, NcxNavPointsNestAsLevels) {
       "<navPoint id=\"d\"><navLabel><text>Parte dois</text></navLabel><content src=\"p2.xhtml\"/></navPoint>"
       "</navMap><pageList><pageTarget><navLabel><text>1</text></navLabel><content src=\"x\"/></pageTarget>"
       "</pageList></ncx>";
-  EXPECT_EQ(Listing(ReadNcxContents(ncx)),
+  const std::vector<TContentsLink> links = ReadNcxContents(ncx);
+  EXPECT_EQ(Listing(links),
             "1 p1.xhtml Parte um\n2 c1.xhtml#s%201 Cap\xEDtulo 1\n3 c1.xhtml#x Se\xE7\xE3o\n1 p2.xhtml Parte dois\n");
+  ASSERT_EQ(links.size(), 4u);
+  EXPECT_EQ(links[0].TitleMarkup, "Parte\n um");
+  EXPECT_EQ(links[2].TitleMarkup, "Se\xC3\xA7\xC3\xA3o");
 }
 
 TEST(Contents, NavListsNestAsLevelsOnlyInTheTocNav) {

@@ -4,6 +4,7 @@
 #include "talking/overlay_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -16,6 +17,7 @@
 
 #include "platform/audio_decoder.h"
 #include "platform/mp3_file_writer.h"
+#include "platform/process.h"
 #include "talking/clock_value.h"
 
 namespace talking {
@@ -176,6 +178,25 @@ TEST_F(OverlayBook, BookThatCannotBeReadSaysWhy) {
   EXPECT_EQ(report.Problems, std::vector<std::string>{path_ + " is no zip archive that can be read"});
 }
 
+// verepub's exit status: 0 for a sound book, 1 when it has a problem, 2 when it cannot be read.
+TEST_F(OverlayBook, ToolEndsWithTheBooksStatus) {
+  auto verepub = [&] {
+    platform::TProcessStart start = platform::StartProcess(LIVRAUD_BINARY_DIR "/bin/verepub", {path_}, "");
+    int status = 0;
+    EXPECT_GT(start.pid, 0);
+    EXPECT_EQ(::waitpid(start.pid, &status, 0), start.pid);
+    return platform::ExitStatusOf(status);
+  };
+  ASSERT_TRUE(Check().Problems.empty());
+  EXPECT_EQ(verepub(), 0);
+  entries_["OEBPS/content.opf"].replace(entries_["OEBPS/content.opf"].find(">1.5s<"), 6, ">2.5s<");
+  ASSERT_EQ(Check().Problems.size(), 1u);
+  EXPECT_EQ(verepub(), 1);
+  entries_.erase("META-INF/container.xml");
+  ASSERT_FALSE(Check().Readable);
+  EXPECT_EQ(verepub(), 2);
+}
+
 // A fault put into one file of the sound book, and every problem the check finds then.
 struct TFault {
   const char* file;
@@ -215,6 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                {"OEBPS/content.opf gives the book the media:duration 2.940 s for clips of 3.000 s"}},
         TFault{"OEBPS/content.opf", "<meta property=\"media:duration\" refines=\"#mo1\">", "<meta property=\"x\">",
                {"OEBPS/content.opf gives no media:duration for mo1"}},
+        TFault{"OEBPS/content.opf", "refines=\"#mo2\">1.5s", "refines=\"#mo2\">1.5s</meta><meta "
+               "property=\"media:duration\" refines=\"#c1\">1s",
+               {"OEBPS/content.opf gives #c1 a media:duration, but it is no overlay"}},
         TFault{"OEBPS/content.opf", ">1.5s<", ">1,5s<",
                {"OEBPS/content.opf gives mo2 the media:duration \"1,5s\", which is no clock value"}},
         TFault{"OEBPS/smil/c1.smil", "c1.xhtml#f2", "c1.xhtml#f9",

@@ -21,6 +21,7 @@ std::string Document(const std::string& body, const std::string& doctype = "<!DO
 }
 
 struct TMarkRun {
+  std::string original;
   std::vector<TPhrase> phrases;  // those of the document, in reading order
   TMarkedDocument marked;
 };
@@ -28,7 +29,7 @@ struct TMarkRun {
 TMarkRun Mark(const std::string& xhtml) {
   TStructureReader reader({}, {"sr"}, "pt-BR", "O Livro");
   reader.ReadDocument("a.xhtml", xhtml);
-  TMarkRun run;
+  TMarkRun run{xhtml, {}, {}};
   std::vector<TSourceRange> sources;
   for (const TSection& section : reader.Finish().Sections)
     for (const TPhrase& phrase : section.Phrases)
@@ -66,6 +67,11 @@ void CollectIds(xmlNode* node, std::multimap<std::string, xmlNode*>& ids) {
   }
 }
 
+xmlDoc* Parsed(const std::string& xhtml) {
+  return xmlReadMemory(xhtml.data(), static_cast<int>(xhtml.size()), "a.xhtml", nullptr,
+                       XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+}
+
 std::string TextOf(xmlNode* node) {
   xmlChar* content = xmlNodeGetContent(node);
   std::string text = platform::Utf8ToCp1252(reinterpret_cast<const char*>(content), '\xBF');
@@ -73,15 +79,19 @@ std::string TextOf(xmlNode* node) {
   return text;
 }
 
-// What every marked document must be: well-formed, each id once; unless the reading of the
-// document's references differs from a browser's, each phrase's element holding its text (and
-// that of the phrases sharing it), and read again, the same phrases.
+// What every marked document must be: well-formed, with the text of the document it came from
+// (when that is well-formed XML), each id once; unless the reading of the document's references
+// differs from a browser's, each phrase's element holding its text (and that of the phrases
+// sharing it), and read again, the same phrases.
 void ExpectSound(const TMarkRun& run, bool same_reading = true) {
   const std::string& xhtml = run.marked.Xhtml;
   ASSERT_EQ(run.marked.Ids.size(), run.phrases.size());
-  xmlDoc* doc = xmlReadMemory(xhtml.data(), static_cast<int>(xhtml.size()), "a.xhtml", nullptr,
-                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlDoc* doc = Parsed(xhtml);
   ASSERT_NE(doc, nullptr) << "not well-formed:\n" << xhtml;
+  if (xmlDoc* original = Parsed(run.original)) {
+    EXPECT_EQ(TextOf(xmlDocGetRootElement(doc)), TextOf(xmlDocGetRootElement(original))) << xhtml;
+    xmlFreeDoc(original);
+  }
   std::multimap<std::string, xmlNode*> ids;
   CollectIds(xmlDocGetRootElement(doc), ids);
   for (const auto& [id, node] : ids) EXPECT_EQ(ids.count(id), 1u) << "id " << id << " twice in\n" << xhtml;
@@ -189,6 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "Solto. <p>linha um<br/>linha dois</p>",
                  "<span id=\"frase-1\">Solto.</span> <p><span id=\"frase-2\">linha um<br/>linha dois</span></p>",
                  "frase-1|frase-2|"},
+        BodyCase{"element names in capitals are made lower case; a rule ends its paragraph",
+                 "<p class=\"x\">um<BR/>dois<HR/>tr\xC3\xAAs</p><P>quatro</P>",
+                 "<p class=\"x\"><span id=\"frase-1\">um<br/>dois</span></p><hr/><p class=\"x\">"
+                 "<span id=\"frase-2\">tr\xC3\xAAs</span></p><p><span id=\"frase-3\">quatro</span></p>",
+                 "frase-1|frase-2|frase-3|"},
         BodyCase{"SVG and MathML text is named by its own element, never a span inside",
                  "<p>Antes.</p><svg xmlns=\"http://www.w3.org/2000/svg\"><text x=\"1\">Ol\xC3\xA1</text></svg>"
                  "<p>Seja <math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math> um.</p>",
@@ -213,10 +228,11 @@ TEST(MarkedDocument, IsUtf8WithTheHtmlDoctypeAndEveryEntityWrittenOut) {
   ExpectSound(run, false);
 }
 
-TEST(MarkedDocument, FromUtf16IsUtf8AndSaysSo) {
+TEST(MarkedDocument, FromUtf16IsUtf8AndSaysSoWithoutPragmasHtmlLacks) {
   const std::string body = "<p>A a\xC3\xA7\xC3\xA3o \xF0\x9D\x84\x9E come\xC3\xA7ou. Fim.</p>";
   const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<!DOCTYPE html>\n" + std::string(kHtml) +
-                           "<head><meta charset=\"UTF-16\"/><title>T</title></head><body>" + body + "</body></html>";
+                           "<head><meta charset=\"UTF-16\"/><meta http-equiv=\"Content-Style-Type\" content=\"text/css\"/>"
+                           "<title>T</title></head><body>" + body + "</body></html>";
   for (bool little : {true, false}) {
     const TMarkRun run = Mark(Utf16Bytes(utf8, little, true));
     EXPECT_EQ(run.marked.Xhtml,
@@ -228,15 +244,23 @@ TEST(MarkedDocument, FromUtf16IsUtf8AndSaysSo) {
   }
 }
 
-TEST(MarkedDocument, DeclaresTheEpubNamespaceWhenItAddsAType) {
-  const std::string xhtml = std::string(kDeclaration) +
-                            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title></head>"
-                            "<body><aside><p>Caixa.</p></aside></body></html>";
-  const TMarkRun run = Mark(xhtml);
-  EXPECT_NE(run.marked.Xhtml.find("<html xmlns:epub=\"http://www.idpf.org/2007/ops\" "
-                                  "xmlns=\"http://www.w3.org/1999/xhtml\">"),
-            std::string::npos)
-      << run.marked.Xhtml;
+TEST(MarkedDocument, FromLatin1IsUtf8AndSaysSo) {
+  const TMarkRun run = Mark("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + std::string(kHtml) +
+                            "<head><title>T</title></head><body><p>Cora\xE7\xE3o. P\xE3o.</p></body></html>");
+  EXPECT_EQ(Between(run.marked.Xhtml, "", "<head>"), std::string(kDeclaration) + kHtml);
+  EXPECT_EQ(Between(run.marked.Xhtml, "<body>", "</body>"),
+            "<p><span id=\"frase-1\">Cora\xC3\xA7\xC3\xA3o.</span> <span id=\"frase-2\">P\xC3\xA3o.</span></p>");
+  ExpectSound(run);
+}
+
+TEST(MarkedDocument, DeclaresTheNamespacesItsRootLacks) {
+  const TMarkRun run = Mark(std::string(kDeclaration) +
+                            "<html><head><title>T</title></head><body><aside><p>Caixa.</p></aside>"
+                            "<img id=\"\" alt=\"x\"/></body></html>");
+  EXPECT_EQ(Between(run.marked.Xhtml, "", "<head>"),
+            std::string(kDeclaration) + "<html xmlns:epub=\"http://www.idpf.org/2007/ops\" "
+                                        "xmlns=\"http://www.w3.org/1999/xhtml\">");
+  EXPECT_NE(run.marked.Xhtml.find("<img id=\"frase-2\" alt=\"x\"/>"), std::string::npos) << run.marked.Xhtml;
   ExpectSound(run);
 }
 

@@ -121,16 +121,16 @@ TEST_F(Engine, AudioIsHandedOverInImagesUnder64000BytesInOrderAndShortAudioIsPad
     for (const auto& image : images_) {
       auto wave = platform::FindWaveData(image);
       ASSERT_TRUE(wave);
-      EXPECT_EQ(wave->format.rate, 16000);
-      EXPECT_EQ(wave->format.bits, 16);
-      EXPECT_EQ(wave->format.channels, 1);
-      ASSERT_EQ(wave->declared_length, wave->samples.size());
-      EXPECT_LT(wave->samples.size(), tts::kPlayImageBytes);
-      for (std::size_t i = 0; i + 1 < wave->samples.size(); i += 2, ++expected) {
-        int value = wave->samples[i] | wave->samples[i + 1] << 8;
+      EXPECT_EQ(wave->Format.Rate, 16000);
+      EXPECT_EQ(wave->Format.Bits, 16);
+      EXPECT_EQ(wave->Format.Channels, 1);
+      ASSERT_EQ(wave->DeclaredLength, wave->Samples.size());
+      EXPECT_LT(wave->Samples.size(), tts::kPlayImageBytes);
+      for (std::size_t i = 0; i + 1 < wave->Samples.size(); i += 2, ++expected) {
+        int value = wave->Samples[i] | wave->Samples[i + 1] << 8;
         ASSERT_EQ(value, expected > c.samples ? 0 : expected & 0x7fff) << "byte " << total + i;
       }
-      total += wave->samples.size();
+      total += wave->Samples.size();
     }
     EXPECT_EQ(total, c.played_bytes);
     EXPECT_TRUE(fast_ && compress_) << "the speed switches are given back";
@@ -206,7 +206,7 @@ TEST_F(Engine, FileOutputHoldsAnEmptyHeaderUntilClosed) {
   ASSERT_EQ(after.size(), 44u + 2 * 3000 * 2);
   auto wave = platform::FindWaveData(after);
   ASSERT_TRUE(wave);
-  EXPECT_EQ(wave->format.rate, 16000);
+  EXPECT_EQ(wave->Format.Rate, 16000);
   EXPECT_EQ(Word32(after, 40), 12000u);
   EXPECT_EQ(Word32(after, 4), 12036u);
   EXPECT_EQ(Word32(after, 28), 32000u) << "byte rate";
@@ -247,8 +247,8 @@ TEST(EngineWithVoice, PlaysWhatItWritesToAFile) {
   for (const std::vector<std::uint8_t>& image : blocks) {
     auto wave = platform::FindWaveData(image);
     ASSERT_TRUE(wave);
-    EXPECT_LT(wave->samples.size(), tts::kPlayImageBytes);
-    played.insert(played.end(), wave->samples.begin(), wave->samples.end());
+    EXPECT_LT(wave->Samples.size(), tts::kPlayImageBytes);
+    played.insert(played.end(), wave->Samples.begin(), wave->Samples.end());
     ++images;
   }
   EXPECT_GE(images, 3u);

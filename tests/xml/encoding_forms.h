@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp1252.h"
+
 enum class Form { Utf8, LittleEndian, BigEndian };
 
 // The bytes of a text in one encoding form, with a byte-order mark when asked.
@@ -30,20 +32,8 @@ inline std::string Encode(std::u32string_view text, Form form, bool mark) {
       } else {
         unit(c);
       }
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
     } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+      platform::AppendCodePointAsUtf8(c, out);
     }
   }
   return out;

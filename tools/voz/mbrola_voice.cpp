@@ -106,15 +106,15 @@ std::string Unstressed(std::string mnemonic) {
 bool PhonemeStarts(const platform::TVoiceOutput& out, const std::vector<std::string>& list,
                    std::vector<std::size_t>& starts) {
   starts.clear();
-  for (const platform::TVoiceEvent& e : out.events) {
-    if (e.kind != platform::TVoiceEvent::Kind::Phoneme || e.phoneme == ";") continue;
-    if (starts.size() < list.size() && e.phoneme == Unstressed(list[starts.size()]))
-      starts.push_back(e.sample);
-    else if (starts.size() == list.size() && (starts.empty() || e.sample > starts.back()))
-      starts.push_back(e.sample);
+  for (const platform::TVoiceEvent& e : out.Events) {
+    if (e.Kind != platform::TVoiceEvent::TKind::Phoneme || e.Phoneme == ";") continue;
+    if (starts.size() < list.size() && e.Phoneme == Unstressed(list[starts.size()]))
+      starts.push_back(e.Sample);
+    else if (starts.size() == list.size() && (starts.empty() || e.Sample > starts.back()))
+      starts.push_back(e.Sample);
   }
   if (list.empty()) return false;
-  if (starts.size() == list.size()) starts.push_back(out.samples.size());
+  if (starts.size() == list.size()) starts.push_back(out.Samples.size());
   return starts.size() == list.size() + 1;
 }
 
@@ -142,7 +142,7 @@ bool CutUnit(const TPhoneme& x, const TPhoneme& y, bool variant, double pitch, T
     return false;
   }
   // Positions at 16 kHz, in the rendering.
-  auto at16 = [&](std::size_t i) { return ToVoiceRate(starts[i], out.rate); };
+  auto at16 = [&](std::size_t i) { return ToVoiceRate(starts[i], out.Rate); };
   long begin, boundary, end;
   if (x.kind == TKind::Silence) {
     boundary = long(at16(at));
@@ -162,11 +162,11 @@ bool CutUnit(const TPhoneme& x, const TPhoneme& y, bool variant, double pitch, T
   }
   // The stretch [begin - margin, end + margin) converted to 16 kHz (silence beyond the rendering).
   long first16 = begin - kMargin, last16 = end + kMargin;
-  long first = long(std::floor(double(first16) * out.rate / kVoiceRate));
-  long last = first + long(std::ceil(double(last16 - first16) * out.rate / kVoiceRate)) + 1;
+  long first = long(std::floor(double(first16) * out.Rate / kVoiceRate));
+  long last = first + long(std::ceil(double(last16 - first16) * out.Rate / kVoiceRate)) + 1;
   unit.first = x.name;
   unit.second = y.name;
-  unit.samples = ConvertRate(out.samples, first, last, out.rate, kVoiceRate);
+  unit.samples = ConvertRate(out.Samples, first, last, out.Rate, kVoiceRate);
   unit.samples.resize(std::size_t(last16 - first16), 0.0f);
   unit.begin = std::size_t(kMargin);
   unit.boundary = std::size_t(boundary - first16);
@@ -308,7 +308,7 @@ bool BuildMbrolaVoice(const std::string& folder) {
   // The level pitch, measured on voiced sounds only.
   platform::TVoiceOutput vowel;
   platform::EspeakSynthesize("'a|m|'a|m|'a", true, vowel);
-  double pitch = MeasurePitch(ConvertRate(vowel.samples, 0, long(vowel.samples.size()), vowel.rate, kVoiceRate),
+  double pitch = MeasurePitch(ConvertRate(vowel.Samples, 0, long(vowel.Samples.size()), vowel.Rate, kVoiceRate),
                               kVoiceRate);
   if (!(pitch > 60 && pitch < 250)) {
     std::cerr << "gerarvoz: eSpeak NG does not speak at a level pitch (" << pitch << " Hz)\n";

@@ -14,12 +14,12 @@ TSpeech Render(const std::string& text, bool phonemes, const TVoicing& voicing) 
   platform::EspeakSetPitchRange(voicing.range);
   platform::TVoiceOutput out;
   platform::EspeakSynthesize(text, phonemes, out);
-  TSpeech speech{Resample(out.samples, out.rate), {}};
-  for (const platform::TVoiceEvent& e : out.events)
-    if (e.kind == platform::TVoiceEvent::Kind::Phoneme)
-      speech.marks.push_back({e.phoneme, std::size_t(double(e.sample) * kRate / out.rate)});
-    else if (e.kind == platform::TVoiceEvent::Kind::End)
-      speech.marks.push_back({"_", std::size_t(double(e.sample) * kRate / out.rate)});
+  TSpeech speech{Resample(out.Samples, out.Rate), {}};
+  for (const platform::TVoiceEvent& e : out.Events)
+    if (e.Kind == platform::TVoiceEvent::TKind::Phoneme)
+      speech.marks.push_back({e.Phoneme, std::size_t(double(e.Sample) * kRate / out.Rate)});
+    else if (e.Kind == platform::TVoiceEvent::TKind::End)
+      speech.marks.push_back({"_", std::size_t(double(e.Sample) * kRate / out.Rate)});
   return speech;
 }
 
