@@ -9,7 +9,7 @@
 set -euo pipefail
 build=$(cd "${1:?build dir}" && pwd)
 words=${WORDS:-200000}
-all_forms=DAISY,M4B
+all_forms=DAISY,EPUB3,M4B
 livraud="$build/bin/livraud"
 [ -x "$livraud" ] || { echo "missing $livraud"; exit 1; }
 for program in espeak-ng lame taskset /usr/bin/time; do
