@@ -20,43 +20,43 @@ bool IsBlank(std::string_view line) {
 
 void TBookLines::AddText(std::string_view text) {
   constexpr size_t None = std::string_view::npos;
-  size_t pieceStart = 0, pieceEnd = 0;  // kept text not yet written
-  auto writePiece = [&] {
-    if (pieceEnd > pieceStart) Write(text.substr(pieceStart, pieceEnd - pieceStart));
+  size_t piece_start = 0, piece_end = 0;  // kept text not yet written
+  auto write_piece = [&] {
+    if (piece_end > piece_start) Write(text.substr(piece_start, piece_end - piece_start));
   };
   auto keep = [&](size_t from, size_t to) {
-    if (from != pieceEnd) {
-      writePiece();
-      pieceStart = from;
+    if (from != piece_end) {
+      write_piece();
+      piece_start = from;
     }
-    pieceEnd = to;
+    piece_end = to;
   };
-  size_t nextCr = text.find('\r'), nextLf = text.find('\n');
+  size_t next_cr = text.find('\r'), next_lf = text.find('\n');
   size_t start = 0;
   while (start < text.size()) {
-    if (nextCr < start) nextCr = text.find('\r', start);
-    if (nextLf < start) nextLf = text.find('\n', start);
-    const size_t end = std::min(nextCr, nextLf);
-    const size_t lineEnd = end == None ? text.size() : end;
-    const bool crLf = end != None && end == nextCr && end + 1 == nextLf;
-    const size_t next = end == None ? text.size() : end + (crLf ? 2 : 1);
-    const bool blank = IsBlank(text.substr(start, lineEnd - start));
+    if (next_cr < start) next_cr = text.find('\r', start);
+    if (next_lf < start) next_lf = text.find('\n', start);
+    const size_t end = std::min(next_cr, next_lf);
+    const size_t line_end = end == None ? text.size() : end;
+    const bool cr_lf = end != None && end == next_cr && end + 1 == next_lf;
+    const size_t next = end == None ? text.size() : end + (cr_lf ? 2 : 1);
+    const bool blank = IsBlank(text.substr(start, line_end - start));
     if (blank && LastWasBlank) {  // dropped
       start = next;
       continue;
     }
     LastWasBlank = blank;
-    if (crLf) {
+    if (cr_lf) {
       keep(start, next);
     } else {  // another line end, or none at the very end: CR LF written after the line
-      keep(start, lineEnd);
-      writePiece();
+      keep(start, line_end);
+      write_piece();
       Write(LineEnd);
-      pieceStart = pieceEnd = next;
+      piece_start = piece_end = next;
     }
     start = next;
   }
-  writePiece();
+  write_piece();
 }
 
 void TBookLines::AddImageList(const std::vector<TImagem>& images) {

@@ -38,18 +38,18 @@ std::string Normalised(std::string_view path) {
 // Collects the links of a contents document without writing its text, and without counting its
 // images.
 bool CollectLinks(TBookRun& run, const std::string& href, TDocumentRole role, std::vector<TContentsLink>& links,
-                  std::vector<TContentsLink>& pageLinks) {
+                  std::vector<TContentsLink>& page_links) {
   std::string bytes, text;
   if (!ReadManifestFile(run, href, bytes)) return false;
   const std::vector<TImagem> images = run.Images;
-  const int imageCount = run.ImageCount;
+  const int image_count = run.ImageCount;
   run.Targets = {};
   run.Targets.Links = &links;
-  run.Targets.PageLinks = &pageLinks;
+  run.Targets.PageLinks = &page_links;
   ConvertXhtmlDocument(run, bytes, role, text);
   run.Targets = {};
   run.Images = images;
-  run.ImageCount = imageCount;
+  run.ImageCount = image_count;
   return true;
 }
 
@@ -60,35 +60,35 @@ THrefTarget ResolveHref(std::string_view base, std::string_view href) {
   const size_t hash = href.find('#');
   if (hash != std::string_view::npos) target.Fragment = PercentDecode(href.substr(hash + 1));
   const std::string_view path = href.substr(0, hash);
-  const std::string_view baseDocument = base.substr(0, base.find('#'));
+  const std::string_view base_document = base.substr(0, base.find('#'));
   if (path.empty())
-    target.Document = Normalised(PercentDecode(baseDocument));
+    target.Document = Normalised(PercentDecode(base_document));
   else if (path.find(':') != std::string_view::npos)  // another scheme: outside the book
     target.Document = path;
   else if (path.front() == '/')
     target.Document = Normalised(PercentDecode(path));
   else
-    target.Document = Normalised(PercentDecode(FolderOf(std::string(baseDocument)) + std::string(path)));
+    target.Document = Normalised(PercentDecode(FolderOf(std::string(base_document)) + std::string(path)));
   return target;
 }
 
 TBookContents ReadContents(TBookRun& run, const std::vector<const TItem*>& spine) {
   TBookContents contents;
-  std::unordered_set<std::string> spineDocuments;
-  for (const TItem* item : spine) spineDocuments.insert(ResolveHref("", item->Href).Document);
+  std::unordered_set<std::string> spine_documents;
+  for (const TItem* item : spine) spine_documents.insert(ResolveHref("", item->Href).Document);
   const auto add = [&](std::string_view base, std::string_view href, std::string title) {
     THrefTarget target = ResolveHref(base, href);
-    if (!spineDocuments.contains(target.Document)) return 0;
+    if (!spine_documents.contains(target.Document)) return 0;
     const int number = static_cast<int>(run.Locals.size()) + 1;
     run.Locals.push_back({std::to_string(number), std::move(target.Fragment), std::move(target.Document), std::move(title)});
     return number;
   };
 
-  std::vector<TContentsLink> links, pageLinks, navigationLinks;
-  if (!run.TocHref.empty() && CollectLinks(run, run.TocHref, TDocumentRole::TableOfContents, links, pageLinks)) {
+  std::vector<TContentsLink> links, page_links, navigation_links;
+  if (!run.TocHref.empty() && CollectLinks(run, run.TocHref, TDocumentRole::TableOfContents, links, page_links)) {
     contents.Source = TContentsSource::Guide;
     contents.Document = run.TocHref;
-  } else if (!run.NavHref.empty() && CollectLinks(run, run.NavHref, TDocumentRole::Navigation, links, pageLinks)) {
+  } else if (!run.NavHref.empty() && CollectLinks(run, run.NavHref, TDocumentRole::Navigation, links, page_links)) {
     contents.Source = TContentsSource::Navigation;
     contents.Document = run.NavHref;
   } else if (!run.NavPoints.empty()) {
@@ -96,8 +96,8 @@ TBookContents ReadContents(TBookRun& run, const std::vector<const TItem*>& spine
   }
   // The page list is the navigation document's, whatever gives the contents.
   if (contents.Source != TContentsSource::Navigation) {
-    pageLinks.clear();
-    if (!run.NavHref.empty()) CollectLinks(run, run.NavHref, TDocumentRole::Navigation, navigationLinks, pageLinks);
+    page_links.clear();
+    if (!run.NavHref.empty()) CollectLinks(run, run.NavHref, TDocumentRole::Navigation, navigation_links, page_links);
   }
 
   for (const TContentsLink& link : links) contents.LinkNumbers.push_back(add(contents.Document, link.Href, link.Text));
@@ -108,7 +108,7 @@ TBookContents ReadContents(TBookRun& run, const std::vector<const TItem*>& spine
       add("toc.ncx", point.Src, std::move(title));
     }
   }
-  for (const TContentsLink& link : pageLinks) {
+  for (const TContentsLink& link : page_links) {
     THrefTarget target = ResolveHref(run.NavHref, link.Href);
     if (!target.Fragment.empty() && !link.Text.empty())
       contents.Pages.push_back({std::move(target.Document), std::move(target.Fragment), link.Text});

@@ -24,16 +24,16 @@ const THtmlEntity HtmlEntities[HtmlEntityCount] = {
 
 // Names are unique, so the rows sorted by name are searched by bisection.
 const THtmlEntity* FindEntity(std::string_view name) {
-  static const auto byName = [] {
+  static const auto by_name = [] {
     std::array<const THtmlEntity*, HtmlEntityCount> rows;
     for (int i = 0; i < HtmlEntityCount; ++i) rows[i] = &HtmlEntities[i];
     std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->Name < b->Name; });
     return rows;
   }();
   auto found = std::lower_bound(
-      byName.begin(), byName.end(), name,
+      by_name.begin(), by_name.end(), name,
       [](const THtmlEntity* row, std::string_view key) { return row->Name < key; });
-  return found != byName.end() && (*found)->Name == name ? *found : nullptr;
+  return found != by_name.end() && (*found)->Name == name ? *found : nullptr;
 }
 
 namespace {

@@ -36,8 +36,8 @@ bool IsTag(const xml::TXmlParser& parser) {
 }
 
 // An element test: met by a start or empty-element tag whose name, upper-cased, is `name`.
-bool Meets(const xml::TXmlParser& parser, const std::string& upperName, const char* name) {
-  return IsTag(parser) && upperName == name;
+bool Meets(const xml::TXmlParser& parser, const std::string& upper_name, const char* name) {
+  return IsTag(parser) && upper_name == name;
 }
 
 const std::string& Attribute(const xml::TXmlParser& parser, const char* name) {
@@ -56,11 +56,11 @@ TContainerResult ReadContainer(TBookRun& run) {
   std::string bytes;
   if (!Open(parser, ReadBookFile(run, "META-INF/container.xml", bytes), bytes))
     return TContainerResult::Missing;
-  std::optional<std::string> fullPath;
+  std::optional<std::string> full_path;
   while (parser.NextPart())
-    if (IsTag(parser) && LocalName(parser) == "rootfile") fullPath = PathAttribute(parser, "full-path");
-  if (!fullPath || fullPath->empty()) return TContainerResult::NoRootfile;
-  run.OpfPath = *fullPath;
+    if (IsTag(parser) && LocalName(parser) == "rootfile") full_path = PathAttribute(parser, "full-path");
+  if (!full_path || full_path->empty()) return TContainerResult::NoRootfile;
+  run.OpfPath = *full_path;
   return TContainerResult::Read;
 }
 
@@ -109,37 +109,37 @@ bool ReadNcx(TBookRun& run) {
   xml::TXmlParser parser;
   std::string bytes;
   if (run.OpfPath.empty() || !Open(parser, ReadManifestFile(run, "toc.ncx", bytes), bytes)) return false;
-  bool inTitle = false;
+  bool in_title = false;
   size_t n = 0;
   TNavPoint current;  // carried from one navPoint to the next
-  std::vector<TNavPoint>& navPoints = run.NavPoints;
-  auto storeCurrent = [&] {
-    if (n < navPoints.size()) navPoints[n] = current;
+  std::vector<TNavPoint>& nav_points = run.NavPoints;
+  auto store_current = [&] {
+    if (n < nav_points.size()) nav_points[n] = current;
   };
   while (parser.NextPart()) {
     const std::string name = UpperCase(LocalName(parser));
     if (name == "DOCTITLE" && parser.PartKind == xml::PartStartTag) {
-      inTitle = true;
+      in_title = true;
     } else if (name == "DOCTITLE" && parser.PartKind == xml::PartEndTag) {
-      inTitle = false;
+      in_title = false;
     } else if (Meets(parser, name, "META")) {
       run.DtbMetas.push_back({Attribute(parser, "name"), Attribute(parser, "content")});
     } else if (Meets(parser, name, "NAVPOINT")) {
-      if (navPoints.size() < n + 1) navPoints.resize(n + 1);
+      if (nav_points.size() < n + 1) nav_points.resize(n + 1);
       current.Class = Attribute(parser, "class");
       current.Id = Attribute(parser, "id");
       current.PlayOrder = Attribute(parser, "playOrder");
-      navPoints[n] = current;
+      nav_points[n] = current;
     } else if (name == "TEXT" && parser.PartKind == xml::PartContent) {
-      if (inTitle) {
+      if (in_title) {
         run.DocTitle = parser.PartText;
       } else {
         current.Text = parser.PartText;
-        storeCurrent();
+        store_current();
       }
     } else if (Meets(parser, name, "CONTENT")) {
       current.Src = PathAttribute(parser, "src");
-      storeCurrent();
+      store_current();
       ++n;
     }
   }
@@ -148,14 +148,14 @@ bool ReadNcx(TBookRun& run) {
 
 bool IsImage(const TItem& item) { return Trim(AsciiUpperCase(item.MediaType)).find("IMAGE") != std::string::npos; }
 
-int CopyImages(const TBookRun& run, const std::string& imageFolder) {
+int CopyImages(const TBookRun& run, const std::string& image_folder) {
   int failed = 0;
   std::string bytes;
   for (const TItem& item : run.Items) {
     if (!IsImage(item)) continue;
     const std::string name = PercentDecode(platform::FileNamePart(item.Href));
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-        !ReadManifestFile(run, item.Href, bytes) || !platform::WriteFileInFolder(imageFolder, name, bytes))
+        !ReadManifestFile(run, item.Href, bytes) || !platform::WriteFileInFolder(image_folder, name, bytes))
       ++failed;
   }
   return failed;

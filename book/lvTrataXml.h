@@ -38,8 +38,8 @@ bool ReadNcx(TBookRun& run);
 bool IsImage(const TItem& item);
 
 // Copies every manifest item whose media type contains "image" from the archive into
-// `imageFolder` (a real folder, never a link), under the file name of its href, replacing existing
+// `image_folder` (a real folder, never a link), under the file name of its href, replacing existing
 // files but never writing through a link. Returns how many could not be copied.
-int CopyImages(const TBookRun& run, const std::string& imageFolder);
+int CopyImages(const TBookRun& run, const std::string& image_folder);
 
 }  // namespace book

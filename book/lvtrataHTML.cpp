@@ -30,21 +30,21 @@ namespace {
 std::vector<const TItem*> SpineItems(const TBookRun& run) {
   // The manifest's items by id, and by id with its ASCII letters upper-cased: looked up, not
   // scanned, so that the cost grows with the number of chapters, not with its square.
-  std::unordered_map<std::string_view, std::vector<const TItem*>> byId;
-  std::unordered_map<std::string, std::vector<const TItem*>> byFoldedId;
-  byId.reserve(run.Items.size());
-  byFoldedId.reserve(run.Items.size());
+  std::unordered_map<std::string_view, std::vector<const TItem*>> by_id;
+  std::unordered_map<std::string, std::vector<const TItem*>> by_folded_id;
+  by_id.reserve(run.Items.size());
+  by_folded_id.reserve(run.Items.size());
   for (const TItem& item : run.Items) {
-    byId[item.Id].push_back(&item);
-    byFoldedId[AsciiUpperCase(item.Id)].push_back(&item);
+    by_id[item.Id].push_back(&item);
+    by_folded_id[AsciiUpperCase(item.Id)].push_back(&item);
   }
   std::vector<const TItem*> spine;
-  for (const TItemRef& itemRef : run.ItemRefs) {
-    auto named = byId.find(itemRef.IdRef);
-    const std::vector<const TItem*>* items = named != byId.end() ? &named->second : nullptr;
+  for (const TItemRef& item_ref : run.ItemRefs) {
+    auto named = by_id.find(item_ref.IdRef);
+    const std::vector<const TItem*>* items = named != by_id.end() ? &named->second : nullptr;
     if (!items) {
-      auto folded = byFoldedId.find(AsciiUpperCase(itemRef.IdRef));
-      if (folded != byFoldedId.end()) items = &folded->second;
+      auto folded = by_folded_id.find(AsciiUpperCase(item_ref.IdRef));
+      if (folded != by_folded_id.end()) items = &folded->second;
     }
     if (!items) continue;
     for (const TItem* item : *items)
@@ -83,19 +83,19 @@ TBookTextReport WriteBookText(TBookRun& run) {
   // Contents that the spine does not show come first: the NCX's entries, or the contents document
   // (the guide's whole, the navigation document's toc) when the spine leaves it out.
   if (contents.Source == TContentsSource::Ncx) lines.AddText(NcxContentsList(run));
-  const bool contentsFirst =
+  const bool contents_first =
       !contents.Document.empty() &&
       std::none_of(spine.begin(), spine.end(), [&](const TItem* item) { return item->Href == contents.Document; });
-  const TDocumentRole firstRole = contents.Source == TContentsSource::Guide ? TDocumentRole::TableOfContents
+  const TDocumentRole first_role = contents.Source == TContentsSource::Guide ? TDocumentRole::TableOfContents
                                                                             : TDocumentRole::NavigationOnly;
   std::vector<std::string> hrefs;
-  if (contentsFirst) hrefs.push_back(contents.Document);
+  if (contents_first) hrefs.push_back(contents.Document);
   for (const TItem* item : spine) hrefs.push_back(item->Href);
   std::string document, text;  // one document's bytes and text; their storage serves every document
-  bool anyText = false, damaged = false;
+  bool any_text = false, damaged = false;
   {
     TDocumentReader reader(run, std::move(hrefs));
-    const auto convert = [&](const std::string& href, TDocumentRole role, bool inSpine) {
+    const auto convert = [&](const std::string& href, TDocumentRole role, bool in_spine) {
       const TDocumentReader::TResult result = reader.Next(document);
       damaged = damaged || result == TDocumentReader::TResult::Damaged;
       if (result != TDocumentReader::TResult::Read) return false;
@@ -105,20 +105,20 @@ TBookTextReport WriteBookText(TBookRun& run) {
       run.Targets = {};
       lines.AddText(text);
       // Only the spine's text counts: the contents alone make no book.
-      if (inSpine) anyText = anyText || text.find_first_not_of(" \r\n\t") != std::string::npos;
+      if (in_spine) any_text = any_text || text.find_first_not_of(" \r\n\t") != std::string::npos;
       return true;
     };
-    if (contentsFirst) convert(contents.Document, firstRole, false);
-    bool anyDocument = false;
+    if (contents_first) convert(contents.Document, first_role, false);
+    bool any_document = false;
     for (const TItem* item : spine) {
       if (convert(item->Href, RoleOf(contents, item->Href), true))
-        anyDocument = true;
+        any_document = true;
       else if (damaged)
         break;
       else
         report.UnreadDocuments.push_back(item->Href);
     }
-    report.NoDocument = !anyDocument;
+    report.NoDocument = !any_document;
   }
   // A damaged archive gives no text, not part of one.
   if (damaged) {
@@ -126,7 +126,7 @@ TBookTextReport WriteBookText(TBookRun& run) {
     return report;
   }
   if (report.NoDocument) return report;
-  if (!anyText) {
+  if (!any_text) {
     report.NoText = true;
     return report;
   }

@@ -19,14 +19,14 @@ std::string Trim(const std::string& text) {
 }
 
 bool HoldsWord(std::string_view list, std::string_view word) {
-  const auto isSeparator = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  const auto is_separator = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
   for (size_t start = 0; start < list.size();) {
-    if (isSeparator(list[start])) {
+    if (is_separator(list[start])) {
       ++start;
       continue;
     }
     size_t end = start;
-    while (end < list.size() && !isSeparator(list[end])) ++end;
+    while (end < list.size() && !is_separator(list[end])) ++end;
     if (list.substr(start, end - start) == word) return true;
     start = end;
   }

@@ -17,13 +17,13 @@ TTextEncoding TextEncodingSetting() {
   return value == "UTF-8" || value == "UTF8" ? TTextEncoding::Utf8 : TTextEncoding::Windows1252;
 }
 
-void AppendCodePoint(TTextEncoding encoding, char32_t codePoint, std::string& out) {
+void AppendCodePoint(TTextEncoding encoding, char32_t code_point, std::string& out) {
   if (encoding == TTextEncoding::Windows1252)
-    platform::AppendFoldedCp1252(codePoint, out);
-  else if (platform::IsZeroWidthSpace(codePoint))
+    platform::AppendFoldedCp1252(code_point, out);
+  else if (platform::IsZeroWidthSpace(code_point))
     out += ' ';
-  else if (!platform::IsInvisibleFormat(codePoint))
-    platform::AppendCodePointAsUtf8(codePoint, out);
+  else if (!platform::IsInvisibleFormat(code_point))
+    platform::AppendCodePointAsUtf8(code_point, out);
 }
 
 void AppendUtf8Text(TTextEncoding encoding, std::string_view utf8, std::string& out) {

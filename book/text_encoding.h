@@ -15,7 +15,7 @@ TTextEncoding TextEncodingSetting();
 
 // Appends one character, given by its code point, in the encoding. In both encodings the
 // characters a browser never draws vanish and the zero-width space is a blank.
-void AppendCodePoint(TTextEncoding encoding, char32_t codePoint, std::string& out);
+void AppendCodePoint(TTextEncoding encoding, char32_t code_point, std::string& out);
 // Appends UTF-8 text, or Windows-1252 text, in the encoding.
 void AppendUtf8Text(TTextEncoding encoding, std::string_view utf8, std::string& out);
 void AppendCp1252Text(TTextEncoding encoding, std::string_view cp1252, std::string& out);

@@ -235,12 +235,12 @@ void TXhtmlScanner::Finish() {
 }
 
 void TXhtmlScanner::AppendPlain(std::string_view text) {
-  const std::string_view textIn = text;
+  const std::string_view text_in = text;
   if (InTag) {
     AppendToTag(text);
   } else if (Math) {
     std::string text;
-    AppendSourceText(textIn, text);
+    AppendSourceText(text_in, text);
     Math->AddText(text);
   } else if (!Hidden()) {
     if (PendingSeparator) {  // decided at the first character that is not blank
@@ -283,17 +283,17 @@ void TXhtmlScanner::AppendToTag(std::string_view text) {
 }
 
 // A comment or processing instruction shows nothing: everything up to its end is passed over.
-void TXhtmlScanner::StartHiddenMarkup(std::string_view end, std::string_view readSoFar) {
+void TXhtmlScanner::StartHiddenMarkup(std::string_view end, std::string_view read_so_far) {
   InTag = false;
   HiddenMarkupEnd = end;
-  HiddenMarkupTail.assign(readSoFar.substr(readSoFar.size() - std::min<size_t>(readSoFar.size(), 2)));
+  HiddenMarkupTail.assign(read_so_far.substr(read_so_far.size() - std::min<size_t>(read_so_far.size(), 2)));
 }
 
 size_t TXhtmlScanner::ContinueHiddenMarkup(std::string_view text, size_t i) {
-  const std::string_view beforeClose = HiddenMarkupEnd.substr(0, HiddenMarkupEnd.size() - 1);
+  const std::string_view before_close = HiddenMarkupEnd.substr(0, HiddenMarkupEnd.size() - 1);
   for (; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '>' && std::string_view(HiddenMarkupTail).ends_with(beforeClose)) {
+    if (c == '>' && std::string_view(HiddenMarkupTail).ends_with(before_close)) {
       HiddenMarkupEnd = {};
       return i + 1;
     }
@@ -395,20 +395,20 @@ void TXhtmlScanner::AppendEntityText(bool closed) {
 bool TXhtmlScanner::AppendReference(std::string_view name, int depth) {
   if (name.empty()) return false;
   if (name[0] == '#') {
-    const std::optional<char32_t> codePoint = CharacterReference(name);
-    if (!codePoint) return false;
-    if (*codePoint >= 0x80 && *codePoint <= 0x9F) {  // the Windows-1252 character of that byte
-      const char byte = static_cast<char>(*codePoint);
+    const std::optional<char32_t> code_point = CharacterReference(name);
+    if (!code_point) return false;
+    if (*code_point >= 0x80 && *code_point <= 0x9F) {  // the Windows-1252 character of that byte
+      const char byte = static_cast<char>(*code_point);
       AppendCp1252Text(Run.Encoding, std::string_view(&byte, 1), Output);
-    } else if (*codePoint == 0 || *codePoint > 0x10FFFF || (*codePoint >= 0xD800 && *codePoint <= 0xDFFF)) {
+    } else if (*code_point == 0 || *code_point > 0x10FFFF || (*code_point >= 0xD800 && *code_point <= 0xDFFF)) {
       Output += '?';
     } else {
-      AppendCodePoint(Run.Encoding, *codePoint, Output);
+      AppendCodePoint(Run.Encoding, *code_point, Output);
     }
     return true;
   }
-  for (const auto& [declaredName, value] : Declared) {
-    if (declaredName == name) {
+  for (const auto& [declared_name, value] : Declared) {
+    if (declared_name == name) {
       if (depth < MaxEntityDepth) AppendEntityValue(value, depth + 1);
       return true;
     }
@@ -450,16 +450,16 @@ void TXhtmlScanner::AppendEntityValue(std::string_view value, int depth) {
 // Parameter entities and external ones have no text here.
 void TXhtmlScanner::Declare() {
   std::string_view rest = std::string_view(TagRaw).substr(std::string_view("!ENTITY").size());
-  auto skipBlanks = [&rest] {
+  auto skip_blanks = [&rest] {
     while (!rest.empty() && IsBlankOrLineEnd(rest.front())) rest.remove_prefix(1);
   };
-  skipBlanks();
-  size_t nameEnd = 0;
-  while (nameEnd < rest.size() && !IsBlankOrLineEnd(rest[nameEnd])) ++nameEnd;
-  const std::string_view name = rest.substr(0, nameEnd);
+  skip_blanks();
+  size_t name_end = 0;
+  while (name_end < rest.size() && !IsBlankOrLineEnd(rest[name_end])) ++name_end;
+  const std::string_view name = rest.substr(0, name_end);
   if (name.empty() || name == "%") return;
-  rest.remove_prefix(nameEnd);
-  skipBlanks();
+  rest.remove_prefix(name_end);
+  skip_blanks();
   if (rest.empty() || (rest.front() != '"' && rest.front() != '\'')) return;
   const size_t close = rest.find(rest.front(), 1);
   if (close == std::string_view::npos) return;
@@ -477,10 +477,10 @@ void TXhtmlScanner::ActOnTag() {
     TagText.resize(blank);
   }
   std::string_view name = TagText;
-  const bool selfClosing = (!name.empty() && name.back() == '/') || (!Attributes.empty() && Attributes.back() == '/');
+  const bool self_closing = (!name.empty() && name.back() == '/') || (!Attributes.empty() && Attributes.back() == '/');
   if (name.size() > 1 && name.back() == '/') name.remove_suffix(1);  // <br/>
   if (Math || LocalName(name) == "MATH") {
-    ActOnMathTag(name, selfClosing);
+    ActOnMathTag(name, self_closing);
     return;
   }
 
@@ -534,22 +534,22 @@ void TXhtmlScanner::ActOnTag() {
   else if (Is(name, "/A")) CloseLink();
   if (!PageEndTag.empty() && name == PageEndTag) EndPageText();
   if (!name.empty() && name[0] != '/' && name[0] != '!') {
-    const bool pageBreak = IsPageBreak();
-    MarkTargets(pageBreak);
-    if (pageBreak) StartPageBreak(name);
+    const bool page_break = IsPageBreak();
+    MarkTargets(page_break);
+    if (page_break) StartPageBreak(name);
   }
 }
 
-// The value of the tag's attribute `upperName` (matched without regard to ASCII case), as
+// The value of the tag's attribute `upper_name` (matched without regard to ASCII case), as
 // written; nothing when the tag has no such attribute with a quoted value.
-std::optional<std::string> TXhtmlScanner::TagAttribute(std::string_view upperName) const {
+std::optional<std::string> TXhtmlScanner::TagAttribute(std::string_view upper_name) const {
   const std::string_view raw = TagRaw;
-  for (size_t at = 1; at + upperName.size() < raw.size(); ++at) {
+  for (size_t at = 1; at + upper_name.size() < raw.size(); ++at) {
     if (!IsBlankOrLineEnd(raw[at - 1])) continue;
     bool same = true;
-    for (size_t i = 0; same && i < upperName.size(); ++i) same = platform::AsciiUpper(raw[at + i]) == upperName[i];
+    for (size_t i = 0; same && i < upper_name.size(); ++i) same = platform::AsciiUpper(raw[at + i]) == upper_name[i];
     if (!same) continue;
-    size_t i = at + upperName.size();
+    size_t i = at + upper_name.size();
     while (i < raw.size() && raw[i] == ' ') ++i;
     if (i >= raw.size() || raw[i] != '=') continue;
     for (++i; i < raw.size() && raw[i] == ' ';) ++i;
@@ -590,7 +590,7 @@ void TXhtmlScanner::CloseLink() {
 
 // An element whose id is a target gets the mark of every contents entry that leads to it, and
 // its page number when the page list names it (a page break has its own line).
-void TXhtmlScanner::MarkTargets(bool pageBreak) {
+void TXhtmlScanner::MarkTargets(bool page_break) {
   TDocumentTargets& targets = Run.Targets;
   if (targets.ById.empty() && targets.PagesById.empty()) return;
   const std::optional<std::string> id = TagAttribute("ID");
@@ -601,7 +601,7 @@ void TXhtmlScanner::MarkTargets(bool pageBreak) {
       targets.Marked.push_back(number);
     }
   }
-  if (const auto page = targets.PagesById.find(*id); page != targets.PagesById.end() && !pageBreak) {
+  if (const auto page = targets.PagesById.find(*id); page != targets.PagesById.end() && !page_break) {
     std::string label;
     AppendSourceText(page->second, label);
     AppendPageLine(label);
@@ -687,11 +687,11 @@ void TXhtmlScanner::ActOnNav(std::string_view name) {
 
 // A formula is gathered whole and written as one piece of the line: its alt text when the book
 // gives one, else its annotation or linear form.
-void TXhtmlScanner::ActOnMathTag(std::string_view name, bool selfClosing) {
+void TXhtmlScanner::ActOnMathTag(std::string_view name, bool self_closing) {
   const bool end = name.starts_with('/');
   const std::string_view local = LocalName(name);
   if (!Math) {
-    if (end || selfClosing) return;
+    if (end || self_closing) return;
     Math.emplace();
     MathAltText.clear();
     if (const std::optional<std::string> alt = TagAttribute("ALTTEXT")) AppendSourceText(Trim(*alt), MathAltText);
@@ -709,7 +709,7 @@ void TXhtmlScanner::ActOnMathTag(std::string_view name, bool selfClosing) {
   if (local == "ANNOTATION") {
     if (const std::optional<std::string> encoding = TagAttribute("ENCODING")) Math->SetEncoding(*encoding);
   }
-  if (selfClosing) Math->Close(local);
+  if (self_closing) Math->Close(local);
 }
 
 void TXhtmlScanner::EndMath() {

@@ -47,7 +47,7 @@ class TXhtmlScanner {
   bool Hidden() const { return InStyle || InInternalSubset; }
   void AppendPlain(std::string_view text);
   void AppendToTag(std::string_view text);
-  void StartHiddenMarkup(std::string_view end, std::string_view readSoFar);
+  void StartHiddenMarkup(std::string_view end, std::string_view read_so_far);
   size_t ContinueHiddenMarkup(std::string_view text, size_t i);
   void AppendSourceText(std::string_view text);
   void AppendSourceText(std::string_view text, std::string& out) const;
@@ -65,15 +65,15 @@ class TXhtmlScanner {
   bool InContents() const;
   bool InPageList() const;
   void ActOnNav(std::string_view name);
-  std::optional<std::string> TagAttribute(std::string_view upperName) const;
+  std::optional<std::string> TagAttribute(std::string_view upper_name) const;
   void OpenLink();
   void CloseLink();
-  void MarkTargets(bool pageBreak);
+  void MarkTargets(bool page_break);
   bool IsPageBreak() const;
   void StartPageBreak(std::string_view name);
   void EndPageText();
   void AppendPageLine(std::string_view label);
-  void ActOnMathTag(std::string_view name, bool selfClosing);
+  void ActOnMathTag(std::string_view name, bool self_closing);
   void EndMath();
   void AppendImage();
 

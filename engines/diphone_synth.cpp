@@ -111,10 +111,10 @@ void AppendNoise() {
   }
 }
 
-std::size_t UnitCount() { return g_index.size() / kRecordSize; }
+std::size_t UnitCount() { return g_index.Size() / kRecordSize; }
 
 std::string_view UnitName(std::size_t unit) {
-  const std::uint8_t* record = g_index.data() + unit * kRecordSize;
+  const std::uint8_t* record = g_index.Data() + unit * kRecordSize;
   return {reinterpret_cast<const char*>(record + 1), std::min<std::size_t>(record[0], 8)};
 }
 
@@ -128,18 +128,18 @@ std::optional<TDiphoneIndexEntry> FindUnit(std::string_view name) {
       high = middle;
   }
   if (low == UnitCount() || UnitName(low) != name) return std::nullopt;
-  const std::uint8_t* record = g_index.data() + low * kRecordSize;
+  const std::uint8_t* record = g_index.Data() + low * kRecordSize;
   return TDiphoneIndexEntry{platform::ReadLe16(record + 9), platform::ReadLe32(record + 11)};
 }
 
 bool PlayDiphone(const std::string& n, int mode, double f) {
   const std::optional<TDiphoneIndexEntry> entry = FindUnit(platform::AsciiUpper(n));
-  if (!entry || !g_samples.is_open()) return false;
+  if (!entry || !g_samples.IsOpen()) return false;
   long length = entry->length;
   if (mode < 2 && n.size() > 2) length = std::max(length - g_cut, std::min<long>(length, std::max(g_overlap, 0)));
   std::size_t count = std::size_t(std::max(0.0, double(length) * f));
-  std::size_t offset = std::min<std::size_t>(entry->offset, g_samples.size());
-  AppendSamples(g_samples.data() + offset, std::min(count, g_samples.size() - offset));
+  std::size_t offset = std::min<std::size_t>(entry->offset, g_samples.Size());
+  AppendSamples(g_samples.Data() + offset, std::min(count, g_samples.Size() - offset));
   platform::AudioNote("unit " + n);
   return true;
 }
@@ -147,7 +147,7 @@ bool PlayDiphone(const std::string& n, int mode, double f) {
 bool PlayRecordedUnit(const std::string& n) {
   platform::TMappedFile file;
   if (!file.Open(DiphoneLettersFolder + n + ".wav")) return false;
-  std::optional<platform::TWaveData> wave = platform::FindWaveData({file.data(), file.size()});
+  std::optional<platform::TWaveData> wave = platform::FindWaveData({file.Data(), file.Size()});
   if (!wave || wave->Samples.empty()) return false;
   AppendSamples(wave->Samples.data(), wave->Samples.size());
   platform::AudioNote("unit " + n);

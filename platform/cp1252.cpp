@@ -40,21 +40,21 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Length of the well-formed UTF-8 sequence at p (at most `left` bytes) and its code point;
 // 0 when the bytes there do not form one.
-int DecodeSequence(const unsigned char* p, std::size_t left, char32_t& codePoint) {
+int DecodeSequence(const unsigned char* p, std::size_t left, char32_t& code_point) {
   unsigned char c = p[0];
   int length;
   unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
   if (c >= 0xC2 && c <= 0xDF) {
     length = 2;
-    codePoint = c & 0x1F;
+    code_point = c & 0x1F;
   } else if (c >= 0xE0 && c <= 0xEF) {
     length = 3;
-    codePoint = c & 0x0F;
+    code_point = c & 0x0F;
     if (c == 0xE0) low = 0xA0;   // overlong
     if (c == 0xED) high = 0x9F;  // surrogates
   } else if (c >= 0xF0 && c <= 0xF4) {
     length = 4;
-    codePoint = c & 0x07;
+    code_point = c & 0x07;
     if (c == 0xF0) low = 0x90;   // overlong
     if (c == 0xF4) high = 0x8F;  // beyond U+10FFFF
   } else {
@@ -63,7 +63,7 @@ int DecodeSequence(const unsigned char* p, std::size_t left, char32_t& codePoint
   if (left < static_cast<std::size_t>(length) || p[1] < low || p[1] > high) return 0;
   for (int i = 1; i < length; ++i) {
     if (!IsContinuation(p[i])) return 0;
-    codePoint = (codePoint << 6) | (p[i] & 0x3F);
+    code_point = (code_point << 6) | (p[i] & 0x3F);
   }
   return length;
 }
@@ -74,11 +74,11 @@ char32_t Cp1252CodePoint(unsigned char byte) {
   return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
 }
 
-char Cp1252Byte(char32_t codePoint, char replacement) {
-  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return static_cast<char>(codePoint);
-  auto found = std::lower_bound(kByCodePoint.begin(), kByCodePoint.end(), codePoint,
+char Cp1252Byte(char32_t code_point, char replacement) {
+  if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF)) return static_cast<char>(code_point);
+  auto found = std::lower_bound(kByCodePoint.begin(), kByCodePoint.end(), code_point,
                                 [](const auto& pair, char32_t wanted) { return pair.first < wanted; });
-  return found != kByCodePoint.end() && found->first == codePoint ? static_cast<char>(found->second)
+  return found != kByCodePoint.end() && found->first == code_point ? static_cast<char>(found->second)
                                                                   : replacement;
 }
 
@@ -123,22 +123,22 @@ std::string Cp1252ToUtf8(std::string_view text, char unassigned) {
 
 namespace {
 
-// Decodes UTF-8 into Windows-1252 as Utf8ToCp1252Into does; with `stopAt` given, it stops before
+// Decodes UTF-8 into Windows-1252 as Utf8ToCp1252Into does; with `stop_at` given, it stops before
 // the first sequence that is malformed, names a character the code page lacks or the soft
-// hyphen, and sets *stopAt to where it stopped.
+// hyphen, and sets *stop_at to where it stopped.
 std::size_t DecodeCp1252(const char* utf8, std::size_t size, char* out, char replacement, bool* replaced,
-                         std::size_t* stopAt) {
+                         std::size_t* stop_at) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   const auto* in = reinterpret_cast<const unsigned char*>(utf8);
   auto* bytes = reinterpret_cast<unsigned char*>(out);
-  const bool inPlace = utf8 == out;
+  const bool in_place = utf8 == out;
   std::size_t read = 0, write = 0;
   while (read < size) {
     // Plain ASCII moves sixteen bytes at a time, or eight near the end: the block is stored whole
     // and the position moves past its ASCII start. In place, a block is stored only where the
     // store cannot reach bytes still to be decoded: either nothing has shrunk yet or write lags
     // read by a whole block.
-    if (read + 16 <= size && (!inPlace || read == write || read - write >= 16)) {
+    if (read + 16 <= size && (!in_place || read == write || read - write >= 16)) {
       std::uint64_t pair[2];
       std::memcpy(pair, in + read, 16);
       std::memcpy(bytes + write, pair, 16);
@@ -147,7 +147,7 @@ std::size_t DecodeCp1252(const char* utf8, std::size_t size, char* out, char rep
       read += ascii;
       write += ascii;
       if (ascii == 16) continue;
-    } else if (read + 8 <= size && (!inPlace || read == write || read - write >= 8)) {
+    } else if (read + 8 <= size && (!in_place || read == write || read - write >= 8)) {
       std::uint64_t word;
       std::memcpy(&word, in + read, 8);
       std::memcpy(bytes + write, &word, 8);
@@ -169,18 +169,18 @@ std::size_t DecodeCp1252(const char* utf8, std::size_t size, char* out, char rep
       read += 2;
       continue;
     }
-    char32_t codePoint = 0;
-    int length = DecodeSequence(in + read, size - read, codePoint);
-    const char byte = length == 0 ? replacement : Cp1252Byte(codePoint, replacement);
-    if (stopAt && (length == 0 || byte == replacement || codePoint == 0xAD)) {
-      *stopAt = read;
+    char32_t code_point = 0;
+    int length = DecodeSequence(in + read, size - read, code_point);
+    const char byte = length == 0 ? replacement : Cp1252Byte(code_point, replacement);
+    if (stop_at && (length == 0 || byte == replacement || code_point == 0xAD)) {
+      *stop_at = read;
       return write;
     }
     if (byte == replacement && replaced) *replaced = true;
     bytes[write++] = static_cast<unsigned char>(byte);
     read += length == 0 ? 1 : static_cast<std::size_t>(length);
   }
-  if (stopAt) *stopAt = size;
+  if (stop_at) *stop_at = size;
   return write;
 }
 
@@ -208,8 +208,8 @@ void ReplaceMalformedUtf8(char* text, std::size_t size, char replacement) {
       ++i;
       continue;
     }
-    char32_t codePoint = 0;
-    const int length = DecodeSequence(bytes + i, size - i, codePoint);
+    char32_t code_point = 0;
+    const int length = DecodeSequence(bytes + i, size - i, code_point);
     if (length == 0) {
       bytes[i++] = static_cast<unsigned char>(replacement);
     } else {

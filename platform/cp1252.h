@@ -14,10 +14,10 @@ namespace platform {
 // The code point of a byte.
 char32_t Cp1252CodePoint(unsigned char byte);
 // The byte of a code point, or `replacement` when the code page has none.
-char Cp1252Byte(char32_t codePoint, char replacement = '?');
+char Cp1252Byte(char32_t code_point, char replacement = '?');
 
 // Appends the UTF-8 form of a code point (at most U+10FFFF).
-void AppendCodePointAsUtf8(std::uint32_t codePoint, std::string& out);
+void AppendCodePointAsUtf8(std::uint32_t code_point, std::string& out);
 // The UTF-8 form of Windows-1252 text.
 void AppendCp1252AsUtf8(std::string& out, unsigned char byte);
 std::string Cp1252ToUtf8(std::string_view text);

@@ -127,8 +127,8 @@ struct TFileVersion {
   bool IsSettled() const {
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const bool wholeSeconds = changed.tv_nsec == 0 && modified.tv_nsec == 0;
-    const double margin = wholeSeconds ? 3.0 : 0.1;
+    const bool whole_seconds = changed.tv_nsec == 0 && modified.tv_nsec == 0;
+    const double margin = whole_seconds ? 3.0 : 0.1;
     auto age = [&now](const timespec& t) {
       return double(now.tv_sec - t.tv_sec) + double(now.tv_nsec - t.tv_nsec) / 1e9;
     };

@@ -124,11 +124,11 @@ bool IsIndicSign(char32_t c) {
 
 }  // namespace
 
-std::optional<std::string_view> KnownSpelling(char32_t codePoint) {
-  const TRange* range = std::upper_bound(std::begin(Ranges), std::end(Ranges), codePoint,
+std::optional<std::string_view> KnownSpelling(char32_t code_point) {
+  const TRange* range = std::upper_bound(std::begin(Ranges), std::end(Ranges), code_point,
                                          [](char32_t c, const TRange& r) { return c < r.First; });
-  if (range == std::begin(Ranges) || (--range)->Last < codePoint) return std::nullopt;
-  if (range->Spelling == Unknown && IsIndicSign(codePoint)) return Vanishes;
+  if (range == std::begin(Ranges) || (--range)->Last < code_point) return std::nullopt;
+  if (range->Spelling == Unknown && IsIndicSign(code_point)) return Vanishes;
   return range->Spelling;
 }
 

@@ -19,20 +19,20 @@ bool TMappedFile::Open(const std::string& path) {
     void* mapped = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     ok = mapped != MAP_FAILED;
     if (ok) {
-      Bytes = static_cast<const std::uint8_t*>(mapped);
-      Size = std::size_t(info.st_size);
+      bytes_ = static_cast<const std::uint8_t*>(mapped);
+      size_ = std::size_t(info.st_size);
     }
   }
   ::close(fd);
-  Opened = ok;
+  opened_ = ok;
   return ok;
 }
 
 void TMappedFile::Close() {
-  if (Bytes) ::munmap(const_cast<std::uint8_t*>(Bytes), Size);
-  Bytes = nullptr;
-  Size = 0;
-  Opened = false;
+  if (bytes_) ::munmap(const_cast<std::uint8_t*>(bytes_), size_);
+  bytes_ = nullptr;
+  size_ = 0;
+  opened_ = false;
 }
 
 }  // namespace platform

@@ -18,14 +18,14 @@ class TMappedFile {
   bool Open(const std::string& path);
   void Close();
 
-  const std::uint8_t* data() const { return Bytes; }
-  std::size_t size() const { return Size; }
-  bool is_open() const { return Opened; }
+  const std::uint8_t* Data() const { return bytes_; }
+  std::size_t Size() const { return size_; }
+  bool IsOpen() const { return opened_; }
 
  private:
-  const std::uint8_t* Bytes = nullptr;
-  std::size_t Size = 0;
-  bool Opened = false;  // an empty file is open with nothing mapped
+  const std::uint8_t* bytes_ = nullptr;
+  std::size_t size_ = 0;
+  bool opened_ = false;  // an empty file is open with nothing mapped
 };
 
 }  // namespace platform

@@ -122,16 +122,16 @@ void ComposeWithLast(const TIcu& icu, UChar32 mark, std::string& out) {
 }
 
 bool AppendTransliteration(const TIcu& icu, UChar32 c, std::string& out) {
-  UTransliterator* const latinToAscii = CanTransliterate(c) ? LatinToAscii(icu) : nullptr;
-  if (!latinToAscii) return false;
+  UTransliterator* const latin_to_ascii = CanTransliterate(c) ? LatinToAscii(icu) : nullptr;
+  if (!latin_to_ascii) return false;
   UChar original[2], text[32];
-  int32_t originalLength = 0;
-  U16_APPEND_UNSAFE(original, originalLength, c);
-  std::copy_n(original, originalLength, text);
-  int32_t length = originalLength, limit = originalLength;
+  int32_t original_length = 0;
+  U16_APPEND_UNSAFE(original, original_length, c);
+  std::copy_n(original, original_length, text);
+  int32_t length = original_length, limit = original_length;
   UErrorCode status = U_ZERO_ERROR;
-  icu.Transliterate(latinToAscii, text, &length, 32, 0, &limit, &status);
-  if (U_FAILURE(status) || std::equal(text, text + length, original, original + originalLength)) return false;
+  icu.Transliterate(latin_to_ascii, text, &length, 32, 0, &limit, &status);
+  if (U_FAILURE(status) || std::equal(text, text + length, original, original + original_length)) return false;
   std::string spelling;
   for (int32_t i = 0; i < length;) {
     UChar32 t;
@@ -176,24 +176,24 @@ std::string FoldedSpelling(const TIcu& icu, UChar32 c) {
 
 }  // namespace
 
-void AppendFoldedCp1252(char32_t codePoint, std::string& out) {
-  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF && codePoint != 0xAD)) {
-    out += static_cast<char>(codePoint);
+void AppendFoldedCp1252(char32_t code_point, std::string& out) {
+  if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF && code_point != 0xAD)) {
+    out += static_cast<char>(code_point);
     return;
   }
   // Beyond Latin-1 the code page holds a few letters from Œ to ˜ and punctuation from – to ™.
-  const bool mayBeInCodePage =
-      codePoint < 0xA0 || (codePoint >= 0x152 && codePoint <= 0x2DC) || (codePoint >= 0x2013 && codePoint <= 0x2122);
-  if (const char byte = mayBeInCodePage ? Cp1252Byte(codePoint, '\0') : '\0'; byte != '\0') {
+  const bool may_be_in_code_page =
+      code_point < 0xA0 || (code_point >= 0x152 && code_point <= 0x2DC) || (code_point >= 0x2013 && code_point <= 0x2122);
+  if (const char byte = may_be_in_code_page ? Cp1252Byte(code_point, '\0') : '\0'; byte != '\0') {
     out += byte;
     return;
   }
-  if (const std::optional<std::string_view> known = KnownSpelling(codePoint)) {
+  if (const std::optional<std::string_view> known = KnownSpelling(code_point)) {
     out += *known;
     return;
   }
-  const auto c = static_cast<UChar32>(codePoint);
-  if (codePoint > 0x10FFFF || U_IS_SURROGATE(c)) {
+  const auto c = static_cast<UChar32>(code_point);
+  if (code_point > 0x10FFFF || U_IS_SURROGATE(c)) {
     out += '?';
     return;
   }
@@ -208,10 +208,10 @@ void AppendFoldedCp1252(char32_t codePoint, std::string& out) {
     return;
   }
   static std::unordered_map<char32_t, std::string> cache;
-  auto found = cache.find(codePoint);
+  auto found = cache.find(code_point);
   if (found == cache.end()) {
     if (cache.size() >= kCacheBound) cache.clear();
-    found = cache.emplace(codePoint, FoldedSpelling(icu, c)).first;
+    found = cache.emplace(code_point, FoldedSpelling(icu, c)).first;
   }
   out += found->second;
 }

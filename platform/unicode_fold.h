@@ -14,7 +14,7 @@ namespace platform {
 // Appends the code page's spelling of one code point to `out`: its own byte when the code page
 // has it, else its folded spelling (at most a few bytes). A combining mark joins the last byte of
 // `out` when the two make a letter of the code page (e + U+0301 gives é); otherwise it vanishes.
-void AppendFoldedCp1252(char32_t codePoint, std::string& out);
+void AppendFoldedCp1252(char32_t code_point, std::string& out);
 
 // Appends UTF-8 text in Windows-1252, folded as above; each byte that is not part of a
 // well-formed UTF-8 sequence becomes '?'.

@@ -31,9 +31,9 @@ std::string ReadAcronym(std::string_view word) {
   static const std::regex kSyllables(
       "((ch|lh|nh|qu|gu|[pbtdcgfv][rl]|[bcdfghjklmnpqrstvxz])?[aeiou]{1,2}([srlmnxz]|ns|rs)?)+");
   const std::string lower = platform::LowerCase1252(word);
-  const bool plainLetters = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  const bool plain_letters = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
   // A long word in capitals, or one with accented letters, is a word written in capitals.
-  if (word.size() > 6 || !plainLetters) return lower;
+  if (word.size() > 6 || !plain_letters) return lower;
   if (word.size() > 2 && std::regex_match(lower, kSyllables)) return lower;
   return SpelledLetters(word);
 }

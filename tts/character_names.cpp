@@ -38,13 +38,13 @@ constexpr std::array<const char*, 29> kCapitalNames = {
 std::string CharacterName(char c) {
   // The names converted once to Windows-1252, indexed by byte value.
   static const std::array<std::string, 256> names = [] {
-    std::array<std::string, 256> byByte;
-    for (size_t i = 0; i < kAsciiNames.size(); ++i) byByte[32 + i] = platform::Utf8ToCp1252(kAsciiNames[i]);
-    for (size_t i = 0; i < kSymbolNames.size(); ++i) byByte[161 + i] = platform::Utf8ToCp1252(kSymbolNames[i]);
+    std::array<std::string, 256> by_byte;
+    for (size_t i = 0; i < kAsciiNames.size(); ++i) by_byte[32 + i] = platform::Utf8ToCp1252(kAsciiNames[i]);
+    for (size_t i = 0; i < kSymbolNames.size(); ++i) by_byte[161 + i] = platform::Utf8ToCp1252(kSymbolNames[i]);
     for (size_t i = 0; i < kCapitalNames.size(); ++i)
-      byByte[192 + i] = platform::Utf8ToCp1252(kCapitalNames[i]);
-    for (int c = 224; c < 256; ++c) byByte[c] = byByte[c - 32];
-    return byByte;
+      by_byte[192 + i] = platform::Utf8ToCp1252(kCapitalNames[i]);
+    for (int c = 224; c < 256; ++c) by_byte[c] = by_byte[c - 32];
+    return by_byte;
   }();
   return names[static_cast<unsigned char>(c)];
 }

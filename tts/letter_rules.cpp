@@ -123,7 +123,7 @@ bool LoadRules(const std::string& path) {
     size_t close = open == std::string::npos ? open : line.find(')', open + 1);
     if (close == std::string::npos || close == open + 1) continue;
     size_t equals = line.find('=', close + 1);
-    size_t rightEnd = equals == std::string::npos ? line.size() : equals;
+    size_t right_end = equals == std::string::npos ? line.size() : equals;
     std::string output;
     if (equals != std::string::npos) {
       size_t bar = line.find('|', equals + 1);
@@ -131,7 +131,7 @@ bool LoadRules(const std::string& path) {
     }
     TRule rule{line.substr(0, open).substr(0, kContextLength),
                line.substr(open + 1, close - open - 1).substr(0, kContextLength),
-               line.substr(close + 1, rightEnd - close - 1).substr(0, kContextLength),
+               line.substr(close + 1, right_end - close - 1).substr(0, kContextLength),
                output.substr(0, kOutputLength)};
     auto first = static_cast<unsigned char>(rule.Centre[0]);
     if (first >= 32) RuleLists[first].push_back(std::move(rule));

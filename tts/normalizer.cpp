@@ -39,11 +39,11 @@ const char kDegreeSign = '\xB0';
 bool IsPhraseKey(const std::string& key) { return key.find_first_of(". ") != std::string::npos; }
 
 // The letters of the word at pos, one inner hyphen at a time included; pos moves past them.
-std::string RawWordAt(const std::string& text, size_t& pos, bool& allConsonants) {
+std::string RawWordAt(const std::string& text, size_t& pos, bool& all_consonants) {
   const size_t start = pos;
-  allConsonants = true;
+  all_consonants = true;
   while (pos <= text.size() && IsLetter(text[pos - 1])) {
-    if (!InClass(Consonants(), text[pos - 1])) allConsonants = false;
+    if (!InClass(Consonants(), text[pos - 1])) all_consonants = false;
     ++pos;
     if (pos <= text.size() && text[pos - 1] == '-') ++pos;
   }
@@ -87,11 +87,11 @@ std::string WithoutInnerApostrophes(const std::string& text) {
 
 // A single letter before a dot is a name's initial ("José P. Santos") rather than an abbreviation
 // when it follows a capitalised word, or, in lower case, when no number follows ("p. 45").
-bool IsInitial(const std::string& word, const std::string& previousWord, char next) {
+bool IsInitial(const std::string& word, const std::string& previous_word, char next) {
   if (word.size() != 1) return false;
   const bool capital = platform::UpperCase1252(word) == word;
   if (!capital) return !platform::IsAsciiDigit(next);
-  return !previousWord.empty() && platform::UpperCase1252(previousWord.substr(0, 1)) == previousWord.substr(0, 1);
+  return !previous_word.empty() && platform::UpperCase1252(previous_word.substr(0, 1)) == previous_word.substr(0, 1);
 }
 
 // The first character other than a blank before or after pos ('\0' at the text's ends).
@@ -106,18 +106,18 @@ char NeighbourAt(const std::string& text, size_t pos, int step) {
 // parentheses, and the rest by name.
 std::string SymbolReading(const std::string& s, size_t pos) {
   const char c = s[pos - 1];
-  const bool betweenNumbers = platform::IsAsciiDigit(NeighbourAt(s, pos, -1)) &&
+  const bool between_numbers = platform::IsAsciiDigit(NeighbourAt(s, pos, -1)) &&
                               platform::IsAsciiDigit(NeighbourAt(s, pos, +1));
   if (InClass(kKeptPunctuation, c)) return std::string(1, c);
   if (c == '\t' || c == '\n' || c == '\r') return "";
   if (InClass(kQuotes, c) || c == '*') return " ";
-  if (InClass(kDashes, c)) return betweenNumbers ? " a " : " , ";
+  if (InClass(kDashes, c)) return between_numbers ? " a " : " , ";
   if (c == '[' || c == '{') return " ( ";
   if (c == ']' || c == '}') return " ) ";
   if (c == '&') return " e ";
   if (c == '=') return " igual a ";
   if (c == '/' && pos > 1 && pos < s.size() && IsLetter(s[pos - 2]) && IsLetter(s[pos])) return " ";
-  if (c == kTimes[0] && betweenNumbers) return " por ";
+  if (c == kTimes[0] && between_numbers) return " por ";
   return ' ' + CharacterName(c) + ' ';
 }
 
@@ -162,9 +162,9 @@ std::string LookupAcronym(const std::string& word) {
 }
 
 std::string ReadWordAt(const std::string& text, size_t& pos) {
-  bool allConsonants = true;
-  std::string word = RawWordAt(text, pos, allConsonants);
-  if (!allConsonants) return word;
+  bool all_consonants = true;
+  std::string word = RawWordAt(text, pos, all_consonants);
+  if (!all_consonants) return word;
   if (pos <= text.size() && text[pos - 1] == '.' && !LookupAbbreviation(word).empty()) return word;
   std::string spelled;
   for (char c : word) spelled += " " + CharacterName(c);
@@ -175,10 +175,10 @@ std::string NormalizeText(const std::string& input) {
   const std::string s = input.size() == 1 ? CharacterName(input[0]) : WithoutInnerApostrophes(input);
   const size_t n = s.size();
   // A text all in capitals (a heading) has words, not acronyms.
-  const bool mixedCase = platform::UpperCase1252(s) != s;
+  const bool mixed_case = platform::UpperCase1252(s) != s;
   std::string out;
   out.reserve(n + n / 4);
-  std::string previousWord;
+  std::string previous_word;
   size_t pos = 1;
   auto at = [&](size_t p) { return p >= 1 && p <= n ? s[p - 1] : '\0'; };
   while (pos <= n) {
@@ -208,13 +208,13 @@ std::string NormalizeText(const std::string& input) {
       pos += at(pos + 1) == '.' ? 3 : 2;
       out += ' ' + kNumber + ' ';
     } else if (IsLetter(c)) {
-      bool allConsonants = true;
-      const std::string word = RawWordAt(s, pos, allConsonants);
-      const std::string roman = ReadRomanNumeral(previousWord, word);
+      bool all_consonants = true;
+      const std::string word = RawWordAt(s, pos, all_consonants);
+      const std::string roman = ReadRomanNumeral(previous_word, word);
       const std::string expansion =
           at(pos) == '.' && (pos == n || InClass(kAfterAbbreviation, at(pos + 1)) ||
                              InClass(kSentenceClosers, at(pos + 1))) &&
-                  !IsInitial(word, previousWord, NeighbourAt(s, pos, +1))
+                  !IsInitial(word, previous_word, NeighbourAt(s, pos, +1))
               ? LookupAbbreviation(word)
               : "";
       if (!roman.empty()) {
@@ -222,16 +222,16 @@ std::string NormalizeText(const std::string& input) {
       } else if (!expansion.empty()) {
         out += ExpansionFor(expansion, s, pos + 1);
         if (InClass(kAfterAbbreviation, at(pos + 1))) ++pos;
-      } else if (mixedCase && IsAcronym(word)) {
+      } else if (mixed_case && IsAcronym(word)) {
         const std::string listed = LookupAcronym(word);
         out += listed.empty() ? ReadAcronym(word) : listed;
-      } else if (allConsonants &&
+      } else if (all_consonants &&
                  !(at(pos) == '.' && IsLetter(at(pos + 1)) && !LookupAbbreviation(word).empty())) {
         out += SpelledLetters(word);
       } else {
         out += word;
       }
-      previousWord = word;
+      previous_word = word;
       continue;
     } else if (c == '.' && at(pos + 1) == '.' && at(pos + 2) == '.') {
       out += "... ";
@@ -243,7 +243,7 @@ std::string NormalizeText(const std::string& input) {
       out += SymbolReading(s, pos);
       ++pos;
     }
-    if (pos != before && c != ' ') previousWord.clear();
+    if (pos != before && c != ' ') previous_word.clear();
   }
   return out;
 }

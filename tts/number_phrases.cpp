@@ -231,8 +231,8 @@ bool ReadClock(const std::string& s, size_t& pos, std::string& words) {
   const size_t m = pos + h.Count + 1;
   const TDigits min = DigitsAt(s, m);
   if (min.Count != 2 || h.Value > 23 || min.Value > 59) return false;
-  const bool withH = At(s, m + 2) == 'h' && !IsLetter(At(s, m + 3));
-  if (!withH && !Listed(kBeforeTimes, WordBefore(s, pos))) return false;
+  const bool with_h = At(s, m + 2) == 'h' && !IsLetter(At(s, m + 3));
+  if (!with_h && !Listed(kBeforeTimes, WordBefore(s, pos))) return false;
   pos = m + 2;
   if (At(s, pos) == 'h' && !IsLetter(At(s, pos + 1))) ++pos;
   words = ClockWords(h.Value, min.Value);
@@ -394,15 +394,15 @@ std::string ReadMoneyAt(const std::string& s, size_t& pos) {
       ++p;
     }
     uint64_t cents = 0;
-    bool hasCents = false;
+    bool has_cents = false;
     if (At(s, p) == ',' && DigitsAt(s, p + 1).Count == 2) {
       cents = DigitsAt(s, p + 1).Value;
-      hasCents = true;
+      has_cents = true;
       p += 3;
     }
     std::string words = Cardinal(value, currency.Feminine);
     const std::string scale = WordAfter(s, p);
-    const bool scaled = !hasCents && (scale == "mil" || Listed(kLargeScales, scale));
+    const bool scaled = !has_cents && (scale == "mil" || Listed(kLargeScales, scale));
     if (scaled) {
       words += " " + scale;
       p = AfterWord(s, p);

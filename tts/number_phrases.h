@@ -15,6 +15,6 @@ std::string ReadNumberPhrase(const std::string& text, size_t& pos);
 std::string ReadMoneyAt(const std::string& text, size_t& pos);
 
 // Whether the noun is feminine, from a short list and the usual feminine endings.
-bool IsFeminineNoun(const std::string& lowerCaseWord);
+bool IsFeminineNoun(const std::string& lower_case_word);
 
 }  // namespace tts

@@ -43,9 +43,9 @@ constexpr char kMasculineOrdinal = '\xBA';
 constexpr char kFeminineOrdinal = '\xAA';
 constexpr uint64_t kFifteenDigits = 100000000000000ULL;  // 10^14: v holds 15 digits
 
-// Words of three digit characters; innerConnector is set when they contain " e ".
-std::string GroupWords(const char* g, bool& innerConnector) {
-  innerConnector = false;
+// Words of three digit characters; inner_connector is set when they contain " e ".
+std::string GroupWords(const char* g, bool& inner_connector) {
+  inner_connector = false;
   std::string a(g, 3);
   if (a == "000") return "";
   if (a == "100") return "cem";
@@ -54,22 +54,22 @@ std::string GroupWords(const char* g, bool& innerConnector) {
     words = kHundreds[g[0] - '0'];
     if (g[1] == '0' && g[2] == '0') return words;
     words += " e ";
-    innerConnector = true;
+    inner_connector = true;
   }
   if (g[1] == '1') return words + kTeens[g[2] - '0'];
   if (g[1] != '0') {
     words += kTens[g[1] - '0'];
     if (g[2] == '0') return words;
     words += " e ";
-    innerConnector = true;
+    inner_connector = true;
   }
   if (g[2] > '0') words += kUnits[g[2] - '0'];
   return words;
 }
 
-std::string ScaledGroupWords(const std::string& digits, int group, bool& innerConnector) {
+std::string ScaledGroupWords(const std::string& digits, int group, bool& inner_connector) {
   const char* g = digits.data() + 3 * group;
-  std::string words = GroupWords(g, innerConnector);
+  std::string words = GroupWords(g, inner_connector);
   if (group < 4 && std::string(g, 3) != "000") {
     words += ' ';
     words += std::string(g, 3) == "001" ? kScaleSingular[group] : kScalePlural[group];
@@ -103,8 +103,8 @@ std::string CardinalWords(uint64_t value) {
     if (groups[i].empty()) continue;
     // The last group is joined by "e" when it is one word or below a hundred ("dois mil e vinte e
     // quatro", but "mil duzentos e trinta").
-    const bool belowHundred = digits[3 * i] == '0';
-    if (i == last && (!connector[i] || belowHundred)) result += separator;
+    const bool below_hundred = digits[3 * i] == '0';
+    if (i == last && (!connector[i] || below_hundred)) result += separator;
     result += groups[i];
     separator = "e ";
   }

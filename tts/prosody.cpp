@@ -80,9 +80,9 @@ bool ReadKeyWord(const std::string& line) {
     return false;
   }
   const std::string_view word = Trim(std::string_view(line).substr(0, equals), kBlankAndTab);
-  const std::string_view wordClass = Trim(std::string_view(line).substr(equals + 1), kBlankAndTab);
+  const std::string_view word_class = Trim(std::string_view(line).substr(equals + 1), kBlankAndTab);
   KeyWords.push_back(
-      {platform::UpperCase1252(word), platform::UpperCase1252(wordClass).substr(0, 2)});
+      {platform::UpperCase1252(word), platform::UpperCase1252(word_class).substr(0, 2)});
   return true;
 }
 
@@ -106,15 +106,15 @@ void ReadPitchScale(const std::string& line) {
   if (count == table.size()) HertzTable = table;
 }
 
-bool ReadSpecification(const std::string& rawLine) {
-  std::string line = platform::UpperCase1252(rawLine);
+bool ReadSpecification(const std::string& raw_line) {
+  std::string line = platform::UpperCase1252(raw_line);
   if (line.starts_with("HERTZ=") || line.starts_with("TABHERTZ=")) {
     ReadPitchScale(line);
     return true;
   }
   size_t equals = line.find('=');
   if (equals == std::string::npos) {
-    ShowMessage("Configuração da prosódia: chave errada: ", rawLine);
+    ShowMessage("Configuração da prosódia: chave errada: ", raw_line);
     return false;
   }
   std::string_view patterns = Trim(std::string_view(line).substr(0, equals), kBlankAndTab);
@@ -222,8 +222,8 @@ const std::string kQuestionWordQuestion = "Q?";
 std::vector<std::string> MarkPhrases(const std::string& s) {
   std::vector<std::string> marked{"[--]"};
   size_t pos = 1;
-  int wordsInSentence = 0;
-  bool asksWithQuestionWord = false;  // a question word among the sentence's first two words
+  int words_in_sentence = 0;
+  bool asks_with_question_word = false;  // a question word among the sentence's first two words
   while (pos <= s.size()) {
     bool punctuation = false;
     std::string token = NextToken(s, pos, punctuation);
@@ -231,20 +231,20 @@ std::vector<std::string> MarkPhrases(const std::string& s) {
     std::string cls;
     std::string text;
     if (punctuation) {
-      cls = token == "??" && asksWithQuestionWord ? kQuestionWordQuestion : token;
+      cls = token == "??" && asks_with_question_word ? kQuestionWordQuestion : token;
       text = token.substr(0, 1);
     } else {
       cls = KeyWordClass(token);
       if (cls.empty()) cls = "XX";
-      if (cls == "QU" && wordsInSentence < 2) asksWithQuestionWord = true;
-      ++wordsInSentence;
+      if (cls == "QU" && words_in_sentence < 2) asks_with_question_word = true;
+      ++words_in_sentence;
       text = token;
     }
     marked.push_back("[" + cls + "]" + text);
     if (text[0] == '!' || text[0] == '.' || text[0] == '?') {
       marked.push_back("[--]");
-      wordsInSentence = 0;
-      asksWithQuestionWord = false;
+      words_in_sentence = 0;
+      asks_with_question_word = false;
     }
   }
   return marked;
@@ -253,12 +253,12 @@ std::vector<std::string> MarkPhrases(const std::string& s) {
 std::vector<std::string> ApplyProsodySpecs(const std::vector<std::string>& marked) {
   std::vector<std::string> levels;
   levels.reserve(marked.size());
-  auto classOf = [&](size_t i) { return marked[i].substr(1, 2); };
-  char previousEnd = '5';
+  auto class_of = [&](size_t i) { return marked[i].substr(1, 2); };
+  char previous_end = '5';
   for (size_t i = 0; i < marked.size(); ++i) {
-    std::string c = classOf(i);
-    std::string p = i > 0 ? classOf(i - 1) : "";
-    std::string n = i + 1 < marked.size() ? classOf(i + 1) : "";
+    std::string c = class_of(i);
+    std::string p = i > 0 ? class_of(i - 1) : "";
+    std::string n = i + 1 < marked.size() ? class_of(i + 1) : "";
     std::string chosen = "555";
     for (const TProsodia& rule : Specifications) {
       if ((rule.PreviousClass.empty() || rule.PreviousClass == p) &&
@@ -268,8 +268,8 @@ std::vector<std::string> ApplyProsodySpecs(const std::vector<std::string>& marke
         break;
       }
     }
-    if (!chosen.empty() && chosen[0] == '?') chosen[0] = previousEnd;
-    if (chosen.size() >= 3) previousEnd = chosen[2];
+    if (!chosen.empty() && chosen[0] == '?') chosen[0] = previous_end;
+    if (chosen.size() >= 3) previous_end = chosen[2];
     levels.push_back(chosen + "|" + (marked[i].size() > 4 ? marked[i].substr(4) : ""));
   }
   return levels;

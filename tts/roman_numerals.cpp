@@ -24,8 +24,8 @@ std::string Roman(int value) {
       {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
       {40, "XL"}, {10, "X"}, {9, "IX"}, {5, "V"}, {4, "IV"}, {1, "I"}}};
   std::string roman;
-  for (const auto& [digitValue, letters] : kDigits)
-    for (; value >= digitValue; value -= digitValue) roman += letters;
+  for (const auto& [digit_value, letters] : kDigits)
+    for (; value >= digit_value; value -= digit_value) roman += letters;
   return roman;
 }
 

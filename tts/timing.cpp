@@ -35,69 +35,69 @@ bool HasDiphone(const std::string& first, const std::string& second) {
 
 // State of one BuildMbrolaLines call, shared by its steps.
 struct TLineBuilder {
-  double pitchFactor = 1.0;
-  double durationFactor = 1.0;
-  std::string previousName = "_";
+  double pitch_factor = 1.0;
+  double duration_factor = 1.0;
+  std::string previous_name = "_";
   int lengthening = 100;
   std::string levels = "555";
-  int stressState = 0;
-  size_t wordLength = 0;
-  int stressedWords = 0;     // since the sentence began
-  int declinationSteps = 0;  // of the current word
+  int stress_state = 0;
+  size_t word_length = 0;
+  int stressed_words = 0;     // since the sentence began
+  int declination_steps = 0;  // of the current word
   std::vector<std::string> out;
 
   // "position hz" of a level, or empty when its table entry is 0.
   std::string Target(const char* position, char level) const {
     int percent = level >= '0' && level <= '9' ? HertzPercent(level - '0') : 0;
     if (percent == 0) return "";
-    const double declination = std::exp2(-kDeclinationStep * declinationSteps / 12.0);
-    auto hz = static_cast<long long>(std::trunc(percent * pitchFactor * BaseHertz() * declination)) / 100;
+    const double declination = std::exp2(-kDeclinationStep * declination_steps / 12.0);
+    auto hz = static_cast<long long>(std::trunc(percent * pitch_factor * BaseHertz() * declination)) / 100;
     return std::string(position) + " " + std::to_string(hz);
   }
 
-  std::string PitchTarget(bool lastInWord) {
-    if (stressState == 0) {
-      stressState = 1;
+  std::string PitchTarget(bool last_in_word) {
+    if (stress_state == 0) {
+      stress_state = 1;
       return Target("50", levels[0]);
     }
-    if (stressState == 2) {
-      stressState = 3;
-      if (!lastInWord) return Target("80", levels[1]);
+    if (stress_state == 2) {
+      stress_state = 3;
+      if (!last_in_word) return Target("80", levels[1]);
       // A word that ends on its stressed vowel ("bem", "café") reaches its end level inside it.
       const std::string stressed = Target("40", levels[1]), end = Target("100", levels[2]);
       return stressed.empty() || end.empty() ? stressed + end : stressed + " " + end;
     }
-    if (stressState == 3 && lastInWord) return Target("50", levels[2]);
+    if (stress_state == 3 && last_in_word) return Target("50", levels[2]);
     return "";
   }
 
   // A comment entry begins a token: a phrase boundary (no token text) starts the declination
   // afresh, a word takes the steps of the stressed words before it.
   void BeginToken(bool boundary) {
-    if (boundary) stressedWords = 0;
-    declinationSteps = std::min(stressedWords, kDeclinationSteps);
+    if (boundary) stressed_words = 0;
+    declination_steps = std::min(stressed_words, kDeclinationSteps);
   }
 
-  void BridgeMissingDiphone(bool entryEmpty) {
+  void BridgeMissingDiphone(bool entry_empty) {
     if (CurrentName.empty()) return;
-    if (!HasDiphone(previousName, CurrentName)) {
-      if (previousName == "r2" && HasDiphone("r2", "_"))
+    if (!HasDiphone(previous_name, CurrentName)) {
+      if (previous_name == "r2" && HasDiphone("r2", "_"))
         out.emplace_back("_ 50");
-      else if (HasDiphone(previousName, "y"))
+      else if (HasDiphone(previous_name, "y"))
         out.emplace_back("y 50");
       else
         out.emplace_back("_ 50");
     }
-    if (!entryEmpty) previousName = CurrentName;
+    if (!entry_empty) previous_name = CurrentName;
   }
 
-  std::string PhonemeLine(std::string e, bool lastInWord) {
+  std::string PhonemeLine(std::string e, bool last_in_word) {
     if (e[0] == '>') {
       lengthening = kStressLengthening;
       e.erase(0, 1);
       if (!e.empty() && e[0] == kSyllableMark) e.erase(0, 1);
-      stressState = 2;
-      ++stressedWords;
+      stress_state = 2;
+      ++stressed_words;
     } else if (e[0] == kSyllableMark) {
       e.erase(0, 1);
       lengthening = 100;
@@ -112,17 +112,17 @@ struct TLineBuilder {
       e = "_";
     } else {
       d = PhonemeDuration(e);
-      if (stressState < 2) {
-        if (wordLength > 13)
+      if (stress_state < 2) {
+        if (word_length > 13)
           d = d * 80 / 100;
-        else if (wordLength > 9)
+        else if (word_length > 9)
           d = d * 90 / 100;
       }
     }
     CurrentName = e;
-    auto duration = static_cast<long long>(std::trunc(d * lengthening * durationFactor)) / 100;
+    auto duration = static_cast<long long>(std::trunc(d * lengthening * duration_factor)) / 100;
     e += " " + std::to_string(duration);
-    std::string target = PitchTarget(lastInWord);
+    std::string target = PitchTarget(last_in_word);
     if (!target.empty()) e += " " + target;
     return e;
   }
@@ -151,14 +151,14 @@ bool LoadDiphoneList(const std::string& path) {
 void ReleaseDiphoneList() { Diphones.clear(); }
 
 std::vector<std::string> BuildMbrolaLines(const std::vector<std::string>& phonemes,
-                                          double pitchFactor, double durationFactor) {
+                                          double pitch_factor, double duration_factor) {
   TLineBuilder b;
-  b.pitchFactor = pitchFactor;
-  b.durationFactor = durationFactor;
+  b.pitch_factor = pitch_factor;
+  b.duration_factor = duration_factor;
   b.out.reserve(phonemes.size() + phonemes.size() / 4);
   for (size_t i = 0; i < phonemes.size(); ++i) {
     const std::string& entry = phonemes[i];
-    const bool lastInWord = i + 1 == phonemes.size() || phonemes[i + 1].empty();
+    const bool last_in_word = i + 1 == phonemes.size() || phonemes[i + 1].empty();
     std::string line;
     if (entry.empty()) {
       b.lengthening = 100;
@@ -166,11 +166,11 @@ std::vector<std::string> BuildMbrolaLines(const std::vector<std::string>& phonem
     } else if (entry[0] == ';' && entry.size() >= 5 && entry[4] == '|') {
       b.levels = entry.substr(1, 3);
       line.assign(1, ';').append(entry, 5);
-      b.wordLength = line.size();
-      b.stressState = 0;
+      b.word_length = line.size();
+      b.stress_state = 0;
       b.BeginToken(entry.size() == 5);
     } else {
-      line = b.PhonemeLine(entry, lastInWord);
+      line = b.PhonemeLine(entry, last_in_word);
     }
     b.BridgeMissingDiphone(entry.empty());
     b.out.push_back(std::move(line));

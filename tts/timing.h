@@ -10,6 +10,6 @@ namespace tts {
 bool LoadDiphoneList(const std::string& path);
 void ReleaseDiphoneList();
 std::vector<std::string> BuildMbrolaLines(const std::vector<std::string>& phonemes,
-                                          double pitchFactor, double durationFactor);
+                                          double pitch_factor, double duration_factor);
 
 }  // namespace tts

@@ -22,13 +22,13 @@ int StressByEnding(const std::string& w) {
   const int n = static_cast<int>(w.size());
   int r = 0;
   int state = 0;
-  auto isAny = [](char c, const char* set) { return std::string_view(set).find(c) != std::string_view::npos; };
-  const std::string allVowels = kVowelLetters;
+  auto is_any = [](char c, const char* set) { return std::string_view(set).find(c) != std::string_view::npos; };
+  const std::string all_vowels = kVowelLetters;
   for (int here = n; here >= 1; --here) {
     const char c = w[here - 1];
     switch (state) {
       case 0:
-        if (isAny(c, "aeo")) { r = here; state = 1; }
+        if (is_any(c, "aeo")) { r = here; state = 1; }
         else if (c == 'u') { r = here; state = 10; }
         else if (c == 'i') { r = here; state = 20; }
         else if (c == 's') {}
@@ -37,38 +37,38 @@ int StressByEnding(const std::string& w) {
         break;
       case 1:
         if (c == 'u') state = 4;
-        else if (Contains(allVowels, c)) return here;
+        else if (Contains(all_vowels, c)) return here;
         else state = 2;
         break;
       case 2:
-        if (isAny(c, "aeo")) return here;
-        if (isAny(c, "iu")) { r = here; state = 3; }
+        if (is_any(c, "aeo")) return here;
+        if (is_any(c, "iu")) { r = here; state = 3; }
         break;
       case 3:
-        if (isAny(c, "aeo")) return here;
+        if (is_any(c, "aeo")) return here;
         if (c == 'u') state = 5;
         else return r;
         break;
       case 4:
-        if (isAny(c, "gq")) { r = here + 2; state = 2; }
+        if (is_any(c, "gq")) { r = here + 2; state = 2; }
         else return here + 1;
         break;
       case 5:
       case 21:
-        return isAny(c, "gq") ? here + 2 : here + 1;
+        return is_any(c, "gq") ? here + 2 : here + 1;
       case 10:
-        return isAny(c, "aeio") ? here : r;
+        return is_any(c, "aeio") ? here : r;
       case 20:
-        if (isAny(c, "aeo")) r = here;
+        if (is_any(c, "aeo")) r = here;
         else if (c == 'u') state = 21;
         else return r;
         break;
       case 30:
-        if (Contains(allVowels, c)) return here;
+        if (Contains(all_vowels, c)) return here;
         break;
       case 40:
-        if (isAny(c, "iou")) return here;
-        if (isAny(c, "ae")) { r = here; state = 1; }
+        if (is_any(c, "iou")) return here;
+        if (is_any(c, "ae")) { r = here; state = 1; }
         else state = 0;
         break;
     }
@@ -98,9 +98,9 @@ bool LoadExceptions(const std::string& path) {
   return Exceptions.Load(path, platform::UpperCase1252);
 }
 
-bool LoadLexicon(const std::string& rulesPath, const std::string& exceptionsPath) {
+bool LoadLexicon(const std::string& rules_path, const std::string& exceptions_path) {
   Exceptions.Clear();
-  return LoadRules(rulesPath) && LoadExceptions(exceptionsPath);
+  return LoadRules(rules_path) && LoadExceptions(exceptions_path);
 }
 
 void LookupException(std::string& w) { Exceptions.Respell(w, "SM"); }

@@ -10,7 +10,7 @@ namespace tts {
 // Reads "word=respelling" lines into the dictionary, upper-cased; false when the file cannot be read.
 bool LoadExceptions(const std::string& path);
 // Empties the dictionary, loads the rules and then the exceptions.
-bool LoadLexicon(const std::string& rulesPath, const std::string& exceptionsPath);
+bool LoadLexicon(const std::string& rules_path, const std::string& exceptions_path);
 // Replaces w by its respelling, trying again without final S and M letters (given back after).
 void LookupException(std::string& w);
 // Whether the word, in capitals, is an entry of the exceptions dictionary as it is written.

@@ -28,11 +28,11 @@ std::string NameOf(const char (&name)[kNameSize]) { return std::string(name, str
 
 bool TVoice::Open(const std::string& path) {
   Close();
-  if (!File.Open(path) || File.size() < sizeof(THeader)) {
+  if (!File.Open(path) || File.Size() < sizeof(THeader)) {
     File.Close();
     return false;
   }
-  std::memcpy(&Header, File.data(), sizeof Header);
+  std::memcpy(&Header, File.Data(), sizeof Header);
   if (!Check()) {
     Close();
     return false;
@@ -46,7 +46,7 @@ void TVoice::Close() {
 }
 
 bool TVoice::Check() const {
-  const std::uint64_t size = File.size();
+  const std::uint64_t size = File.Size();
   auto area = [&](std::uint64_t offset, std::uint64_t count, std::uint64_t item) {
     return offset % 4 == 0 && offset + count * item <= size;
   };
@@ -74,7 +74,7 @@ bool TVoice::Check() const {
 
 TUnitRecord TVoice::Record(std::size_t index) const {
   TUnitRecord r;
-  std::memcpy(&r, File.data() + Header.units_offset + index * sizeof(TUnitRecord), sizeof r);
+  std::memcpy(&r, File.Data() + Header.units_offset + index * sizeof(TUnitRecord), sizeof r);
   return r;
 }
 
@@ -98,9 +98,9 @@ TUnit TVoice::Unit(int index) const {
   TUnitRecord r = Record(std::size_t(index));
   TUnit unit;
   // The areas are 4-byte aligned inside a page-aligned mapping.
-  unit.samples = reinterpret_cast<const std::int16_t*>(File.data() + Header.samples_offset) + r.sample_start;
+  unit.samples = reinterpret_cast<const std::int16_t*>(File.Data() + Header.samples_offset) + r.sample_start;
   unit.sample_count = r.sample_count;
-  unit.marks = reinterpret_cast<const std::uint32_t*>(File.data() + Header.marks_offset) + r.mark_start;
+  unit.marks = reinterpret_cast<const std::uint32_t*>(File.Data() + Header.marks_offset) + r.mark_start;
   unit.mark_count = r.mark_count;
   unit.begin = r.begin;
   unit.boundary = r.boundary;
@@ -115,7 +115,7 @@ std::string TVoice::UnitName(int index) const {
 
 std::string_view TVoice::InfoLine(int index) const {
   if (!IsOpen() || index < 0) return {};
-  std::string_view info(reinterpret_cast<const char*>(File.data() + Header.info_offset), Header.info_size);
+  std::string_view info(reinterpret_cast<const char*>(File.Data() + Header.info_offset), Header.info_size);
   for (int i = 0; i < index; ++i) {
     std::size_t next = info.find('\n');
     if (next == std::string_view::npos) return {};

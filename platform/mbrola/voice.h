@@ -24,7 +24,7 @@ class TVoice {
   // Maps and checks a voice file; false (nothing open) when it is missing or damaged.
   bool Open(const std::string& path);
   void Close();
-  bool IsOpen() const { return File.is_open(); }
+  bool IsOpen() const { return File.IsOpen(); }
 
   int SampleRate() const { return int(Header.sample_rate); }
   double NaturalPitch() const { return Header.natural_pitch; }
