@@ -4,10 +4,12 @@
 # pipeline in the same run: `espeak-ng -v pt-br -w` of the book's text, then `lame` on that WAVE.
 # Everything on two cores (taskset -c 0,1). Targets: 2 minutes with eSpeak NG, 1 minute with the
 # own engine, at most half the naive pipeline's time, peak memory at most 300 MB; with the own
-# engine, every form of the talking book at most 1.3 times the DAISY book alone.
+# engine, every form of the talking book at most 1.3 times the DAISY book alone (the audiobook
+# alone is timed too).
 set -euo pipefail
 build=$(cd "${1:?build dir}" && pwd)
 words=${WORDS:-200000}
+all_forms=DAISY,EPUB3,M4B
 livraud="$build/bin/livraud"
 [ -x "$livraud" ] || { echo "missing $livraud"; exit 1; }
 for program in espeak-ng lame taskset /usr/bin/time; do
@@ -84,12 +86,14 @@ measure naive "naive pipeline" bash -c naive
 measure espeak "livraud --falado, eSpeak NG" bash -c 'run_book 54'
 audio=$(sed -n 's/.*ncc:totalTime" content="\([^"]*\)".*/\1/p' "$work/saida_falado/ncc.html")
 measure own "livraud --falado, own engine" bash -c 'run_book 3'
-measure forms "own engine, DAISY and M4B" bash -c 'run_book 3 DAISY,M4B'
+measure m4b "own engine, M4B alone" bash -c 'run_book 3 M4B'
+measure forms "own engine, $all_forms" bash -c "run_book 3 $all_forms"
 echo "audio of the book (eSpeak NG): $audio"
-python3 - "$naive" "$espeak" "$own" "$forms" <<'PY'
+python3 - "$naive" "$espeak" "$own" "$m4b" "$forms" <<'PY'
 import sys
-naive, espeak, own, forms = map(float, sys.argv[1:])
+naive, espeak, own, m4b, forms = map(float, sys.argv[1:])
 print(f"eSpeak NG / naive pipeline: {espeak / naive:.2f} (target at most 0.50)")
 print(f"own engine / naive pipeline: {own / naive:.2f}")
+print(f"M4B alone / DAISY alone, own engine: {m4b / own:.2f}")
 print(f"all forms / DAISY alone, own engine: {forms / own:.2f} (target at most 1.30)")
 PY

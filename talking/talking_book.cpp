@@ -27,14 +27,14 @@ struct TSpokenPhrase {
   std::size_t Pause = 0;
 };
 
-// Phrases spoken and not yet encoded, at most kCapacity of them.
+// Phrases spoken and not yet encoded, at most `capacity` of them.
 class TPhraseQueue {
  public:
-  static constexpr std::size_t kCapacity = 64;
+  explicit TPhraseQueue(std::size_t capacity) : capacity_(capacity) {}
   // False when the queue was closed while waiting for room.
   bool Push(TSpokenPhrase phrase) {
     std::unique_lock lock(mutex_);
-    room_.wait(lock, [&] { return closed_ || phrases_.size() < kCapacity; });
+    room_.wait(lock, [&] { return closed_ || phrases_.size() < capacity_; });
     if (closed_) return false;
     phrases_.push_back(std::move(phrase));
     ready_.notify_one();
@@ -43,7 +43,7 @@ class TPhraseQueue {
   // Push would wait for room.
   bool Full() {
     std::lock_guard lock(mutex_);
-    return !closed_ && phrases_.size() >= kCapacity;
+    return !closed_ && phrases_.size() >= capacity_;
   }
   // Nothing once the queue is closed and empty.
   std::optional<TSpokenPhrase> Pop() {
@@ -68,8 +68,13 @@ class TPhraseQueue {
   std::mutex mutex_;
   std::condition_variable ready_, room_;
   std::deque<TSpokenPhrase> phrases_;
+  const std::size_t capacity_;
   bool closed_ = false;
 };
+
+// The phrases that wait in all the lanes' queues together, a few minutes of speech however many
+// lanes there are, and at least two in each lane.
+constexpr std::size_t kPhrasesWaiting = 128;
 
 // The audiobook's parts and the file they are joined in are kept in a folder of the work folder
 // of their own, so that the DAISY book, which the work folder becomes, holds none of them.
@@ -94,7 +99,8 @@ class TBookMaker {
              bool mp3, bool aac, TTalkingProgress& progress, std::size_t lanes)
       : book_(book), metadata_(metadata), voice_(voice), folder_(std::move(folder)), mp3_(mp3), aac_(aac),
         progress_(progress), audio_(book.Sections.size()), parts_(book.Sections.size()) {
-    for (std::size_t k = 0; k < lanes; ++k) queues_.push_back(std::make_unique<TPhraseQueue>());
+    const std::size_t capacity = std::max<std::size_t>(2, kPhrasesWaiting / lanes);
+    for (std::size_t k = 0; k < lanes; ++k) queues_.push_back(std::make_unique<TPhraseQueue>(capacity));
   }
 
   std::size_t Lanes() const { return queues_.size(); }

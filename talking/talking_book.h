@@ -1,7 +1,8 @@
 #pragma once
 // Making a talking book: the voice speaks every phrase on one worker thread while others, one
-// per core, encode the sections' audio, the queues between them bounded so that memory stays
-// small whatever the book's length; then each form asked is written from that audio. The book is made in a folder
+// per core, encode the sections' audio (the MP3 files, and the audiobook's AAC parts when it is
+// asked), the queues between them bounded so that memory stays small whatever the book's
+// length; then each form asked is written from that audio. The book is made in a folder
 // beside its place and takes that place only when complete; a cancelled or failed book leaves
 // nothing behind and the old book, if any, whole, and what a killed run left is removed by the
 // next.
