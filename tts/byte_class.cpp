@@ -4,9 +4,9 @@
 
 namespace tts {
 
-ByteClass MakeClass(const char* utf8Members) {
+ByteClass MakeClass(const char* utf8_members) {
   ByteClass members{};
-  for (char c : platform::Utf8ToCp1252(utf8Members)) members[static_cast<unsigned char>(c)] = true;
+  for (char c : platform::Utf8ToCp1252(utf8_members)) members[static_cast<unsigned char>(c)] = true;
   return members;
 }
 

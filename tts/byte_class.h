@@ -7,7 +7,7 @@ namespace tts {
 
 using ByteClass = std::array<bool, 256>;
 
-ByteClass MakeClass(const char* utf8Members);
+ByteClass MakeClass(const char* utf8_members);
 
 inline bool InClass(const ByteClass& members, char c) { return members[static_cast<unsigned char>(c)]; }
 
