@@ -184,7 +184,8 @@ class TEpubMaker {
       }
       changes_.Properties[item.Id] = ContentProperties(bytes, item.Properties);
     }
-    if (names_.Any() && (IsXhtml(item) || item.MediaType == "application/x-dtbncx+xml" || item.MediaType == "image/svg+xml"))
+    if (names_.Any() && (IsXhtml(item) || item.MediaType == "application/x-dtbncx+xml" || item.MediaType == "image/svg+xml" ||
+                         item.MediaType == "text/css"))
       bytes = names_.Rewritten(bytes, name, source_.Resolve);
     return files_.Add(renamed, bytes);
   }
@@ -236,7 +237,7 @@ class TEpubMaker {
         if (spine.contains(NameOf(ncx_name, link.Href))) links.push_back(std::move(link));
     std::string name = platform::FolderOf(ncx_name) + "sumario.xhtml";
     for (int n = 2; present_.contains(name); ++n) name = platform::FolderOf(ncx_name) + "sumario" + std::to_string(n) + ".xhtml";
-    if (links.empty() && !spine.empty()) links.push_back({RelativeHref(name, *spine.begin()), 1, metadata_.Title});
+    if (links.empty() && !spine.empty()) links.push_back({RelativeHref(name, *spine.begin()), 1, metadata_.Title, ""});
     std::string navigation = NavigationDocument(metadata_.Title, metadata_.Language, links);
     if (names_.Any()) navigation = names_.Rewritten(navigation, name, source_.Resolve);
     if (!files_.Add(name, navigation)) return false;

@@ -29,6 +29,11 @@ TEST(EpubNames, AFileWithBlanksIsRenamedAndEveryReferenceToItFollows) {
   const std::string document =
       "<p><a href=\"cap%201.xhtml#s2\">here</a>, <a href='c.xhtml'>there</a>"
       "<img src = \"../Images/a%20b.png\"/><image xlink:href=\"../Images/a%20b.png\"/><a href=\"#x\">x</a></p>";
+  const std::string style = "@font-face { src: url(../Images/a%20b.png) } p { background: url( 'c.xhtml' ) }"
+                            " h1 { background: url(\"../Images/a%20b.png#x\") }";
+  EXPECT_EQ(names.Rewritten(style, "OEBPS/Text/estilo.css", talking_test::ResolveHref),
+            "@font-face { src: url(../Images/a_b.png) } p { background: url( 'c.xhtml' ) }"
+            " h1 { background: url(\"../Images/a_b.png#x\") }");
   EXPECT_EQ(names.Rewritten(document, "OEBPS/Text/c.xhtml", talking_test::ResolveHref),
             "<p><a href=\"cap_1_2.xhtml#s2\">here</a>, <a href='c.xhtml'>there</a>"
             "<img src = \"../Images/a_b.png\"/><image xlink:href=\"../Images/a_b.png\"/><a href=\"#x\">x</a></p>");
