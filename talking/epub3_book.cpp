@@ -116,7 +116,11 @@ class TEpubMaker {
         top_(platform::FolderOf(source.PackageName)), files_(folder + "/epub"), package_(ReadPackage(opf)),
         present_(PresentNames(package_, source)), names_(present_) {
     ChooseOwnFolder();
-    changes_.Present = [&](std::string_view href) { return present_.contains(NameOf(source_.PackageName, href)); };
+    // A remote resource stays named as the book names it; a file of the book only when it is there.
+    changes_.Present = [&](std::string_view href) {
+      const std::string name = NameOf(source_.PackageName, href);
+      return name.empty() ? href.find("://") != std::string_view::npos : present_.contains(name);
+    };
     PhrasesByDocument();
   }
 
