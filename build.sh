@@ -15,7 +15,7 @@ mode=${1:-run}
 packages=(g++ cmake make pkg-config libgtest-dev libasound2-dev libespeak-ng-dev espeak-ng espeak-ng-data
           libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng libzip-dev libdeflate-dev unzip zip tmux libexpat1-dev
           libxml2-dev libicu-dev python3 wbrazilian sox dpkg-dev file man-db libbrlapi-dev brltty lintian
-          libmp3lame-dev libavformat-dev libavcodec-dev libavutil-dev ffmpeg daisy-player alsa-utils)
+          libmp3lame-dev libavformat-dev libavcodec-dev libavutil-dev ffmpeg daisy-player alsa-utils epubcheck)
 [ "$mode" = fuzz ] && packages+=(clang llvm)
 [ "$mode" = bench ] && packages+=(pandoc hyperfine libbenchmark-dev time python3-numpy python3-scipy lame)
 

@@ -55,7 +55,7 @@ std::vector<TContentsLink> ReadNcxContents(std::string_view ncx) {
     if (start && name == "navMap") in_map = true;
     if (!in_map) continue;
     if (start && name == "navPoint") {
-      links.push_back({"", ++depth, ""});
+      links.push_back({"", ++depth, "", ""});
       open.push_back(links.size() - 1);
     } else if ((start || empty) && name == "content" && !open.empty()) {
       links[open.back()].Href = parser.AttributeUtf8("src");
@@ -97,7 +97,7 @@ std::vector<TContentsLink> ReadNavContents(std::string_view nav) {
     if (name == "ol" && start) ++lists;
     else if (name == "ol" && end) --lists;
     else if (name == "a" && start) {
-      links.push_back({parser.AttributeUtf8("href"), std::max(lists, 1), ""});
+      links.push_back({parser.AttributeUtf8("href"), std::max(lists, 1), "", ""});
       in_link = true;
     } else if (name == "a" && end) {
       in_link = false;

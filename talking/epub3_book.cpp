@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kActiveClass = "-epub-media-overlay-active";
 constexpr const char* kStylesheet = "destaque.css";
+constexpr const char* kOverlayType = "application/smil+xml";
 
 std::string Container(const std::string& package) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -96,12 +97,13 @@ class TEpubFiles {
   std::vector<platform::TZipEntry> entries_;
 };
 
-// The book's files that the package names and the archive holds, by archive name.
+// The book's files that the package names and the archive holds, by archive name; overlays the
+// book had are left out, as the talking book's take their place.
 std::set<std::string> PresentNames(const TPackageDocument& package, const TEpubSource& source) {
   std::set<std::string> names;
   for (const TManifestItem& item : package.Items) {
     const std::string name = source.Resolve(source.PackageName, item.Href);
-    if (!name.empty() && source.Has(name)) names.insert(name);
+    if (!name.empty() && item.MediaType != kOverlayType && source.Has(name)) names.insert(name);
   }
   return names;
 }
@@ -182,7 +184,8 @@ class TEpubMaker {
       }
       changes_.Properties[item.Id] = ContentProperties(bytes, item.Properties);
     }
-    if (names_.Any() && (IsXhtml(item) || item.MediaType == "application/x-dtbncx+xml" || item.MediaType == "image/svg+xml"))
+    if (names_.Any() && (IsXhtml(item) || item.MediaType == "application/x-dtbncx+xml" || item.MediaType == "image/svg+xml" ||
+                         item.MediaType == "text/css"))
       bytes = names_.Rewritten(bytes, name, source_.Resolve);
     return files_.Add(renamed, bytes);
   }
@@ -197,7 +200,7 @@ class TEpubMaker {
     const std::string file = "mo" + std::to_string(overlays_) + ".smil";
     if (!files_.Add(Own(file), OverlayDocument(RelativeHref(Own(file), document_name), "", pars, audio_))) return false;
     changes_.Overlays[item.Id] = id;
-    changes_.Added.push_back({id, own_ + "/" + file, "application/smil+xml", ""});
+    changes_.Added.push_back({id, own_ + "/" + file, kOverlayType, ""});
     const std::uint64_t ms = OverlayMilliseconds(pars, audio_);
     durations_ += Meta("media:duration", FullClock(ms), id);
     total_ms_ += ms;
@@ -234,7 +237,7 @@ class TEpubMaker {
         if (spine.contains(NameOf(ncx_name, link.Href))) links.push_back(std::move(link));
     std::string name = platform::FolderOf(ncx_name) + "sumario.xhtml";
     for (int n = 2; present_.contains(name); ++n) name = platform::FolderOf(ncx_name) + "sumario" + std::to_string(n) + ".xhtml";
-    if (links.empty() && !spine.empty()) links.push_back({RelativeHref(name, *spine.begin()), 1, metadata_.Title});
+    if (links.empty() && !spine.empty()) links.push_back({RelativeHref(name, *spine.begin()), 1, metadata_.Title, ""});
     std::string navigation = NavigationDocument(metadata_.Title, metadata_.Language, links);
     if (names_.Any()) navigation = names_.Rewritten(navigation, name, source_.Resolve);
     if (!files_.Add(name, navigation)) return false;

@@ -1,6 +1,7 @@
 #include "talking/epub3_names.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace talking {
 namespace {
@@ -9,12 +10,38 @@ constexpr std::string_view kAttributes[] = {"href", "src", "xlink:href"};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// Where the attribute value at `at` ends, or npos; `at` stands after the attribute's name.
-std::size_t ValueStart(std::string_view text, std::size_t at) {
+// Where a value lies in the text: [Begin, End).
+struct TValue {
+  std::size_t Begin, End;
+};
+
+// The quoted value of an attribute whose name ends at `at`.
+std::optional<TValue> QuotedValue(std::string_view text, std::size_t at) {
   while (at < text.size() && IsBlank(text[at])) ++at;
-  if (at >= text.size() || text[at] != '=') return std::string_view::npos;
+  if (at >= text.size() || text[at] != '=') return std::nullopt;
   for (++at; at < text.size() && IsBlank(text[at]);) ++at;
-  return at < text.size() && (text[at] == '"' || text[at] == '\'') ? at : std::string_view::npos;
+  if (at >= text.size() || (text[at] != '"' && text[at] != '\'')) return std::nullopt;
+  const std::size_t end = text.find(text[at], at + 1);
+  if (end == std::string_view::npos) return std::nullopt;
+  return TValue{at + 1, end};
+}
+
+// A reference that starts at `at`: the value of an href, src or xlink:href attribute after a
+// blank, or of a style's url(...).
+std::optional<TValue> ReferenceAt(std::string_view text, std::size_t at) {
+  if (IsBlank(text[at])) {
+    for (std::string_view attribute : kAttributes)
+      if (text.substr(at + 1, attribute.size()) == attribute) return QuotedValue(text, at + 1 + attribute.size());
+    return std::nullopt;
+  }
+  if (text.substr(at, 4) != "url(") return std::nullopt;
+  std::size_t begin = at + 4;
+  while (begin < text.size() && IsBlank(text[begin])) ++begin;
+  const char quote = begin < text.size() && (text[begin] == '"' || text[begin] == '\'') ? text[begin] : ')';
+  if (quote != ')') ++begin;
+  const std::size_t end = text.find(quote, begin);
+  if (end == std::string_view::npos) return std::nullopt;
+  return TValue{begin, end};
 }
 
 }  // namespace
@@ -69,24 +96,16 @@ std::string TEpubNames::Rewritten(std::string_view document, const std::string& 
   std::string out;
   std::size_t copied = 0;
   for (std::size_t at = 0; at < document.size(); ++at) {
-    if (!IsBlank(document[at])) continue;
-    for (std::string_view attribute : kAttributes) {
-      if (document.substr(at + 1, attribute.size()) != attribute) continue;
-      const std::size_t quote = ValueStart(document, at + 1 + attribute.size());
-      const std::size_t end = quote == std::string_view::npos ? quote : document.find(document[quote], quote + 1);
-      if (end == std::string_view::npos) continue;
-      const std::string_view value = document.substr(quote + 1, end - quote - 1);
-      const std::string_view path = value.substr(0, value.find('#'));
-      if (path.empty()) continue;
-      const std::string target = resolve(name, path);
-      if (renamed_.find(target) == renamed_.end()) continue;
-      out.append(document.substr(copied, quote + 1 - copied));
-      out += RelativeHref(Renamed(name), Renamed(target));
-      out.append(value.substr(path.size()));
-      copied = end;
-      at = end;
-      break;
-    }
+    const std::optional<TValue> found = ReferenceAt(document, at);
+    if (!found) continue;
+    const std::string_view value = document.substr(found->Begin, found->End - found->Begin);
+    const std::string_view path = value.substr(0, value.find('#'));
+    const std::string target = path.empty() ? "" : resolve(name, path);
+    if (renamed_.find(target) == renamed_.end()) continue;
+    out.append(document.substr(copied, found->Begin - copied));
+    out += RelativeHref(Renamed(name), Renamed(target));
+    out.append(value.substr(path.size()));
+    copied = at = found->End;
   }
   out.append(document.substr(copied));
   return out;

@@ -22,9 +22,9 @@ class TEpubNames {
   // The name the file has in the EPUB.
   std::string Renamed(const std::string& name) const;
   bool Any() const { return !renamed_.empty(); }
-  // The document at archive name `name`, its href, src and xlink:href values that lead to a
-  // renamed file written anew; `resolve` gives the archive name a value written in a document
-  // leads to.
+  // The document at archive name `name`, its href, src and xlink:href values and its styles'
+  // url(...) that lead to a renamed file written anew; `resolve` gives the archive name a value
+  // written in a document leads to.
   std::string Rewritten(std::string_view document, const std::string& name,
                         const std::function<std::string(std::string_view base, std::string_view href)>& resolve) const;
 

@@ -170,11 +170,33 @@ TXhtmlOutline OutlineOf(std::string_view xhtml) {
   return outline;
 }
 
+bool IsPhrasing(const TOutlineElement& element) {
+  static constexpr std::string_view kPhrasing[] = {
+      "a", "abbr", "acronym", "audio", "b", "bdi", "bdo", "big", "br", "button", "canvas", "cite",
+      "code", "data", "datalist", "del", "dfn", "em", "embed", "font", "i", "iframe", "img", "input",
+      "ins", "kbd", "label", "map", "mark", "math", "meter", "noscript", "object", "output",
+      "picture", "progress", "q", "ruby", "s", "samp", "script", "select", "small", "span",
+      "strike", "strong", "sub", "sup", "svg", "template", "textarea", "time", "tt", "u", "var",
+      "video", "wbr"};
+  return IsOneOf(element.Name, kPhrasing) || element.Name.ends_with(":svg") || element.Name.ends_with(":math");
+}
+
+bool TakesSpan(const TOutlineElement& element) {
+  static constexpr std::string_view kRefusing[] = {
+      "html", "head", "title", "ul", "ol", "menu", "dl", "table", "colgroup", "col", "thead",
+      "tbody", "tfoot", "tr", "select", "optgroup", "option", "datalist", "hgroup", "picture",
+      "video", "audio", "object", "iframe", "textarea", "script", "style", "template", "br",
+      "img", "hr", "input", "wbr", "area", "embed", "source", "track", "param", "meta", "link",
+      "base", "epub:switch", "epub:case", "epub:default"};
+  return !element.Foreign && !IsOneOf(element.Name, kRefusing);
+}
+
 bool WrittenAttribute(std::string_view text, const TOutlineElement& element, std::string_view name,
-                      TRange& value) {
+                      TRange& value, TRange* whole) {
   std::size_t at = AfterTagName(text, element);
   const std::size_t end = element.OpenEnd;
   while (at < end) {
+    const std::size_t blank = at;
     while (at < end && (xml::IsWhite(text[at]) || text[at] == '/')) ++at;
     const std::size_t name_begin = at;
     while (at < end && !IsNameEnd(text[at])) ++at;
@@ -191,6 +213,7 @@ bool WrittenAttribute(std::string_view text, const TOutlineElement& element, std
     if (close == std::string_view::npos || close >= end) return false;
     if (written == name) {
       value = {at + 1, close};
+      if (whole) *whole = {blank, close + 1};
       return true;
     }
     at = close + 1;

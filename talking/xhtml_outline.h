@@ -4,6 +4,8 @@
 // touch (comments, instructions, CDATA sections, the declarations). Elements an entity's
 // replacement text brings are not in it: they lie inside the reference.
 #include <cstddef>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,9 +55,20 @@ struct TXhtmlOutline {
 
 TXhtmlOutline OutlineOf(std::string_view xhtml);
 
+template <std::size_t N>
+bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
+  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// Elements a span may hold: phrasing content (and the old inline elements books still use).
+bool IsPhrasing(const TOutlineElement& element);
+// Elements a span may stand in.
+bool TakesSpan(const TOutlineElement& element);
+
 // The value of a start tag's attribute as the document writes it; false when the tag lacks it.
+// `whole` gets the attribute with the blanks before it.
 bool WrittenAttribute(std::string_view text, const TOutlineElement& element, std::string_view name,
-                      TRange& value);
+                      TRange& value, TRange* whole = nullptr);
 // Where a start tag's name ends, the place for a new attribute.
 std::size_t AfterTagName(std::string_view text, const TOutlineElement& element);
 

@@ -4,22 +4,15 @@
 
 namespace tts {
 
-ByteClass MakeClass(const char* utf8Members) {
+ByteClass MakeClass(const char* utf8_members) {
   ByteClass members{};
-  for (char c : platform::Utf8ToCp1252(utf8Members)) members[static_cast<unsigned char>(c)] = true;
+  for (char c : platform::Utf8ToCp1252(utf8_members)) members[static_cast<unsigned char>(c)] = true;
   return members;
 }
 
-const ByteClass& Consonants() {
-  static const ByteClass consonants = MakeClass("BCDFGHJKLMNPQRSTVWXYZÇÑbcdfghjklmnpqrstvwxyzçñ");
-  return consonants;
-}
-
-bool IsLetter(char c) {
-  static const ByteClass letters = MakeClass(
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-      "ÀÁÂÃÇÉÊÌÍÑÓÔÕÙÚÜàáâãçéêìíñóôõùúü");
-  return InClass(letters, c);
-}
+const ByteClass kConsonants = MakeClass("BCDFGHJKLMNPQRSTVWXYZÇÑbcdfghjklmnpqrstvwxyzçñ");
+const ByteClass kLetters = MakeClass(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+    "ÀÁÂÃÇÉÊÌÍÑÓÔÕÙÚÜàáâãçéêìíñóôõùúü");
 
 }  // namespace tts

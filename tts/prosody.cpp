@@ -28,8 +28,8 @@ const std::string kDurationHeader = platform::Utf8ToCp1252("[DURAÇÃO]");
 const std::string kKeyWordHeader = "[CHAVES]";
 const std::string kSpecificationHeader = platform::Utf8ToCp1252("[PROSÓDIA]");
 
-void ShowMessage(const char* utf8Text, const std::string& line = "") {
-  std::string text = platform::Utf8ToCp1252(utf8Text) + line;
+void ShowMessage(const char* utf8_text, const std::string& line = "") {
+  std::string text = platform::Utf8ToCp1252(utf8_text) + line;
   if (MessageHandler)
     MessageHandler(text);
   else

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The talking book as an EPUB 3 with media overlays, from every book of the corpus that has
 # contents (the hand-made books, the pandoc-written ones, the sample book and the talking-book
-# fixture; EPUB 2 and EPUB 3): epubcheck finds no error and no warning the book itself does not
-# have, and verepub finds the overlays' timing and text references sound. The form alone and
+# fixture; EPUB 2 and EPUB 3): epubcheck finds no error and no warning, and verepub finds the
+# overlays' timing and text references sound. The form alone and
 # beside the other two from one run, an older EPUB replaced whole, a failed or cancelled one
 # leaving nothing, the book never changed, and unknown forms refused naming EPUB3.
 set -uo pipefail
@@ -54,20 +54,15 @@ done
 check "nothing left behind" test -z "$(leftovers)"
 check "the books unchanged" sh -c "cd '$corpus' && sha256sum --quiet -c '$work/books.sha256'"
 
-# epubcheck, two books at a time: what it finds in the EPUB, less what it finds in the book itself
-# in the same file (markup the book wrote that EPUB 3 does not allow is kept as the book wrote it).
-faults() {  # faults REPORT: "CODE file: message" per message, without its line and column
-  sed -n 's/^\(ERROR\|WARNING\|FATAL\)(\([A-Z_0-9-]*\)): [^ ]*\.epub\/\([^(]*\)([-0-9]*,[-0-9]*): /\2 \3: /p' "$1" | sort -u
-}
+# epubcheck, two books at a time, finds nothing at all: no error and no warning.
 ls "$corpus"/*.epub | xargs -P 2 -I{} sh -c \
-  'n=$(basename "{}" .epub); java -jar /usr/bin/epubcheck "$2/${n}_falado.epub" >"$2/$n.epubcheck" 2>&1
-   java -jar /usr/bin/epubcheck "{}" >"$2/$n.original" 2>&1' _ "$livraud" "$out"
+  'n=$(basename "{}" .epub); java -jar /usr/bin/epubcheck "$1/${n}_falado.epub" >"$1/$n.epubcheck" 2>&1' _ "$out"
 for book in "$corpus"/*.epub; do
   name=$(basename "$book" .epub)
-  new=$(comm -23 <(faults "$out/$name.epubcheck") <(faults "$out/$name.original"))
   counts=$(grep -o '[0-9]* fatals / [0-9]* errors / [0-9]* warnings' "$out/$name.epubcheck" || echo "no report")
-  echo "epubcheck $name: $counts${new:+; its own: $(cut -c1-100 <<<"$new" | tr '\n' ' ')}"
-  check "$name: epubcheck finds nothing of the EPUB form's own" test -z "$new" -a "$counts" != "no report"
+  echo "epubcheck $name: $counts"
+  check "$name: epubcheck finds nothing" test "$counts" = "0 fatals / 0 errors / 0 warnings"
+  [ "$counts" = "0 fatals / 0 errors / 0 warnings" ] || grep -E '^(ERROR|WARNING|FATAL)' "$out/$name.epubcheck" | cut -c1-200 | head -5
   check "$name: verepub" "$verepub" "$out/${name}_falado.epub"
 done
 

@@ -2,37 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/zip_read_back.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TReadEntry {
-  std::string Name, Bytes;
-  bool Stored;
-};
-
-std::vector<TReadEntry> ReadBack(const fs::path& path) {
-  std::vector<TReadEntry> entries;
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-  if (!archive) return entries;
-  for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-    zip_stat_t stat;
-    zip_stat_index(archive, i, 0, &stat);
-    std::string bytes(stat.size, '\0');
-    zip_file_t* file = zip_fopen_index(archive, i, 0);
-    zip_fread(file, bytes.data(), bytes.size());
-    zip_fclose(file);
-    entries.push_back({stat.name, bytes, stat.comp_method == ZIP_CM_STORE});
-  }
-  zip_discard(archive);
-  return entries;
-}
 
 class ZipFileWriter : public ::testing::Test {
  protected:
@@ -54,7 +32,7 @@ TEST_F(ZipFileWriter, KeepsTheOrderTheNamesAndTheStoredEntry) {
   ASSERT_TRUE(platform::WriteZip(book, {{"mimetype", File("m", "application/epub+zip"), true},
                                         {"OEBPS/cap\xC3\xADtulo 1.xhtml", File("c", text)},
                                         {"META-INF/container.xml", File("x", "<container/>")}}));
-  const std::vector<TReadEntry> entries = ReadBack(book);
+  const std::vector<test_support::TReadEntry> entries = test_support::ReadZipEntries(book);
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].Name, "mimetype");
   EXPECT_TRUE(entries[0].Stored);
@@ -69,7 +47,7 @@ TEST_F(ZipFileWriter, AMissingFileLeavesTheOldArchive) {
   const fs::path book = dir_ / "livro.epub";
   ASSERT_TRUE(platform::WriteZip(book, {{"mimetype", File("m", "antigo"), true}}));
   EXPECT_FALSE(platform::WriteZip(book, {{"mimetype", File("m", "novo"), true}, {"falta", dir_ / "nada"}}));
-  const std::vector<TReadEntry> entries = ReadBack(book);
+  const std::vector<test_support::TReadEntry> entries = test_support::ReadZipEntries(book);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].Bytes, "antigo");
   EXPECT_FALSE(platform::WriteZip(dir_ / "outro.epub", {{"falta", dir_ / "nada"}}));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/talking/book_hrefs.h"
+
 namespace talking {
 namespace {
 
@@ -19,23 +21,6 @@ TEST(RelativeHref, FromOneFileOfTheArchiveToAnother) {
   for (const Case& c : cases) EXPECT_EQ(RelativeHref(c.From, c.To), c.Href) << c.From << " -> " << c.To;
 }
 
-// Hrefs resolved as a book's are: relative to the document, percent-decoded.
-std::string Resolve(std::string_view base, std::string_view href) {
-  std::string path(base.substr(0, base.rfind('/') + 1));
-  for (std::size_t at = 0; at < href.size(); ++at) {
-    if (href.substr(at, 3) == "%20") {
-      path += ' ';
-      at += 2;
-    } else if (href.substr(at, 3) == "../") {
-      path.erase(path.rfind('/', path.size() - 2) + 1);
-      at += 2;
-    } else {
-      path += href[at];
-    }
-  }
-  return path;
-}
-
 TEST(EpubNames, AFileWithBlanksIsRenamedAndEveryReferenceToItFollows) {
   const TEpubNames names({"OEBPS/Text/cap 1.xhtml", "OEBPS/Text/cap_1.xhtml", "OEBPS/Images/a b.png", "OEBPS/Text/c.xhtml"});
   EXPECT_EQ(names.Renamed("OEBPS/Text/cap 1.xhtml"), "OEBPS/Text/cap_1_2.xhtml");  // cap_1.xhtml is taken
@@ -44,7 +29,12 @@ TEST(EpubNames, AFileWithBlanksIsRenamedAndEveryReferenceToItFollows) {
   const std::string document =
       "<p><a href=\"cap%201.xhtml#s2\">here</a>, <a href='c.xhtml'>there</a>"
       "<img src = \"../Images/a%20b.png\"/><image xlink:href=\"../Images/a%20b.png\"/><a href=\"#x\">x</a></p>";
-  EXPECT_EQ(names.Rewritten(document, "OEBPS/Text/c.xhtml", Resolve),
+  const std::string style = "@font-face { src: url(../Images/a%20b.png) } p { background: url( 'c.xhtml' ) }"
+                            " h1 { background: url(\"../Images/a%20b.png#x\") }";
+  EXPECT_EQ(names.Rewritten(style, "OEBPS/Text/estilo.css", talking_test::ResolveHref),
+            "@font-face { src: url(../Images/a_b.png) } p { background: url( 'c.xhtml' ) }"
+            " h1 { background: url(\"../Images/a_b.png#x\") }");
+  EXPECT_EQ(names.Rewritten(document, "OEBPS/Text/c.xhtml", talking_test::ResolveHref),
             "<p><a href=\"cap_1_2.xhtml#s2\">here</a>, <a href='c.xhtml'>there</a>"
             "<img src = \"../Images/a_b.png\"/><image xlink:href=\"../Images/a_b.png\"/><a href=\"#x\">x</a></p>");
 }

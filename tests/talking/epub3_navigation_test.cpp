@@ -16,8 +16,8 @@ std::string Lists(const std::string& document) {
 TEST(NavigationDocument, NestsTheEntriesByTheirLevels) {
   const std::string document = NavigationDocument(
       "Viagem ao Sert\xE3o", "pt-BR",
-      {{"p1.xhtml", 1, "Parte um"}, {"p1.xhtml#c1", 2, "Cap\xEDtulo 1"}, {"p1.xhtml#d", 3, "Dia & noite"},
-       {"p1.xhtml#c2", 2, "Cap\xEDtulo 2"}, {"", 2, "sem destino"}, {"p2.xhtml", 1, ""}});
+      {{"p1.xhtml", 1, "Parte um", ""}, {"p1.xhtml#c1", 2, "Cap\xEDtulo 1", ""}, {"p1.xhtml#d", 3, "Dia & noite", ""},
+       {"p1.xhtml#c2", 2, "Cap\xEDtulo 2", ""}, {"", 2, "sem destino", ""}, {"p2.xhtml", 1, "", ""}});
   EXPECT_EQ(Lists(document),
             "<ol><li><a href=\"p1.xhtml\">Parte um</a><ol><li><a href=\"p1.xhtml#c1\">Cap\xC3\xADtulo 1</a>"
             "<ol><li><a href=\"p1.xhtml#d\">Dia &amp; noite</a></li></ol></li>"
@@ -45,7 +45,7 @@ TEST(NavigationDocument, TitlesKeepWhatTheNcxWritesWhenItIsPlainUtf8) {
 }
 
 TEST(NavigationDocument, ALevelThatJumpsIsOneBelowItsParent) {
-  EXPECT_EQ(Lists(NavigationDocument("T", "pt", {{"a.xhtml", 2, "A"}, {"b.xhtml", 4, "B"}, {"c.xhtml", 1, "C"}})),
+  EXPECT_EQ(Lists(NavigationDocument("T", "pt", {{"a.xhtml", 2, "A", ""}, {"b.xhtml", 4, "B", ""}, {"c.xhtml", 1, "C", ""}})),
             "<ol><li><a href=\"a.xhtml\">A</a><ol><li><a href=\"b.xhtml\">B</a></li></ol></li>"
             "<li><a href=\"c.xhtml\">C</a></li></ol>");
 }

@@ -103,10 +103,10 @@ std::map<std::string, std::string> SoundBook() {
        "<item id=\"mo1\" href=\"smil/c%31.smil\" media-type=\"application/smil+xml\"/>\n"
        "<item id=\"a\" href=\"audio/livro.mp3\" media-type=\"audio/mpeg\"/>\n"
        "</manifest><spine><itemref idref=\"c1\"/><itemref idref=\"c2\"/></spine></package>"},
-      {"OEBPS/text/c1.xhtml", Document("f1", "f2")},
+      {"OEBPS/text/c1.xhtml", Document("f\xC3\xA9" "1", "f2")},  // "fé1", found by its percent-encoded UTF-8
       {"OEBPS/text/c2.xhtml", Document("f3", "f4")},
       {"OEBPS/smil/c1.smil",
-       Overlay("c1.xhtml", Par("c1.xhtml#f1", "0:00:00", "800ms") + Par("c1.xhtml#f2", "00:00.800", "1.5s"))},
+       Overlay("c1.xhtml", Par("c1.xhtml#f%C3%A91", "0:00:00", "800ms") + Par("c1.xhtml#f2", "00:00.800", "1.5s"))},
       {"OEBPS/smil/c2.smil",
        Overlay("c2.xhtml", Par("c2.xhtml#f3", "1.5", "0:00:02.200") + Par("c2.xhtml#f4", "2.2s", "0:00:03"))},
       {"OEBPS/audio/livro.mp3", mp3},
@@ -247,11 +247,11 @@ INSTANTIATE_TEST_SUITE_P(
                {"OEBPS/smil/c2.smil shows ../text/c3.xhtml#f3, which is not in the book"}},
         TFault{"OEBPS/smil/c2.smil", "../text/c2.xhtml#f4", "../../../text/c2.xhtml#f4",
                {"OEBPS/smil/c2.smil shows ../../../text/c2.xhtml#f4, which is not in the book"}},
-        TFault{"OEBPS/smil/c1.smil", "c1.xhtml#f1", "c1.xhtml",
+        TFault{"OEBPS/smil/c1.smil", "c1.xhtml#f%C3%A91", "c1.xhtml",
                {"OEBPS/smil/c1.smil shows ../text/c1.xhtml, which is no element of OEBPS/text/c1.xhtml"}},
         TFault{"OEBPS/smil/c1.smil", "<body epub:textref=\"../text/c1.xhtml\"", "<body epub:textref=\"c1.xhtml\"",
                {"OEBPS/smil/c1.smil shows c1.xhtml, which is not in the book"}},
-        TFault{"OEBPS/smil/c2.smil", "../text/c2.xhtml#f3", "../text/c1.xhtml#f1",
+        TFault{"OEBPS/smil/c2.smil", "../text/c2.xhtml#f3", "../text/c1.xhtml#f2",
                {"OEBPS/smil/c2.smil shows OEBPS/text/c1.xhtml, which is not the document it narrates, "
                 "OEBPS/text/c2.xhtml"}},
         TFault{"OEBPS/smil/c2.smil", "c2.xhtml#p", "c2.xhtml#q",
@@ -275,9 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
         TFault{"OEBPS/smil/c2.smil", "clipEnd=\"0:00:03\"", "clipEnd=\"0:0:03\"",
                {"OEBPS/smil/c2.smil has the clipEnd \"0:0:03\", which is no clock value"}},
         // Elements with a namespace prefix are known by their local names.
-        TFault{"OEBPS/smil/c1.smil", "<par><text src=\"../text/c1.xhtml#f1\"/><audio src=\"../audio/livro.mp3\" "
+        TFault{"OEBPS/smil/c1.smil", "<par><text src=\"../text/c1.xhtml#f%C3%A91\"/><audio src=\"../audio/livro.mp3\" "
                "clipBegin=\"0:00:00\" clipEnd=\"800ms\"/></par>",
-               "<s:par xmlns:s=\"http://www.w3.org/ns/SMIL\"><s:text src=\"../text/c1.xhtml#f1\"/>"
+               "<s:par xmlns:s=\"http://www.w3.org/ns/SMIL\"><s:text src=\"../text/c1.xhtml#f%C3%A91\"/>"
                "<s:audio src=\"../audio/livro.mp3\" clipBegin=\"0:00:00\" clipEnd=\"800ms\"/></s:par>", {}},
         // Without clipEnd, a clip runs to the end of its audio.
         TFault{"OEBPS/smil/c2.smil", " clipEnd=\"0:00:03\"", "", {}}));

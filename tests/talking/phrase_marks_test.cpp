@@ -4,6 +4,9 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "platform/cp1252.h"
@@ -204,6 +207,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "<p class=\"x\"><span id=\"frase-1\">um<br/>dois</span></p><hr/><p class=\"x\">"
                  "<span id=\"frase-2\">tr\xC3\xAAs</span></p><p><span id=\"frase-3\">quatro</span></p>",
                  "frase-1|frase-2|frase-3|"},
+        BodyCase{"elements and attributes HTML no longer has leave their look in a style",
+                 "<center>Um <tt>dois</tt>.</center><p align=\"right\" style=\"color: red\">Tr\xC3\xAAs "
+                 "<font color=\"Blue\" size=\"2\">quatro</font>.<br clear=\"all\"/></p>"
+                 "<table cellpadding=\"2\" width=\"50\"><tr><td valign=\"top\" lang=\"pt\" xml:lang=\"en\">"
+                 "cinco</td></tr></table>",
+                 "<div style=\"text-align: center\"><span id=\"frase-1\">Um <span style=\"font-family: monospace\">"
+                 "dois</span>.</span></div><p style=\"color: red; text-align: right\"><span id=\"frase-2\">Tr\xC3\xAAs "
+                 "<span style=\"color: blue\">quatro</span>.</span><br style=\"clear: both\"/></p>"
+                 "<table style=\"width: 50px\"><tr><td style=\"vertical-align: top\" lang=\"pt\" xml:lang=\"pt\">"
+                 "<span id=\"frase-3\">cinco</span></td></tr></table>",
+                 "frase-1|frase-2|frase-3|"},
         BodyCase{"SVG and MathML text is named by its own element, never a span inside",
                  "<p>Antes.</p><svg xmlns=\"http://www.w3.org/2000/svg\"><text x=\"1\">Ol\xC3\xA1</text></svg>"
                  "<p>Seja <math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math> um.</p>",
@@ -262,6 +276,22 @@ TEST(MarkedDocument, DeclaresTheNamespacesItsRootLacks) {
                                         "xmlns=\"http://www.w3.org/1999/xhtml\">");
   EXPECT_NE(run.marked.Xhtml.find("<img id=\"frase-2\" alt=\"x\"/>"), std::string::npos) << run.marked.Xhtml;
   ExpectSound(run);
+}
+
+TEST(MarkedDocument, OfTheProjectsOwnBooksAreSound) {
+  std::vector<std::filesystem::path> documents;
+  for (const char* folder : {"data/amostra/OEBPS/Text", "tests/fixtures/books/falado/OEBPS"})
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(LIVRAUD_SOURCE_DIR) / folder))
+      if (entry.path().extension() == ".xhtml") documents.push_back(entry.path());
+  ASSERT_GE(documents.size(), 6u);
+  for (const std::filesystem::path& path : documents) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string xhtml{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    SCOPED_TRACE(path.string());
+    const TMarkRun run = Mark(xhtml);
+    EXPECT_FALSE(run.phrases.empty());
+    ExpectSound(run);
+  }
 }
 
 TEST(MarkedDocument, GivesNoIdToAPhraseItCannotFind) {
