@@ -10,16 +10,9 @@ ByteClass MakeClass(const char* utf8_members) {
   return members;
 }
 
-const ByteClass& Consonants() {
-  static const ByteClass consonants = MakeClass("BCDFGHJKLMNPQRSTVWXYZÇÑbcdfghjklmnpqrstvwxyzçñ");
-  return consonants;
-}
-
-bool IsLetter(char c) {
-  static const ByteClass letters = MakeClass(
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-      "ÀÁÂÃÇÉÊÌÍÑÓÔÕÙÚÜàáâãçéêìíñóôõùúü");
-  return InClass(letters, c);
-}
+const ByteClass kConsonants = MakeClass("BCDFGHJKLMNPQRSTVWXYZÇÑbcdfghjklmnpqrstvwxyzçñ");
+const ByteClass kLetters = MakeClass(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+    "ÀÁÂÃÇÉÊÌÍÑÓÔÕÙÚÜàáâãçéêìíñóôõùúü");
 
 }  // namespace tts

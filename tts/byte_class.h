@@ -12,9 +12,10 @@ ByteClass MakeClass(const char* utf8_members);
 inline bool InClass(const ByteClass& members, char c) { return members[static_cast<unsigned char>(c)]; }
 
 // The consonant letters, in both cases.
-const ByteClass& Consonants();
-
+extern const ByteClass kConsonants;
 // The letters of the front end: A-Z, a-z and the accented letters of Portuguese and Spanish.
-bool IsLetter(char c);
+extern const ByteClass kLetters;
+
+inline bool IsLetter(char c) { return InClass(kLetters, c); }
 
 }  // namespace tts

@@ -35,7 +35,7 @@ constexpr std::array<const char*, 29> kCapitalNames = {
 
 }  // namespace
 
-std::string CharacterName(char c) {
+const std::string& CharacterName(char c) {
   // The names converted once to Windows-1252, indexed by byte value.
   static const std::array<std::string, 256> names = [] {
     std::array<std::string, 256> by_byte;

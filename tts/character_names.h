@@ -5,6 +5,6 @@
 namespace tts {
 
 // Spoken name of one byte, possibly empty.
-std::string CharacterName(char c);
+const std::string& CharacterName(char c);
 
 }  // namespace tts

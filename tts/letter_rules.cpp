@@ -87,14 +87,14 @@ bool MatchRightContext(const TRule& r, const std::string& w, size_t p) {
         ++k;
         break;
       case '*':
-        if (k > n || !InClass(Consonants(), w[k - 1]) || InClass(kLiquids, w[k - 1])) return false;
+        if (k > n || !InClass(kConsonants, w[k - 1]) || InClass(kLiquids, w[k - 1])) return false;
         break;
       case '+':
         if (k > n || !InClass(kFrontVowels, w[k - 1])) return false;
         ++k;
         break;
       case '[':
-        if (k <= n && (!InClass(Consonants(), w[k - 1]) || Letter(w, k) == 'H')) return false;
+        if (k <= n && (!InClass(kConsonants, w[k - 1]) || Letter(w, k) == 'H')) return false;
         break;
       case '\\':
         if (k <= n && Letter(w, k) == 'S') ++k;

@@ -43,7 +43,7 @@ std::string RawWordAt(const std::string& text, size_t& pos, bool& all_consonants
   const size_t start = pos;
   all_consonants = true;
   while (pos <= text.size() && IsLetter(text[pos - 1])) {
-    if (!InClass(Consonants(), text[pos - 1])) all_consonants = false;
+    if (!InClass(kConsonants, text[pos - 1])) all_consonants = false;
     ++pos;
     if (pos <= text.size() && text[pos - 1] == '-') ++pos;
   }
