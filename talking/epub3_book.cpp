@@ -175,7 +175,7 @@ class TEpubMaker {
   bool CopyItem(const TManifestItem& item) {
     const std::string name = NameOf(source_.PackageName, item.Href), renamed = names_.Renamed(name);
     std::string bytes;
-    if (!present_.contains(name)) return true;
+    if (!present_.contains(name) || !copied_.insert(name).second) return true;
     if (!source_.Read(name, bytes)) return false;
     if (IsXhtml(item)) {
       const auto document = document_of_.find(item.Id);
@@ -267,7 +267,7 @@ class TEpubMaker {
   const std::set<std::string> present_;
   const TEpubNames names_;
   TPackageChanges changes_;
-  std::set<std::string> ids_;
+  std::set<std::string> ids_, copied_;
   std::string own_;  // the folder of the talking book's files
   std::vector<std::vector<TOverlayPar>> phrases_;
   std::vector<std::vector<TSourceRange>> ranges_;

@@ -21,8 +21,8 @@ std::string Xhtml(const std::string& body) {
          "xmlns:epub=\"http://www.idpf.org/2007/ops\"><head><title>T</title></head><body>" + body + "</body></html>";
 }
 
-// An EPUB 3 book that already has an overlay, a chapter whose name has a blank, an image, a
-// remote video and an image it lacks.
+// An EPUB 3 book that already has an overlay, a chapter whose name has a blank, an image named
+// twice, a remote video and an image it lacks.
 const std::map<std::string, std::string> kBook = {
     {"OEBPS/content.opf",
      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" "
@@ -34,6 +34,7 @@ const std::map<std::string, std::string> kBook = {
      "<item id=\"c1\" href=\"Text/cap%201.xhtml\" media-type=\"application/xhtml+xml\" media-overlay=\"velho\"/>"
      "<item id=\"velho\" href=\"velho.smil\" media-type=\"application/smil+xml\"/>"
      "<item id=\"img\" href=\"mapa.png\" media-type=\"image/png\"/>"
+     "<item id=\"img2\" href=\"mapa.png\" media-type=\"image/png\"/>"
      "<item id=\"web\" href=\"https://example.com/v.mp4\" media-type=\"video/mp4\"/>"
      "<item id=\"falta\" href=\"falta.png\" media-type=\"image/png\"/></manifest>"
      "<spine><itemref idref=\"c1\"/></spine></package>"},
