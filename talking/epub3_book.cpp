@@ -116,7 +116,11 @@ class TEpubMaker {
         top_(platform::FolderOf(source.PackageName)), files_(folder + "/epub"), package_(ReadPackage(opf)),
         present_(PresentNames(package_, source)), names_(present_) {
     ChooseOwnFolder();
-    changes_.Present = [&](std::string_view href) { return present_.contains(NameOf(source_.PackageName, href)); };
+    // A remote resource stays named as the book names it; a file of the book only when it is there.
+    changes_.Present = [&](std::string_view href) {
+      const std::string name = NameOf(source_.PackageName, href);
+      return name.empty() ? href.find("://") != std::string_view::npos : present_.contains(name);
+    };
     PhrasesByDocument();
   }
 
@@ -171,7 +175,7 @@ class TEpubMaker {
   bool CopyItem(const TManifestItem& item) {
     const std::string name = NameOf(source_.PackageName, item.Href), renamed = names_.Renamed(name);
     std::string bytes;
-    if (!present_.contains(name)) return true;
+    if (!present_.contains(name) || !copied_.insert(name).second) return true;
     if (!source_.Read(name, bytes)) return false;
     if (IsXhtml(item)) {
       const auto document = document_of_.find(item.Id);
@@ -263,7 +267,7 @@ class TEpubMaker {
   const std::set<std::string> present_;
   const TEpubNames names_;
   TPackageChanges changes_;
-  std::set<std::string> ids_;
+  std::set<std::string> ids_, copied_;
   std::string own_;  // the folder of the talking book's files
   std::vector<std::vector<TOverlayPar>> phrases_;
   std::vector<std::vector<TSourceRange>> ranges_;

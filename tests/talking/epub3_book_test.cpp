@@ -21,7 +21,8 @@ std::string Xhtml(const std::string& body) {
          "xmlns:epub=\"http://www.idpf.org/2007/ops\"><head><title>T</title></head><body>" + body + "</body></html>";
 }
 
-// An EPUB 3 book that already has an overlay, a chapter whose name has a blank and an image.
+// An EPUB 3 book that already has an overlay, a chapter whose name has a blank, an image named
+// twice, a remote video and an image it lacks.
 const std::map<std::string, std::string> kBook = {
     {"OEBPS/content.opf",
      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" "
@@ -32,7 +33,10 @@ const std::map<std::string, std::string> kBook = {
      "<item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>"
      "<item id=\"c1\" href=\"Text/cap%201.xhtml\" media-type=\"application/xhtml+xml\" media-overlay=\"velho\"/>"
      "<item id=\"velho\" href=\"velho.smil\" media-type=\"application/smil+xml\"/>"
-     "<item id=\"img\" href=\"mapa.png\" media-type=\"image/png\"/></manifest>"
+     "<item id=\"img\" href=\"mapa.png\" media-type=\"image/png\"/>"
+     "<item id=\"img2\" href=\"mapa.png\" media-type=\"image/png\"/>"
+     "<item id=\"web\" href=\"https://example.com/v.mp4\" media-type=\"video/mp4\"/>"
+     "<item id=\"falta\" href=\"falta.png\" media-type=\"image/png\"/></manifest>"
      "<spine><itemref idref=\"c1\"/></spine></package>"},
     {"OEBPS/nav.xhtml", Xhtml("<nav epub:type=\"toc\"><ol><li><a href=\"Text/cap%201.xhtml\">Um</a></li></ol></nav>")},
     {"OEBPS/Text/cap 1.xhtml", Xhtml("<h1>Um</h1><p>Primeira frase. Segunda frase.</p><p><img src=\"../mapa.png\" "
@@ -106,6 +110,8 @@ TEST_F(Epub3Book, TheBookWithItsPhrasesMarkedAndItsOverlay) {
   EXPECT_NE(opf.find("href=\"Text/cap_1.xhtml\""), std::string::npos) << opf;
   EXPECT_NE(opf.find("media-overlay=\"livraud-mo-1\""), std::string::npos) << opf;
   EXPECT_EQ(opf.find("velho"), std::string::npos) << opf;
+  EXPECT_EQ(opf.find("falta.png"), std::string::npos) << opf;  // a file the book lacks is not named
+  EXPECT_NE(opf.find("href=\"https://example.com/v.mp4\""), std::string::npos) << opf;  // a remote one is
   EXPECT_EQ(opf.find("2020-01-01"), std::string::npos) << opf;
   EXPECT_NE(opf.find("<meta property=\"dcterms:modified\">2027-01-03T13:30:00Z</meta>"), std::string::npos) << opf;
   EXPECT_NE(opf.find("<meta property=\"media:narrator\">tarla br4</meta>"), std::string::npos) << opf;
