@@ -225,6 +225,7 @@ void CloseScreenOutput() {
 TScreenOutput* ActiveScreenOutput() { return g_screen_output.get(); }
 
 void ShowTitle(const std::string& title) {
+  if (!g_screen_output) return;
   g_screen_output->Title(platform::Cp1252ToUtf8(title, '?'));
   g_screen_output->Flush();
 }

@@ -47,7 +47,7 @@ void CloseScreenOutput();
 // The back end showing the screen; null while no console is open.
 TScreenOutput* ActiveScreenOutput();
 
-// A window title (Windows-1252) shown by the open console's back end.
+// A window title (Windows-1252) shown by the open console's back end; nothing while none is open.
 void ShowTitle(const std::string& title);
 
 // GetKey's wait: shows the caret while it lasts.
