@@ -160,12 +160,27 @@ class TEpubMaker {
   void PhrasesByDocument() {
     phrases_.resize(source_.Documents.size());
     ranges_.resize(source_.Documents.size());
+    // A phrase read from no document (the book's title, a title taken from the contents) is
+    // heard in the overlay of the next phrase that was, else of the last.
+    std::vector<std::vector<std::size_t>> document(book_.Sections.size());
+    std::size_t next = TSourceRange::kNone;
+    for (std::size_t s = book_.Sections.size(); s-- > 0;) {
+      const std::vector<TPhrase>& section = book_.Sections[s].Phrases;
+      document[s].resize(section.size());
+      for (std::size_t i = section.size(); i-- > 0;) {
+        if (!section[i].Source.IsNone() && section[i].Source.Document < phrases_.size()) next = section[i].Source.Document;
+        document[s][i] = next;
+      }
+    }
+    std::size_t last = next;
     for (std::size_t s = 0; s < book_.Sections.size(); ++s)
       for (std::size_t i = 0; i < book_.Sections[s].Phrases.size(); ++i) {
         const TPhrase& phrase = book_.Sections[s].Phrases[i];
-        if (phrase.Source.IsNone() || phrase.Source.Document >= phrases_.size()) continue;
-        phrases_[phrase.Source.Document].push_back({s, phrase.Kind, audio_[s].Clips[i], ""});
-        ranges_[phrase.Source.Document].push_back(phrase.Source);
+        if (document[s][i] != TSourceRange::kNone) last = document[s][i];
+        if (last == TSourceRange::kNone) continue;
+        const bool read = phrase.Source.Document == last;
+        phrases_[last].push_back({s, phrase.Kind, audio_[s].Clips[i], ""});
+        ranges_[last].push_back(read ? phrase.Source : TSourceRange{});
       }
     for (std::size_t d = 0; d < source_.Documents.size(); ++d) document_of_[source_.Documents[d]] = d;
   }

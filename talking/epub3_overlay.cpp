@@ -22,9 +22,21 @@ const char* SkippableType(TPhraseKind kind) {
 std::vector<TOverlayPar> OverlayPars(const std::vector<TOverlayPar>& phrases) {
   std::vector<TOverlayPar> pars;
   std::optional<TOverlayPar> lent;  // phrases at a file's start without an element, waiting for a par
+  std::vector<TOverlayPar> unshown;  // files none of whose phrases here has an element
+  auto shown_at = [&](const std::string& id) {
+    for (TOverlayPar& par : unshown) {
+      par.Id = id;
+      pars.push_back(std::move(par));
+    }
+    unshown.clear();
+  };
   for (const TOverlayPar& phrase : phrases) {
-    if (lent && lent->Section != phrase.Section) lent.reset();
+    if (lent && lent->Section != phrase.Section) {
+      unshown.push_back(*lent);
+      lent.reset();
+    }
     if (!phrase.Id.empty()) {
+      shown_at(phrase.Id);
       pars.push_back(phrase);
       if (lent) pars.back().Clip.Begin = lent->Clip.Begin;
       lent.reset();
@@ -36,6 +48,8 @@ std::vector<TOverlayPar> OverlayPars(const std::vector<TOverlayPar>& phrases) {
       lent = phrase;
     }
   }
+  if (lent) unshown.push_back(*lent);
+  if (!pars.empty()) shown_at(pars.back().Id);
   return pars;
 }
 

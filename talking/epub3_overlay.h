@@ -3,7 +3,9 @@
 // document, its text the phrase's element and its audio the phrase's clip in its section's file.
 // A phrase without an element of its own (its text lies in the element of the phrase before
 // it) lends its clip to the par of the phrase before it in the same audio file, else to the one
-// after, so that the audio keeps no gap and the highlight stays on the text being read.
+// after, so that the audio keeps no gap and the highlight stays on the text being read. The
+// phrases of an audio file none of which has an element here (the book's title, a title taken
+// from the contents) get a par of their own, shown at the next element, else at the last.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,8 +24,7 @@ struct TOverlayPar {
   std::string Id;
 };
 
-// The pars of a document's phrases, in reading order; phrases of a section none of whose phrases
-// has an element give none.
+// The pars of a document's phrases, in reading order; none when no phrase has an element.
 std::vector<TOverlayPar> OverlayPars(const std::vector<TOverlayPar>& phrases);
 
 // The sum of the pars' clips, in milliseconds as the overlay writes them.

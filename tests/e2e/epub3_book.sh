@@ -42,6 +42,13 @@ same_audio() {
   done
 }
 check "three forms: the EPUB's audio is the DAISY book's" same_audio
+# Every clip of the DAISY book is heard in the EPUB's overlays, the book's title's too.
+clock_seconds() { awk -F: '{ print $1 * 3600 + $2 * 60 + $3 }'; }
+daisy_total=$(cat "$out"/falado_falado/s*.smil | python3 -c "import re, sys
+print(sum(float(e) - float(b) for b, e in re.findall(r'clip-begin=\"npt=([\d.]+)s\" clip-end=\"npt=([\d.]+)s\"', sys.stdin.read())))")
+epub_total=$(unzip -p "$out/falado_falado.epub" OEBPS/content.opf | sed -n 's/.*<meta property="media:duration">\([^<]*\)<.*/\1/p' | clock_seconds)
+check "three forms: the overlays last as long as the DAISY book" \
+  python3 -c "import sys; sys.exit(abs($daisy_total - ${epub_total:-0}) > 0.05)"
 
 # The form alone, for every other book, two at a time.
 ls "$corpus"/*.epub | grep -v '/falado\.epub$' | xargs -P 2 -I{} sh -c \

@@ -115,12 +115,15 @@ TEST_F(Epub3Book, TheBookWithItsPhrasesMarkedAndItsOverlay) {
   EXPECT_EQ(opf.find("2020-01-01"), std::string::npos) << opf;
   EXPECT_NE(opf.find("<meta property=\"dcterms:modified\">2027-01-03T13:30:00Z</meta>"), std::string::npos) << opf;
   EXPECT_NE(opf.find("<meta property=\"media:narrator\">tarla br4</meta>"), std::string::npos) << opf;
-  // The clip of every phrase read from the chapter is in its overlay; the book's title, which
-  // opens the first audio file, has no element to show.
-  std::uint64_t samples = 0;
+  // The clip of every phrase is in the overlay, the book's title's too, though no element of the
+  // chapter holds it.
+  std::uint64_t samples = 0, untold = 0;
   for (const TSection& section : book_.Sections)
-    for (const TPhrase& phrase : section.Phrases) samples += phrase.Source.IsNone() ? 0 : 1600;
-  EXPECT_EQ(samples, 4u * 1600);
+    for (const TPhrase& phrase : section.Phrases) {
+      samples += 1600;
+      untold += phrase.Source.IsNone();
+    }
+  EXPECT_EQ(untold, 1u);
   const std::string total = FullClock(samples * 1000 / 16000);
   EXPECT_NE(opf.find("<meta property=\"media:duration\" refines=\"#livraud-mo-1\">" + total + "</meta>"),
             std::string::npos)
@@ -130,6 +133,9 @@ TEST_F(Epub3Book, TheBookWithItsPhrasesMarkedAndItsOverlay) {
   const std::string& smil = entries.at("OEBPS/falado/mo1.smil");
   EXPECT_NE(smil.find("<text src=\"../Text/cap_1.xhtml#frase-"), std::string::npos) << smil;
   EXPECT_NE(smil.find("<audio src=\"s0002.mp3\" clipBegin=\"0.000s\" clipEnd=\"0.100s\"/>"), std::string::npos) << smil;
+  EXPECT_LT(smil.find("<audio src=\"s0001.mp3\" clipBegin=\"0.000s\" clipEnd=\"0.100s\"/>"),
+            smil.find("<audio src=\"s0002.mp3\""))
+      << smil;
   EXPECT_NE(entries.at("OEBPS/nav.xhtml").find("href=\"Text/cap_1.xhtml\""), std::string::npos);
 }
 

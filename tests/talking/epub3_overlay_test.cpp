@@ -29,7 +29,7 @@ std::vector<std::string> Written(const std::vector<TOverlayPar>& pars) {
   return written;
 }
 
-TEST(OverlayPars, APhraseWithoutElementLendsItsClipBeforeElseAfter) {
+TEST(OverlayPars, APhraseWithoutElementLendsItsClipBeforeElseAfterAndNoClipIsLeftOut) {
   struct Case {
     const char* Why;
     std::vector<std::string> Phrases, Pars;
@@ -37,8 +37,10 @@ TEST(OverlayPars, APhraseWithoutElementLendsItsClipBeforeElseAfter) {
       {"every phrase has its element", {"0:0-10:a", "0:10-20:b"}, {"0:0-10:a", "0:10-20:b"}},
       {"to the phrase before it", {"0:0-10:a", "0:10-15:", "0:15-20:b", "0:20-30:"}, {"0:0-15:a", "0:15-30:b"}},
       {"at a file's start, to the one after", {"0:0-10:", "0:10-15:", "0:15-20:b"}, {"0:0-20:b"}},
-      {"never across audio files", {"0:0-10:a", "1:0-5:", "1:5-9:d", "2:0-4:"}, {"0:0-10:a", "1:0-9:d"}},
-      {"a file without elements gives no par", {"0:0-10:", "1:0-5:c"}, {"1:0-5:c"}},
+      {"never across audio files", {"0:0-10:a", "1:0-5:", "1:5-9:d", "2:0-4:"}, {"0:0-10:a", "1:0-9:d", "2:0-4:d"}},
+      {"a file without elements, at the next element", {"0:0-10:", "0:10-12:", "1:0-5:c"}, {"0:0-12:c", "1:0-5:c"}},
+      {"files without elements, in order", {"0:0-10:a", "1:0-5:", "2:0-3:", "3:0-5:c"},
+       {"0:0-10:a", "1:0-5:c", "2:0-3:c", "3:0-5:c"}},
       {"nothing to lend to", {"0:0-10:"}, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Written(OverlayPars(Phrases(c.Phrases))), c.Pars) << c.Why;
