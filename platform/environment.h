@@ -15,4 +15,8 @@ struct TLocalTime {
 // Now, in the local time zone.
 TLocalTime LocalTimeNow();
 
+// The processors this process may run on (fewer than the machine's when its affinity is
+// narrowed, as by taskset or a container's limit); at least 1.
+unsigned UsableProcessors();
+
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/environment.h"
 #include "platform/folder_replacement.h"
 #include "platform/move_into_place.h"
 #include "platform/own_folder.h"
@@ -230,7 +231,7 @@ TTalkingResult MakeTalkingBook(const TBookStructure& book, const TBookMetadata& 
     platform::RemoveFolder(work);
     return TTalkingResult::WriteFailed;
   }
-  std::size_t lanes = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, book.Sections.size());
+  std::size_t lanes = std::clamp<std::size_t>(platform::UsableProcessors(), 1, book.Sections.size());
   TBookMaker maker(book, metadata, voice, work, targets.Forms.Daisy || targets.Forms.Epub3, m4b, progress, lanes);
   std::atomic<std::size_t> running{1 + lanes};
   std::vector<std::thread> threads;
