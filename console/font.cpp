@@ -107,41 +107,41 @@ constexpr std::uint8_t kAsciiGlyphs[95][7] = {
 
 constexpr std::uint8_t kBox[7] = {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F};
 
-enum class Accent { kNone, kAcute, kGrave, kCircumflex, kTilde, kDiaeresis, kCedilla };
+enum class TAccent { kNone, kAcute, kGrave, kCircumflex, kTilde, kDiaeresis, kCedilla };
 
 struct TFolded {
   unsigned char base;
-  Accent accent;
+  TAccent accent;
 };
 
 // Windows-1252 letters 0xC0 .. 0xFF as base letter and accent.
 constexpr TFolded kLatinLetters[64] = {
-    {'A', Accent::kGrave}, {'A', Accent::kAcute}, {'A', Accent::kCircumflex}, {'A', Accent::kTilde},
-    {'A', Accent::kDiaeresis}, {'A', Accent::kNone}, {'A', Accent::kNone}, {'C', Accent::kCedilla},
-    {'E', Accent::kGrave}, {'E', Accent::kAcute}, {'E', Accent::kCircumflex}, {'E', Accent::kDiaeresis},
-    {'I', Accent::kGrave}, {'I', Accent::kAcute}, {'I', Accent::kCircumflex}, {'I', Accent::kDiaeresis},
-    {'D', Accent::kNone}, {'N', Accent::kTilde}, {'O', Accent::kGrave}, {'O', Accent::kAcute},
-    {'O', Accent::kCircumflex}, {'O', Accent::kTilde}, {'O', Accent::kDiaeresis}, {'x', Accent::kNone},
-    {'O', Accent::kNone}, {'U', Accent::kGrave}, {'U', Accent::kAcute}, {'U', Accent::kCircumflex},
-    {'U', Accent::kDiaeresis}, {'Y', Accent::kAcute}, {'P', Accent::kNone}, {'B', Accent::kNone},
-    {'a', Accent::kGrave}, {'a', Accent::kAcute}, {'a', Accent::kCircumflex}, {'a', Accent::kTilde},
-    {'a', Accent::kDiaeresis}, {'a', Accent::kNone}, {'a', Accent::kNone}, {'c', Accent::kCedilla},
-    {'e', Accent::kGrave}, {'e', Accent::kAcute}, {'e', Accent::kCircumflex}, {'e', Accent::kDiaeresis},
-    {'i', Accent::kGrave}, {'i', Accent::kAcute}, {'i', Accent::kCircumflex}, {'i', Accent::kDiaeresis},
-    {'o', Accent::kNone}, {'n', Accent::kTilde}, {'o', Accent::kGrave}, {'o', Accent::kAcute},
-    {'o', Accent::kCircumflex}, {'o', Accent::kTilde}, {'o', Accent::kDiaeresis}, {'/', Accent::kNone},
-    {'o', Accent::kNone}, {'u', Accent::kGrave}, {'u', Accent::kAcute}, {'u', Accent::kCircumflex},
-    {'u', Accent::kDiaeresis}, {'y', Accent::kAcute}, {'p', Accent::kNone}, {'y', Accent::kDiaeresis},
+    {'A', TAccent::kGrave}, {'A', TAccent::kAcute}, {'A', TAccent::kCircumflex}, {'A', TAccent::kTilde},
+    {'A', TAccent::kDiaeresis}, {'A', TAccent::kNone}, {'A', TAccent::kNone}, {'C', TAccent::kCedilla},
+    {'E', TAccent::kGrave}, {'E', TAccent::kAcute}, {'E', TAccent::kCircumflex}, {'E', TAccent::kDiaeresis},
+    {'I', TAccent::kGrave}, {'I', TAccent::kAcute}, {'I', TAccent::kCircumflex}, {'I', TAccent::kDiaeresis},
+    {'D', TAccent::kNone}, {'N', TAccent::kTilde}, {'O', TAccent::kGrave}, {'O', TAccent::kAcute},
+    {'O', TAccent::kCircumflex}, {'O', TAccent::kTilde}, {'O', TAccent::kDiaeresis}, {'x', TAccent::kNone},
+    {'O', TAccent::kNone}, {'U', TAccent::kGrave}, {'U', TAccent::kAcute}, {'U', TAccent::kCircumflex},
+    {'U', TAccent::kDiaeresis}, {'Y', TAccent::kAcute}, {'P', TAccent::kNone}, {'B', TAccent::kNone},
+    {'a', TAccent::kGrave}, {'a', TAccent::kAcute}, {'a', TAccent::kCircumflex}, {'a', TAccent::kTilde},
+    {'a', TAccent::kDiaeresis}, {'a', TAccent::kNone}, {'a', TAccent::kNone}, {'c', TAccent::kCedilla},
+    {'e', TAccent::kGrave}, {'e', TAccent::kAcute}, {'e', TAccent::kCircumflex}, {'e', TAccent::kDiaeresis},
+    {'i', TAccent::kGrave}, {'i', TAccent::kAcute}, {'i', TAccent::kCircumflex}, {'i', TAccent::kDiaeresis},
+    {'o', TAccent::kNone}, {'n', TAccent::kTilde}, {'o', TAccent::kGrave}, {'o', TAccent::kAcute},
+    {'o', TAccent::kCircumflex}, {'o', TAccent::kTilde}, {'o', TAccent::kDiaeresis}, {'/', TAccent::kNone},
+    {'o', TAccent::kNone}, {'u', TAccent::kGrave}, {'u', TAccent::kAcute}, {'u', TAccent::kCircumflex},
+    {'u', TAccent::kDiaeresis}, {'y', TAccent::kAcute}, {'p', TAccent::kNone}, {'y', TAccent::kDiaeresis},
 };
 
 // The accent's pixels in the top row (bit 4 the leftmost column).
-std::uint8_t AccentRow(Accent accent) {
+std::uint8_t AccentRow(TAccent accent) {
   switch (accent) {
-    case Accent::kAcute: return 0x02;
-    case Accent::kGrave: return 0x08;
-    case Accent::kCircumflex: return 0x0A;
-    case Accent::kTilde: return 0x0D;
-    case Accent::kDiaeresis: return 0x0A;
+    case TAccent::kAcute: return 0x02;
+    case TAccent::kGrave: return 0x08;
+    case TAccent::kCircumflex: return 0x0A;
+    case TAccent::kTilde: return 0x0D;
+    case TAccent::kDiaeresis: return 0x0A;
     default: return 0;
   }
 }
@@ -152,20 +152,20 @@ bool IsLowerCase(unsigned char character) { return character >= 'a' && character
 
 bool GlyphPixel(unsigned char character, int x, int y) {
   if (x < 0 || x >= 5 || y < 0 || y >= FontCellHeight) return false;
-  Accent accent = Accent::kNone;
+  TAccent accent = TAccent::kNone;
   if (character >= 0xC0) {
     accent = kLatinLetters[character - 0xC0].accent;
     character = kLatinLetters[character - 0xC0].base;
   } else if (character == 0xA0) {
     character = ' ';
   }
-  if (accent == Accent::kCedilla) {
+  if (accent == TAccent::kCedilla) {
     if (y == 7) return x == 2;
-    accent = Accent::kNone;
+    accent = TAccent::kNone;
   }
   if (y == 7) return false;
   const std::uint8_t* rows = character >= 32 && character <= 126 ? kAsciiGlyphs[character - 32] : kBox;
-  if (accent != Accent::kNone && IsLowerCase(character) && y == 0) return (AccentRow(accent) >> (4 - x)) & 1;
+  if (accent != TAccent::kNone && IsLowerCase(character) && y == 0) return (AccentRow(accent) >> (4 - x)) & 1;
   return (rows[y] >> (4 - x)) & 1;
 }
 

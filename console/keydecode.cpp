@@ -10,8 +10,7 @@ namespace console {
 
 namespace {
 
-using Event = TInputEvent;
-using Events = std::vector<TInputEvent>;
+using TInputEvents = std::vector<TInputEvent>;
 
 constexpr unsigned char Esc = 0x1B;
 constexpr std::string_view PasteStart = "\x1b[200~", PasteEnd = "\x1b[201~";
@@ -51,9 +50,9 @@ TKeyModifiers ModifiersOf(int parameter) {
   return {(mask & 1) != 0, (mask & 4) != 0, (mask & 2) != 0};
 }
 
-void Emit(Events& events, Event::TType type, int virtual_key, TKeyModifiers modifiers,
+void Emit(TInputEvents& events, TInputEvent::TType type, int virtual_key, TKeyModifiers modifiers,
           unsigned char character = 0) {
-  Event event;
+  TInputEvent event;
   event.Type = type;
   event.VirtualKey = virtual_key;
   event.Modifiers = modifiers;
@@ -63,10 +62,10 @@ void Emit(Events& events, Event::TType type, int virtual_key, TKeyModifiers modi
 
 // A key pressed: its key-down (when it has a virtual key) and then the character it types. A key
 // held with Alt types nothing (Ctrl+Alt characters of a keyboard layout arrive as plain text).
-void Press(Events& events, TKey key, TKeyModifiers modifiers) {
-  if (key.VirtualKey != 0) Emit(events, Event::TType::KeyDown, key.VirtualKey, modifiers);
+void Press(TInputEvents& events, TKey key, TKeyModifiers modifiers) {
+  if (key.VirtualKey != 0) Emit(events, TInputEvent::TType::KeyDown, key.VirtualKey, modifiers);
   if (key.Character && !modifiers.Alt)
-    Emit(events, Event::TType::Char, 0, modifiers, *key.Character);
+    Emit(events, TInputEvent::TType::Char, 0, modifiers, *key.Character);
 }
 
 // The key and modifiers of one byte typed in a terminal's ordinary (legacy) encoding.
@@ -173,16 +172,16 @@ int Parameter(const Parameters& parameters, std::size_t group, std::size_t sub =
 }
 
 // Emits a key of a sequence: press and repeat give key-down and character, release gives key-up.
-void EmitKey(Events& events, TKey key, TKeyModifiers modifiers, int event_type) {
+void EmitKey(TInputEvents& events, TKey key, TKeyModifiers modifiers, int event_type) {
   if (key.VirtualKey == vk::Pause && modifiers.Ctrl) key.VirtualKey = vk::Cancel;
   if (event_type == 3)
-    Emit(events, Event::TType::KeyUp, key.VirtualKey, modifiers);
+    Emit(events, TInputEvent::TType::KeyUp, key.VirtualKey, modifiers);
   else
     Press(events, key, modifiers);
 }
 
 // Modifiers and event type (1 press, 2 repeat, 3 release) of the usual second parameter group.
-void EmitModifiedKey(Events& events, TKey key, const Parameters& parameters) {
+void EmitModifiedKey(TInputEvents& events, TKey key, const Parameters& parameters) {
   EmitKey(events, key, ModifiersOf(Parameter(parameters, 1, 0, 1)), Parameter(parameters, 1, 1, 1));
 }
 
@@ -219,9 +218,9 @@ std::optional<TKey> KeyOfTildeNumber(int number) {
   }
 }
 
-void EmitMouse(Events& events, int code, int column, int row, bool pressed) {
-  Event event;
-  event.Type = Event::TType::Mouse;
+void EmitMouse(TInputEvents& events, int code, int column, int row, bool pressed) {
+  TInputEvent event;
+  event.Type = TInputEvent::TType::Mouse;
   event.Modifiers = {(code & 4) != 0, (code & 16) != 0, (code & 8) != 0};
   event.Motion = (code & 32) != 0;
   event.Column = column;
@@ -231,16 +230,16 @@ void EmitMouse(Events& events, int code, int column, int row, bool pressed) {
   if (code & 128) return;  // buttons 8 to 11
   if (code & 64) {
     if (low > 1) return;  // horizontal wheel
-    event.Button = low == 0 ? Event::TButton::WheelUp : Event::TButton::WheelDown;
+    event.Button = low == 0 ? TInputEvent::TButton::WheelUp : TInputEvent::TButton::WheelDown;
   } else {
-    constexpr Event::TButton buttons[] = {Event::TButton::Left, Event::TButton::Middle,
-                                         Event::TButton::Right, Event::TButton::None};
+    constexpr TInputEvent::TButton buttons[] = {TInputEvent::TButton::Left, TInputEvent::TButton::Middle,
+                                         TInputEvent::TButton::Right, TInputEvent::TButton::None};
     event.Button = buttons[low];
   }
   events.push_back(event);
 }
 
-void DecodeCsi(Events& events, char prefix, std::string_view parameter_text, char final_byte) {
+void DecodeCsi(TInputEvents& events, char prefix, std::string_view parameter_text, char final_byte) {
   Parameters parameters = ParseParameters(parameter_text);
   int first = Parameter(parameters, 0);
   if (prefix == '<') {
@@ -251,8 +250,8 @@ void DecodeCsi(Events& events, char prefix, std::string_view parameter_text, cha
   }
   if (prefix == '?') {
     if (final_byte == 'u') {
-      Event event;
-      event.Type = Event::TType::KeyboardFlags;
+      TInputEvent event;
+      event.Type = TInputEvent::TType::KeyboardFlags;
       event.Flags = first;
       events.push_back(event);
     }
@@ -267,10 +266,10 @@ void DecodeCsi(Events& events, char prefix, std::string_view parameter_text, cha
         int event_type = Parameter(parameters, 1, 1, 1);
         // Text the terminal sent with the key replaces the character worked out from it.
         if (parameters.size() > 2 && event_type != 3) {
-          if (key->VirtualKey != 0) Emit(events, Event::TType::KeyDown, key->VirtualKey, modifiers);
+          if (key->VirtualKey != 0) Emit(events, TInputEvent::TType::KeyDown, key->VirtualKey, modifiers);
           for (int code_point : parameters[2])
             if (code_point > 0)
-              Emit(events, Event::TType::Char, 0, modifiers,
+              Emit(events, TInputEvent::TType::Char, 0, modifiers,
                    CodePageByte(static_cast<std::uint32_t>(code_point)));
           return;
         }
@@ -303,7 +302,7 @@ void DecodeCsi(Events& events, char prefix, std::string_view parameter_text, cha
       return;
     case 'I': case 'O':
       if (parameter_text.empty())
-        Emit(events, final_byte == 'I' ? Event::TType::FocusIn : Event::TType::FocusOut, 0,
+        Emit(events, final_byte == 'I' ? TInputEvent::TType::FocusIn : TInputEvent::TType::FocusOut, 0,
              NoModifiers);
       return;
     default: break;
@@ -313,7 +312,7 @@ void DecodeCsi(Events& events, char prefix, std::string_view parameter_text, cha
 
 // Keys of SS3 (ESC O) sequences: cursor and F1-F4 keys in application mode, rxvt's
 // Ctrl+arrows, and the keypad in application mode.
-void DecodeSs3(Events& events, std::string_view parameter_text, char final_byte) {
+void DecodeSs3(TInputEvents& events, std::string_view parameter_text, char final_byte) {
   TKeyModifiers modifiers = ModifiersOf(Parameter(ParseParameters(parameter_text), 0, 0, 1));
   if (std::optional<TKey> key = KeyOfFinalLetter(final_byte)) {
     Press(events, *key, modifiers);
@@ -393,7 +392,7 @@ std::size_t SkipControlString(std::string_view input, bool at_end) {
 
 // A CSI sequence starting at input[0] == ESC, input[1] == '['. Returns its length, 0 when
 // incomplete.
-std::size_t DecodeCsiSequence(std::string_view input, Events& events) {
+std::size_t DecodeCsiSequence(std::string_view input, TInputEvents& events) {
   if (input.size() < 3) return 0;
   if (input[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A .. E
     if (input.size() < 4) return 0;
@@ -427,7 +426,7 @@ std::size_t DecodeCsiSequence(std::string_view input, Events& events) {
   return 0;
 }
 
-std::size_t DecodeSs3Sequence(std::string_view input, Events& events) {
+std::size_t DecodeSs3Sequence(std::string_view input, TInputEvents& events) {
   for (std::size_t i = 2; i < input.size(); ++i) {
     auto byte = static_cast<unsigned char>(input[i]);
     if ((byte >= '0' && byte <= '9') || byte == ';') continue;
@@ -441,7 +440,7 @@ std::size_t DecodeSs3Sequence(std::string_view input, Events& events) {
 }
 
 // A sequence beginning with ESC; 0 when more bytes are needed (never when at_end).
-std::size_t DecodeEscape(std::string_view input, bool at_end, Events& events) {
+std::size_t DecodeEscape(std::string_view input, bool at_end, TInputEvents& events) {
   if (input.size() < 2) {
     if (!at_end) return 0;
     Press(events, {vk::Escape, Esc}, NoModifiers);
@@ -460,12 +459,12 @@ std::size_t DecodeEscape(std::string_view input, bool at_end, Events& events) {
       // ESC before a whole sequence is Alt with that key (rxvt); before anything else the
       // first ESC is the Esc key.
       if (input.size() >= 3 && (input[2] == '[' || input[2] == 'O')) {
-        Events inner;
+        TInputEvents inner;
         std::size_t inner_length = DecodeEscape(input.substr(1), false, inner);
         if (inner_length == 0) break;
-        for (Event& event : inner) {
+        for (TInputEvent& event : inner) {
           event.Modifiers.Alt = true;
-          if (event.Type != Event::TType::Char) events.push_back(event);
+          if (event.Type != TInputEvent::TType::Char) events.push_back(event);
         }
         return inner_length + 1;
       }
@@ -494,7 +493,7 @@ std::size_t DecodeEscape(std::string_view input, bool at_end, Events& events) {
   return input.size();
 }
 
-std::size_t DecodeOne(std::string_view input, bool at_end, Events& events) {
+std::size_t DecodeOne(std::string_view input, bool at_end, TInputEvents& events) {
   auto byte = static_cast<unsigned char>(input[0]);
   if (byte == Esc) return DecodeEscape(input, at_end, events);
   if (byte < 0x80) {
@@ -504,7 +503,7 @@ std::size_t DecodeOne(std::string_view input, bool at_end, Events& events) {
   }
   unsigned char character;
   std::size_t length = DecodeUtf8(input, at_end, character);
-  if (length != 0) Emit(events, Event::TType::Char, 0, NoModifiers, character);
+  if (length != 0) Emit(events, TInputEvent::TType::Char, 0, NoModifiers, character);
   return length;
 }
 
@@ -536,8 +535,8 @@ std::size_t TKeyDecoder::TakePasted(std::string_view input, bool at_end, std::ve
 void TKeyDecoder::EndPaste(std::vector<TInputEvent>& events) {
   pasting_ = false;
   if (pasted_.empty()) return;
-  Event event;
-  event.Type = Event::TType::Paste;
+  TInputEvent event;
+  event.Type = TInputEvent::TType::Paste;
   event.Text = platform::Utf8ToCp1252(pasted_);
   events.push_back(event);
   pasted_.clear();

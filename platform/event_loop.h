@@ -16,8 +16,8 @@ using Clock = std::chrono::steady_clock;
 
 class TFdWatcher {
  public:
-  enum Events : unsigned { kRead = 1, kWrite = 2 };
-  // ready holds the Events that fired; kRead is also reported on hang-up and error.
+  enum TEvents : unsigned { kRead = 1, kWrite = 2 };
+  // ready holds the TEvents that fired; kRead is also reported on hang-up and error.
   using Callback = std::function<void(TFdWatcher& watcher, unsigned ready)>;
 
   TFdWatcher(int fd, unsigned events, Callback callback);

@@ -34,36 +34,36 @@ constexpr unsigned char kSelectionBackground = 8;
 // One editing call: the field is kept at exactly max_length characters, indices are 1-based and
 // the cursor runs from 1 to max_length + 1.
 struct TField {
-  std::string text;
-  std::string initial;
-  int column = 1, row = 1, max_length = 0, width = 0;
-  int cursor = 1, first_visible = 1;
-  int selection_start = 0, selection_end = 0;  // 0 = not set
-  bool first_key = true;
-  bool shift = false, alt = false;
+  std::string Text;
+  std::string Initial;
+  int Column = 1, Row = 1, MaxLength = 0, Width = 0;
+  int Cursor = 1, FirstVisible = 1;
+  int SelectionStart = 0, SelectionEnd = 0;  // 0 = not set
+  bool FirstKey = true;
+  bool Shift = false, Alt = false;
 
-  unsigned char At(int index) const { return static_cast<unsigned char>(text[index - 1]); }
+  unsigned char At(int index) const { return static_cast<unsigned char>(Text[index - 1]); }
 
   // Index just after the last non-blank character (1 for a blank field).
   int AfterLastNonBlank() const {
-    const auto last = text.find_last_not_of(' ');
+    const auto last = Text.find_last_not_of(' ');
     return last == std::string::npos ? 1 : int(last) + 2;
   }
 
-  bool HasSelection() const { return selection_start != 0 && selection_end != 0; }
-  void ClearSelection() { selection_start = selection_end = 0; }
+  bool HasSelection() const { return SelectionStart != 0 && SelectionEnd != 0; }
+  void ClearSelection() { SelectionStart = SelectionEnd = 0; }
   void OrderSelection() {
-    if (selection_start > selection_end) std::swap(selection_start, selection_end);
+    if (SelectionStart > SelectionEnd) std::swap(SelectionStart, SelectionEnd);
   }
 
   void Draw() const {
-    console::MoveCursor(column, row);
-    const std::string visible = text.substr(first_visible - 1, width);
-    const int lo = std::min(selection_start, selection_end);
-    const int hi = std::max(selection_start, selection_end);  // selected: lo .. hi - 1
-    const int shown_lo = std::max(lo, first_visible) - first_visible;
-    const int shown_hi = std::min(hi, first_visible + int(visible.size())) - first_visible;
-    if (selection_end != 0 && lo != 0 && shown_lo < shown_hi) {
+    console::MoveCursor(Column, Row);
+    const std::string visible = Text.substr(FirstVisible - 1, Width);
+    const int lo = std::min(SelectionStart, SelectionEnd);
+    const int hi = std::max(SelectionStart, SelectionEnd);  // selected: lo .. hi - 1
+    const int shown_lo = std::max(lo, FirstVisible) - FirstVisible;
+    const int shown_hi = std::min(hi, FirstVisible + int(visible.size())) - FirstVisible;
+    if (SelectionEnd != 0 && lo != 0 && shown_lo < shown_hi) {
       const std::uint8_t attribute = console::TextAttribute();
       console::ConsoleWrite(std::string_view(visible).substr(0, shown_lo));
       console::SetBackground(kSelectionBackground);
@@ -77,30 +77,30 @@ struct TField {
   }
 
   void Insert(unsigned char c) {
-    if (cursor > max_length) {
+    if (Cursor > MaxLength) {
       PlayWarningTone();
       return;
     }
-    text.insert(text.begin() + (cursor - 1), char(c));
-    text.pop_back();
+    Text.insert(Text.begin() + (Cursor - 1), char(c));
+    Text.pop_back();
     if (EchoTyping) SpeakChar(c);
-    ++cursor;
+    ++Cursor;
   }
 
   // Removes the character under the cursor; the field keeps its length.
   void DeleteAtCursor(bool announce_deletion, bool speak_character) {
-    const unsigned char removed = At(cursor);
-    text.erase(text.begin() + (cursor - 1));
-    text.push_back(' ');
+    const unsigned char removed = At(Cursor);
+    Text.erase(Text.begin() + (Cursor - 1));
+    Text.push_back(' ');
     Draw();
     if (announce_deletion && SpeakEverything) PlayPrompt("_DEL");
     if (speak_character) SpeakChar(removed);
   }
 
   void NextWord() {
-    const std::string scan = text + " @";
+    const std::string scan = Text + " @";
     auto at = [&](int i) { return static_cast<unsigned char>(scan[i - 1]); };
-    int i = cursor;
+    int i = Cursor;
     if (platform::IsAsciiDigit(at(i))) {
       while (platform::IsAsciiDigit(at(i))) ++i;
     } else if (at(i) != ' ') {
@@ -108,19 +108,19 @@ struct TField {
       while (platform::IsLetterOrHighByte(at(i))) ++i;
     }
     while (at(i) == ' ') ++i;
-    if (i > max_length + 1) {
-      cursor = AfterLastNonBlank();
+    if (i > MaxLength + 1) {
+      Cursor = AfterLastNonBlank();
       PlayWarningTone();
     } else {
-      cursor = i;
+      Cursor = i;
       PlayClick();
     }
   }
 
   void PreviousWord() {
-    const std::string scan = " @" + text;  // scan index = field index + 2
+    const std::string scan = " @" + Text;  // scan index = field index + 2
     auto at = [&](int i) { return static_cast<unsigned char>(scan[i - 1]); };
-    int i = cursor + 1;  // the character before the cursor
+    int i = Cursor + 1;  // the character before the cursor
     while (i > 1 && at(i) == ' ') --i;
     if (platform::IsAsciiDigit(at(i))) {
       while (platform::IsAsciiDigit(at(i))) --i;
@@ -130,29 +130,29 @@ struct TField {
     }
     const int index = i + 1 - 2;
     if (index < 1) {
-      cursor = 1;
+      Cursor = 1;
       PlayWarningTone();
     } else {
-      cursor = index;
+      Cursor = index;
       PlayClick();
     }
   }
 
   void DeleteWord() {
-    if (cursor > 1 && At(cursor - 1) != ' ') PreviousWord();
-    const int start = cursor;
+    if (Cursor > 1 && At(Cursor - 1) != ' ') PreviousWord();
+    const int start = Cursor;
     NextWord();
-    const int end = cursor;
+    const int end = Cursor;
     PreviousWord();
     for (int n = 0; n < end - start; ++n) DeleteAtCursor(n == 0, true);
   }
 
   // F1: speaks the next item from the cursor and leaves the cursor after it.
   void ReadNextItem() {
-    const std::string scan = text + " ";
+    const std::string scan = Text + " ";
     auto at = [&](int i) { return static_cast<unsigned char>(scan[i - 1]); };
     const int length = int(scan.size());
-    int i = cursor;
+    int i = Cursor;
     while (i <= length && at(i) == ' ') ++i;
     if (i > length) {
       PlayWarningTone();
@@ -177,105 +177,105 @@ struct TField {
     } else {
       SpellText(scan.substr(i - 1, 1));
     }
-    cursor = end;
+    Cursor = end;
   }
 
   // F12: the word under the cursor without the marks that often surround an address.
   std::string WordAtCursor() const {
-    int start = std::min(cursor, max_length);
+    int start = std::min(Cursor, MaxLength);
     while (start > 1 && At(start - 1) != ' ') --start;
     int end = start;
-    while (end <= max_length && At(end) != ' ') ++end;
-    std::string word = text.substr(start - 1, end - start);
+    while (end <= MaxLength && At(end) != ' ') ++end;
+    std::string word = Text.substr(start - 1, end - start);
     constexpr std::string_view kMarks = "\"(*-.<=>[_{";
     return std::string(platform::Trim(word, kMarks));
   }
 
   void Copy() const {
     if (HasSelection()) {
-      const int lo = std::min(selection_start, selection_end);
-      const int hi = std::max(selection_start, selection_end);
-      console::CopyToClipboard(text.substr(lo - 1, hi - lo));
+      const int lo = std::min(SelectionStart, SelectionEnd);
+      const int hi = std::max(SelectionStart, SelectionEnd);
+      console::CopyToClipboard(Text.substr(lo - 1, hi - lo));
     } else {
-      console::CopyToClipboard(text.substr(0, AfterLastNonBlank() - 1) + "\r\n");
+      console::CopyToClipboard(Text.substr(0, AfterLastNonBlank() - 1) + "\r\n");
     }
   }
 
   void Paste() {
-    std::vector<char> buffer(max_length + 1, '\0');
+    std::vector<char> buffer(MaxLength + 1, '\0');
     console::PasteFromClipboard(buffer.data(), int(buffer.size()));
     std::string clip(buffer.data());
     clip = clip.substr(0, clip.find_first_of("\r\n"));
-    if (first_key) {
+    if (FirstKey) {
       PlayClick();
       PlayClick();
-      std::fill(text.begin(), text.end(), ' ');
+      std::fill(Text.begin(), Text.end(), ' ');
     }
-    int start = cursor, end = cursor;
+    int start = Cursor, end = Cursor;
     if (HasSelection()) {
       OrderSelection();
-      start = selection_start;
-      end = selection_end;
-      cursor = start;
+      start = SelectionStart;
+      end = SelectionEnd;
+      Cursor = start;
     }
-    std::string joined = text.substr(0, start - 1) + clip + text.substr(end - 1);
-    joined.resize(max_length, ' ');
-    text = joined;
-    selection_start = start;
-    selection_end = start + int(clip.size());
-    if (shift) selection_end = cursor;
+    std::string joined = Text.substr(0, start - 1) + clip + Text.substr(end - 1);
+    joined.resize(MaxLength, ' ');
+    Text = joined;
+    SelectionStart = start;
+    SelectionEnd = start + int(clip.size());
+    if (Shift) SelectionEnd = Cursor;
   }
 
   void DeleteSelectionOrCharacter() {
     const bool legacy = console::DisplaySettings().LegacyCursor;
     if (HasSelection()) {
       OrderSelection();
-      cursor = selection_start;
+      Cursor = SelectionStart;
       if (SpeakEverything) PlayPrompt("_DEL");
-      for (int n = selection_start; n < selection_end; ++n) DeleteAtCursor(false, true);
-      selection_end = selection_start;
-    } else if (cursor <= max_length) {
+      for (int n = SelectionStart; n < SelectionEnd; ++n) DeleteAtCursor(false, true);
+      SelectionEnd = SelectionStart;
+    } else if (Cursor <= MaxLength) {
       if (legacy) {
         DeleteAtCursor(true, true);
       } else {
         DeleteAtCursor(false, false);
-        SpeakChar(At(cursor));
+        SpeakChar(At(Cursor));
       }
     }
   }
 
   void MoveRight() {
     const bool legacy = console::DisplaySettings().LegacyCursor;
-    if (cursor > max_length) {
+    if (Cursor > MaxLength) {
       PlayWarningTone();
       return;
     }
-    if (!legacy && cursor < max_length) ++cursor;
-    const unsigned char c = At(cursor);
-    if (alt && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+    if (!legacy && Cursor < MaxLength) ++Cursor;
+    const unsigned char c = At(Cursor);
+    if (Alt && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
       PlayPrompt("_FON" + std::to_string(int(c)));
     else
       SpeakChar(c);
-    if (legacy) ++cursor;
+    if (legacy) ++Cursor;
   }
 
   void MoveLeft() {
-    if (cursor == 1) {
+    if (Cursor == 1) {
       if (console::DisplaySettings().LegacyCursor)
         PlayWarningTone();
       else
         SpeakChar(At(1));
       return;
     }
-    --cursor;
-    SpeakChar(At(cursor));
+    --Cursor;
+    SpeakChar(At(Cursor));
   }
 
   void MoveEnd() {
-    cursor = AfterLastNonBlank();
+    Cursor = AfterLastNonBlank();
     if (console::DisplaySettings().LegacyCursor) return;
     // A full field leaves the cursor past its end: the last character is heard then.
-    SpeakChar(At(std::min(cursor, max_length)));
+    SpeakChar(At(std::min(Cursor, MaxLength)));
   }
 
   // Ctrl+F4: the next key (its digit) becomes the speech rate and speech starts again.
@@ -294,11 +294,11 @@ enum class TOutcome { kGoOn, kEnd };
 
 // Typing replaces a text offered in the field; moving first keeps it.
 void ApplyFirstKeyRule(TField& field, unsigned char key) {
-  if (!field.first_key) return;
-  if (field.text.find_first_not_of(' ', field.cursor - 1) == std::string::npos) return;
+  if (!field.FirstKey) return;
+  if (field.Text.find_first_not_of(' ', field.Cursor - 1) == std::string::npos) return;
   PlayClick();
   PlayClick();
-  if (key >= 32) std::fill(field.text.begin(), field.text.end(), ' ');
+  if (key >= 32) std::fill(field.Text.begin(), field.Text.end(), ' ');
 }
 
 TOutcome HandleOrdinaryKey(TField& field, unsigned char key) {
@@ -309,43 +309,43 @@ TOutcome HandleOrdinaryKey(TField& field, unsigned char key) {
       field.Copy();
       break;
     case keys::CtrlD:
-      std::fill(field.text.begin() + (field.cursor - 1), field.text.end(), ' ');
+      std::fill(field.Text.begin() + (field.Cursor - 1), field.Text.end(), ' ');
       PlayPrompt("_APFCPO");
       break;
     case keys::Backspace:
-      if (field.cursor == 1) {
+      if (field.Cursor == 1) {
         PlayWarningTone();
       } else {
-        --field.cursor;
+        --field.Cursor;
         field.DeleteAtCursor(true, true);
       }
       break;
     case keys::CtrlK:
-      SpeakText(std::to_string(field.cursor));
+      SpeakText(std::to_string(field.Cursor));
       break;
     case keys::CtrlS: {
-      std::string rest = field.text.substr(field.cursor - 1);
-      rest.resize(field.max_length, ' ');
-      field.text = rest;
-      field.cursor = 1;
+      std::string rest = field.Text.substr(field.Cursor - 1);
+      rest.resize(field.MaxLength, ' ');
+      field.Text = rest;
+      field.Cursor = 1;
       PlayPrompt("_APICPO");
       break;
     }
     case keys::CtrlU:
-      field.text = field.initial;
-      field.cursor = 1;
+      field.Text = field.Initial;
+      field.Cursor = 1;
       for (int i = 0; i < 3; ++i) PlayWarningTone();
       break;
     case keys::CtrlV:
       field.Paste();
       break;
     case keys::CtrlY:
-      std::fill(field.text.begin(), field.text.end(), ' ');
-      field.cursor = 1;
+      std::fill(field.Text.begin(), field.Text.end(), ' ');
+      field.Cursor = 1;
       PlayPrompt("_CPOAPA");
       break;
     case keys::CtrlBackslash:
-      PlayDialTones(field.text);
+      PlayDialTones(field.Text);
       break;
     case keys::CtrlBackspace:
       field.DeleteWord();
@@ -361,7 +361,7 @@ TOutcome HandleOrdinaryKey(TField& field, unsigned char key) {
 TOutcome HandleExtendedKey(TField& field, unsigned char code, unsigned char& result) {
   switch (code) {
     case ext::F1:
-      if (field.alt) {
+      if (field.Alt) {
         result = ext::AltF1;
         return TOutcome::kEnd;
       }
@@ -378,7 +378,7 @@ TOutcome HandleExtendedKey(TField& field, unsigned char code, unsigned char& res
       break;
     }
     case ext::Home:
-      field.cursor = 1;
+      field.Cursor = 1;
       if (!console::DisplaySettings().LegacyCursor) SpeakChar(field.At(1));
       break;
     case ext::Left:
@@ -394,14 +394,14 @@ TOutcome HandleExtendedKey(TField& field, unsigned char code, unsigned char& res
       field.DeleteSelectionOrCharacter();
       break;
     case ext::CtrlF1:
-      SpeakText(field.text);
+      SpeakText(field.Text);
       break;
     case ext::CtrlF4:
       field.ChangeSpeechRate();
       break;
     case ext::CtrlF9:  // with Alt the screen review; Alt+F9 too, as many systems keep
     case ext::F9:      // Ctrl+Alt+F9 for switching consoles
-      if (!field.alt) return TOutcome::kEnd;
+      if (!field.Alt) return TOutcome::kEnd;
       ScreenReview();
       break;
     case ext::F8:
@@ -436,35 +436,35 @@ TOutcome HandleExtendedKey(TField& field, unsigned char code, unsigned char& res
 
 unsigned char EditField(std::string& text, int column, int row, int max_length, int width) {
   TField field;
-  field.column = column;
-  field.row = row;
-  field.max_length = std::clamp(max_length, 0, kLongestField);
-  field.width = std::clamp(width, 0, field.max_length);
+  field.Column = column;
+  field.Row = row;
+  field.MaxLength = std::clamp(max_length, 0, kLongestField);
+  field.Width = std::clamp(width, 0, field.MaxLength);
   const console::TTextWindow& window = console::TextWindow();
-  if (row == window.Bottom - window.Top + 1 && column + field.width > window.Right - window.Left + 1)
-    --field.width;
-  field.text = text.substr(0, field.max_length);
-  field.text.resize(field.max_length, ' ');
-  field.initial = field.text;
+  if (row == window.Bottom - window.Top + 1 && column + field.Width > window.Right - window.Left + 1)
+    --field.Width;
+  field.Text = text.substr(0, field.MaxLength);
+  field.Text.resize(field.MaxLength, ' ');
+  field.Initial = field.Text;
   const bool wave_no_wait = sound::WaveNoWait;
   sound::WaveNoWait = true;
 
   unsigned char result = ' ';
   for (;;) {
-    if (field.cursor < field.first_visible) field.first_visible = field.cursor;
-    if (field.first_visible + field.width < field.cursor)
-      field.first_visible = field.cursor - field.width;
-    console::ShowMagnifierLine(field.text, field.cursor);
+    if (field.Cursor < field.FirstVisible) field.FirstVisible = field.Cursor;
+    if (field.FirstVisible + field.Width < field.Cursor)
+      field.FirstVisible = field.Cursor - field.Width;
+    console::ShowMagnifierLine(field.Text, field.Cursor);
     field.Draw();
-    console::MoveCursor(column + field.cursor - field.first_visible, row);
+    console::MoveCursor(column + field.Cursor - field.FirstVisible, row);
 
     unsigned char key = console::GetKey();
     StopSpeech();
-    field.shift = console::ShiftDown();
-    field.alt = console::AltDown();
+    field.Shift = console::ShiftDown();
+    field.Alt = console::AltDown();
     bool extended = console::ReadExtendedCode(key);
     if (extended) {
-      field.alt = field.alt || console::AltDown();
+      field.Alt = field.Alt || console::AltDown();
       if (key == ext::AltQ || key == ext::AltW || key == ext::AltE) {  // the next key alone
         const unsigned char prefix = key;
         key = console::GetKey();
@@ -483,25 +483,25 @@ unsigned char EditField(std::string& text, int column, int row, int max_length, 
       outcome = HandleOrdinaryKey(field, key);
     } else {
       StopSpeech();
-      if (!field.shift) {
+      if (!field.Shift) {
         if (key != ext::ShiftInsert && key != ext::CtrlInsert) field.ClearSelection();
-      } else if (field.selection_start == 0) {
-        field.selection_start = field.cursor;
+      } else if (field.SelectionStart == 0) {
+        field.SelectionStart = field.Cursor;
       }
       result = key;
       outcome = HandleExtendedKey(field, key, result);
-      if (field.shift && outcome == TOutcome::kGoOn) field.selection_end = field.cursor;
+      if (field.Shift && outcome == TOutcome::kGoOn) field.SelectionEnd = field.Cursor;
     }
-    field.first_key = false;
+    field.FirstKey = false;
     if (outcome == TOutcome::kEnd) break;
   }
 
   console::RepaintConsole();
   console::MoveCursor(column, row);
-  console::ConsoleWrite(std::string_view(field.text).substr(0, field.width));
+  console::ConsoleWrite(std::string_view(field.Text).substr(0, field.Width));
   console::MoveCursor(column, row);
-  const auto last = field.text.find_last_not_of(' ');
-  text = last == std::string::npos ? std::string() : field.text.substr(0, last + 1);
+  const auto last = field.Text.find_last_not_of(' ');
+  text = last == std::string::npos ? std::string() : field.Text.substr(0, last + 1);
   sound::WaveNoWait = false;
   StopSpeech();
   sound::WaveNoWait = wave_no_wait;
