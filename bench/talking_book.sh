@@ -3,9 +3,9 @@
 # called run of `livraud --falado` with eSpeak NG and with the own engine, against the naive
 # pipeline in the same run: `espeak-ng -v pt-br -w` of the book's text, then `lame` on that WAVE.
 # Everything on two cores (taskset -c 0,1). Targets: 2 minutes with eSpeak NG, 1 minute with the
-# own engine, at most half the naive pipeline's time, peak memory at most 300 MB; with the own
-# engine, every form of the talking book at most 1.3 times the DAISY book alone (the audiobook
-# alone is timed too).
+# own engine, at most half the naive pipeline's time, peak memory at most 300 MB; with each
+# voice, every form of the talking book at most 1.3 times the DAISY book alone (the audiobook
+# alone is timed too, with the own engine).
 set -euo pipefail
 build=$(cd "${1:?build dir}" && pwd)
 words=${WORDS:-200000}
@@ -76,7 +76,7 @@ naive() {
 run_book() {  # run_book KIND [FORMS]: livraud --falado with engine kind KIND, in FORMS
   printf '[TRADUTOR]\nSAIDADEAUDIO=silencio\nSAPI=S\n[SERVFALA]\nTIPOSAPI=%s\n[AUDIRA]\nTEMPOESPERAPROGVOLTAR=0\n' \
     "$1" > "$work/config/Audira.ini"
-  rm -rf "$work/saida.txt" "$work/saida_falado" "$work/saida_falado.m4b"
+  rm -rf "$work/saida.txt" "$work/saida_falado" "$work/saida_falado.m4b" "$work/saida_falado.epub"
   "$livraud" --falado ${2:+--formatos "$2"} "$work/livro.epub" "$work/saida.txt" </dev/null
 }
 export -f naive run_book
@@ -84,16 +84,18 @@ export work livraud
 
 measure naive "naive pipeline" bash -c naive
 measure espeak "livraud --falado, eSpeak NG" bash -c 'run_book 54'
+measure espeak_forms "eSpeak NG, $all_forms" bash -c "run_book 54 $all_forms"
 audio=$(sed -n 's/.*ncc:totalTime" content="\([^"]*\)".*/\1/p' "$work/saida_falado/ncc.html")
 measure own "livraud --falado, own engine" bash -c 'run_book 3'
 measure m4b "own engine, M4B alone" bash -c 'run_book 3 M4B'
 measure forms "own engine, $all_forms" bash -c "run_book 3 $all_forms"
 echo "audio of the book (eSpeak NG): $audio"
-python3 - "$naive" "$espeak" "$own" "$m4b" "$forms" <<'PY'
+python3 - "$naive" "$espeak" "$espeak_forms" "$own" "$m4b" "$forms" <<'PY'
 import sys
-naive, espeak, own, m4b, forms = map(float, sys.argv[1:])
+naive, espeak, espeak_forms, own, m4b, forms = map(float, sys.argv[1:])
 print(f"eSpeak NG / naive pipeline: {espeak / naive:.2f} (target at most 0.50)")
 print(f"own engine / naive pipeline: {own / naive:.2f}")
 print(f"M4B alone / DAISY alone, own engine: {m4b / own:.2f}")
+print(f"all forms / DAISY alone, eSpeak NG: {espeak_forms / espeak:.2f} (target at most 1.30)")
 print(f"all forms / DAISY alone, own engine: {forms / own:.2f} (target at most 1.30)")
 PY
