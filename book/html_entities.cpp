@@ -36,24 +36,4 @@ const THtmlEntity* FindEntity(std::string_view name) {
   return found != by_name.end() && (*found)->Name == name ? *found : nullptr;
 }
 
-namespace {
-
-struct THtmlReference {
-  std::string_view Name;
-  std::string_view Utf8;
-};
-
-constexpr THtmlReference HtmlReferences[] = {
-#include "book/html_references.inc"
-};
-
-}  // namespace
-
-const std::string_view* FindHtmlReference(std::string_view name) {
-  auto found = std::lower_bound(
-      std::begin(HtmlReferences), std::end(HtmlReferences), name,
-      [](const THtmlReference& row, std::string_view key) { return row.Name < key; });
-  return found != std::end(HtmlReferences) && found->Name == name ? &found->Utf8 : nullptr;
-}
-
 }  // namespace book

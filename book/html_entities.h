@@ -1,6 +1,6 @@
 #pragma once
-// The named entities the XHTML scanner knows: a short table of its own with Windows-1252 text,
-// and the complete set of HTML named character references with their UTF-8 text.
+// The named entities the XHTML scanner knows first, with their Windows-1252 text (the complete
+// set of HTML's, in UTF-8, is xml/html_references.h).
 #include <string_view>
 
 namespace book {
@@ -15,9 +15,5 @@ extern const THtmlEntity HtmlEntities[HtmlEntityCount];
 
 // The row of the table with exactly this name, or null.
 const THtmlEntity* FindEntity(std::string_view name);
-
-// The UTF-8 text of the HTML named character reference spelt exactly `name` (with its ';'), or
-// null when there is none.
-const std::string_view* FindHtmlReference(std::string_view name);
 
 }  // namespace book

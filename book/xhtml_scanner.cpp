@@ -17,6 +17,7 @@
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
+#include "xml/html_references.h"
 
 namespace book {
 
@@ -421,7 +422,7 @@ bool TXhtmlScanner::AppendReference(std::string_view name, int depth) {
   }
   key.assign(name);
   key += ';';
-  if (const std::string_view* utf8 = FindHtmlReference(key)) {
+  if (const std::string_view* utf8 = xml::FindHtmlReference(key)) {
     AppendUtf8Text(Run.Encoding, *utf8, Output);
     return true;
   }

@@ -82,6 +82,18 @@ char Cp1252Byte(char32_t code_point, char replacement) {
                                                                   : replacement;
 }
 
+std::u32string Utf8CodePoints(std::string_view utf8) {
+  std::u32string code_points;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  for (std::size_t at = 0; at < utf8.size();) {
+    char32_t code_point = bytes[at];
+    const int length = code_point < 0x80 ? 1 : DecodeSequence(bytes + at, utf8.size() - at, code_point);
+    code_points += length ? code_point : U'\xFFFD';
+    at += length ? length : 1;
+  }
+  return code_points;
+}
+
 void AppendCodePointAsUtf8(std::uint32_t cp, std::string& out) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

@@ -18,6 +18,8 @@ char Cp1252Byte(char32_t code_point, char replacement = '?');
 
 // Appends the UTF-8 form of a code point (at most U+10FFFF).
 void AppendCodePointAsUtf8(std::uint32_t code_point, std::string& out);
+// The code points of UTF-8 text; a byte that begins no well-formed sequence is U+FFFD.
+std::u32string Utf8CodePoints(std::string_view utf8);
 // The UTF-8 form of Windows-1252 text.
 void AppendCp1252AsUtf8(std::string& out, unsigned char byte);
 std::string Cp1252ToUtf8(std::string_view text);

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/cp1252.h"
 #include "platform/strings.h"
-#include "talking/html_entities.h"
+#include "xml/html_references.h"
 #include "xml/xml_text.h"
 
 namespace talking {
@@ -305,8 +306,8 @@ class TConformer {
     if (entity && depth < static_cast<int>(xml::TXmlParser::MaxEntityDepth) && expanded_ < ExpansionBudget()) {
       expanded_ += entity->Value.size();
       WriteOut(entity->Value, in_tag, depth + 1, out);
-    } else if (std::u32string_view characters = HtmlEntityCharacters(name); !characters.empty()) {
-      for (char32_t code_point : characters) {
+    } else if (const std::string_view* utf8 = xml::FindHtmlReference(name + ";")) {
+      for (char32_t code_point : platform::Utf8CodePoints(*utf8)) {
         char reference[16];
         std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(code_point));
         out += reference;

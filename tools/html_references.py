@@ -7,7 +7,7 @@ byte escaped.
 
 The names and values come from Python's own copy of the standard's table (html.entities.html5).
 
-    /usr/bin/python3 tools/html_references.py > book/html_references.inc
+    /usr/bin/python3 tools/html_references.py > xml/html_references.inc
 """
 import html.entities
 import sys

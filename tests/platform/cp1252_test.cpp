@@ -118,5 +118,19 @@ TEST(Cp1252, LetterCase) {
   EXPECT_EQ(LowerCase1252("A\xC7\xC3O \x8C"), "a\xe7\xe3o \x9C");
 }
 
+TEST(Utf8, CodePoints) {
+  struct Case {
+    const char* Utf8;
+    std::u32string CodePoints;
+  } cases[] = {
+      {"a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x94\xB8", U"a\u00E9\u20AC\U0001D538"},
+      {"\xC3", U"\uFFFD"},                             // cut short
+      {"\xE0\x80\x80z", U"\uFFFD\uFFFD\uFFFDz"},   // overlong: each byte
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},     // a surrogate
+      {"", U""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8CodePoints(c.Utf8), c.CodePoints) << c.Utf8;
+}
+
 }  // namespace
 }  // namespace platform

@@ -26,7 +26,7 @@ struct THtmlReference {
 };
 
 constexpr THtmlReference kHtmlReferences[] = {
-#include "book/html_references.inc"
+#include "xml/html_references.inc"
 };
 
 // An HTML named character reference as an entity libxml2 inlines as text, as it does the XML

@@ -143,7 +143,7 @@ TEST(RecallDocumentText, EveryHtmlNamedReference) {
     std::string_view Name, Value;
   };
   const Row rows[] = {
-#include "book/html_references.inc"
+#include "xml/html_references.inc"
   };
   EXPECT_EQ(std::size(rows), 2231u);
   std::string body, expected;
