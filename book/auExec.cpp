@@ -63,8 +63,8 @@ platform::TProcessStart Open(const std::string& target, const std::string& folde
   std::string program(Unquoted(split.Command));
   platform::TProcessStart start = platform::OpenDocument(
       target, program, platform::SplitCommandLine(split.Parameters), folder);
-  if (start.pid < 0)
-    failure = program.empty() && start.error == ENOENT ? RunNoAssociation : FailureOf(start.error);
+  if (start.Pid < 0)
+    failure = program.empty() && start.Error == ENOENT ? RunNoAssociation : FailureOf(start.Error);
   return start;
 }
 
@@ -121,10 +121,10 @@ int RunProgram(std::string_view command, std::string_view folder, std::string_vi
     start = Open(program, work_folder, failure);
   } else {
     start = platform::StartProcess(program, platform::SplitCommandLine(split.Parameters), work_folder);
-    if (start.pid < 0) failure = FailureOf(start.error);
+    if (start.Pid < 0) failure = FailureOf(start.Error);
   }
-  if (start.pid < 0) return failure;
-  last_child = platform::WatchStartedProgram(start.pid);
+  if (start.Pid < 0) return failure;
+  last_child = platform::WatchStartedProgram(start.Pid);
   return RunStarted;
 }
 

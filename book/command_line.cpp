@@ -73,38 +73,38 @@ std::string ExampleSettingsPath() {
 
 }  // namespace
 
-CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
-  CommandLine line;
+TCommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
+  TCommandLine line;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--") {
-      line.parameters.insert(line.parameters.end(), arguments.begin() + i + 1, arguments.end());
+      line.Parameters.insert(line.Parameters.end(), arguments.begin() + i + 1, arguments.end());
       break;
     }
     if (argument == "--help" || argument == "-h") {
       std::printf(kUsage, ExampleSettingsPath().c_str());
-      line.answered = true;
+      line.Answered = true;
       return line;
     }
     if (argument == "--falado") {
-      line.talking_book = true;
+      line.TalkingBook = true;
       continue;
     }
     if (argument == "--formatos") {
       if (i + 1 == arguments.size() || !talking::ReadTalkingForms(arguments[i + 1])) {
         std::fprintf(stderr, "livraud: --formatos pede uma lista de formatos: DAISY, EPUB3, M4B ou uma lista "
                              "deles, como DAISY,EPUB3\n");
-        line.answered = true;
-        line.exit_status = ExitBadOption;
+        line.Answered = true;
+        line.ExitStatus = ExitBadOption;
         return line;
       }
-      line.talking_book = true;
-      line.talking_forms = arguments[++i];
+      line.TalkingBook = true;
+      line.TalkingForms = arguments[++i];
       continue;
     }
     if (argument == "--version") {
       std::printf("livraud %s\n", LIVRAUD_VERSION);
-      line.answered = true;
+      line.Answered = true;
       return line;
     }
     if (argument.size() > 1 && argument[0] == '-') {
@@ -113,11 +113,11 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
                    "Para um livro cujo nome começa por '-', use: livraud -- %s\n"
                    "Veja: livraud --help\n",
                    argument.c_str(), argument.c_str());
-      line.answered = true;
-      line.exit_status = ExitBadOption;
+      line.Answered = true;
+      line.ExitStatus = ExitBadOption;
       return line;
     }
-    line.parameters.push_back(argument);
+    line.Parameters.push_back(argument);
   }
   return line;
 }

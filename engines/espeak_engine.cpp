@@ -30,7 +30,7 @@ int EspeakWordsPerMinute(int rate) {
 
 std::vector<platform::TEspeakVoiceInfo> EspeakVoiceCollection() {
   std::vector<platform::TEspeakVoiceInfo> voices = platform::EspeakStreamVoices();
-  OrderPortugueseFirst(voices, [](const platform::TEspeakVoiceInfo& voice) { return voice.language; });
+  OrderPortugueseFirst(voices, [](const platform::TEspeakVoiceInfo& voice) { return voice.Language; });
   return voices;
 }
 
@@ -44,7 +44,7 @@ bool TEspeakEngine::Open(int voice, int rate, int pitch, const std::string& outp
     voice = 1;
     rate = 0;
   }
-  bool opened = !voices.empty() && platform::EspeakStreamSelectVoice(voices[voice - 1].identifier) &&
+  bool opened = !voices.empty() && platform::EspeakStreamSelectVoice(voices[voice - 1].Identifier) &&
                 (output_file.empty() || file_.Open(output_file, Format()));
   if (!opened) {
     platform::EspeakStreamEnd();

@@ -14,9 +14,9 @@ namespace platform {
 inline constexpr int EspeakNormalRate = 175;
 
 struct TEspeakVoiceInfo {
-  std::string identifier;  // what selects it, e.g. "roa/pt-BR"
-  std::string name;        // e.g. "Portuguese (Brazil)"
-  std::string language;    // its first language, e.g. "pt-br"
+  std::string Identifier;  // what selects it, e.g. "roa/pt-BR"
+  std::string Name;        // e.g. "Portuguese (Brazil)"
+  std::string Language;    // its first language, e.g. "pt-br"
 };
 
 // Loads the library's data and starts its thread; false when that fails. ready runs on the event

@@ -15,16 +15,16 @@ std::size_t EncodeRoom(std::size_t samples) { return samples + samples / 4 + 720
 
 }  // namespace
 
-Mp3FileWriter::~Mp3FileWriter() { Release(); }
+TMp3FileWriter::~TMp3FileWriter() { Release(); }
 
-void Mp3FileWriter::Release() {
+void TMp3FileWriter::Release() {
   if (encoder_) lame_close(Encoder(encoder_));
   if (file_) std::fclose(file_);
   encoder_ = nullptr;
   file_ = nullptr;
 }
 
-bool Mp3FileWriter::Open(const std::string& path, int rate, const TMp3Tags& tags) {
+bool TMp3FileWriter::Open(const std::string& path, int rate, const TMp3Tags& tags) {
   Release();
   samples_ = 0;
   failed_ = false;
@@ -63,12 +63,12 @@ bool Mp3FileWriter::Open(const std::string& path, int rate, const TMp3Tags& tags
   return !failed_;
 }
 
-bool Mp3FileWriter::Put(const unsigned char* bytes, std::size_t length) {
+bool TMp3FileWriter::Put(const unsigned char* bytes, std::size_t length) {
   if (!failed_ && length > 0 && std::fwrite(bytes, 1, length, file_) != length) failed_ = true;
   return !failed_;
 }
 
-bool Mp3FileWriter::Write(const std::int16_t* samples, std::size_t count) {
+bool TMp3FileWriter::Write(const std::int16_t* samples, std::size_t count) {
   if (!encoder_ || failed_) return false;
   constexpr std::size_t kStep = 1 << 16;
   std::vector<unsigned char> out(EncodeRoom(kStep));
@@ -82,7 +82,7 @@ bool Mp3FileWriter::Write(const std::int16_t* samples, std::size_t count) {
   return true;
 }
 
-bool Mp3FileWriter::Close() {
+bool TMp3FileWriter::Close() {
   if (!encoder_) return true;
   unsigned char out[7200];
   int bytes = lame_encode_flush(Encoder(encoder_), out, sizeof out);

@@ -16,12 +16,12 @@ struct TMp3Tags {
   std::string Title, Artist, Album, Track;
 };
 
-class Mp3FileWriter {
+class TMp3FileWriter {
  public:
-  Mp3FileWriter() = default;
-  ~Mp3FileWriter();
-  Mp3FileWriter(const Mp3FileWriter&) = delete;
-  Mp3FileWriter& operator=(const Mp3FileWriter&) = delete;
+  TMp3FileWriter() = default;
+  ~TMp3FileWriter();
+  TMp3FileWriter(const TMp3FileWriter&) = delete;
+  TMp3FileWriter& operator=(const TMp3FileWriter&) = delete;
 
   // Creates the file; false when MP3 has no such rate or the file cannot be created.
   bool Open(const std::string& path, int rate, const TMp3Tags& tags);

@@ -14,8 +14,8 @@ class TChildWatcher;
 // The outcome of a start: the child's process id, or -1 and the errno that prevented it (from
 // spawning, from changing to the working folder, or from exec).
 struct TProcessStart {
-  int pid = -1;
-  int error = 0;
+  int Pid = -1;
+  int Error = 0;
 };
 
 // Splits a parameter text into arguments as a command line is split: blanks separate them,

@@ -55,7 +55,7 @@ void OpenLinkOrFile(std::string_view target_text) {
   const platform::TProcessStart start =
       launch.opens_target ? platform::OpenDocument(target, launch.program, {}, folder)
                           : platform::StartProcess(launch.program, {}, folder);
-  if (start.pid > 0) platform::WatchStartedProgram(start.pid);
+  if (start.Pid > 0) platform::WatchStartedProgram(start.Pid);
   WaitWhileSpeaking();
 }
 

@@ -19,8 +19,8 @@ std::unique_ptr<TEspeakBookVoice> TEspeakBookVoice::Open(int voice, int rate) {
   }
   if (voice < 1 || voice > static_cast<int>(voices.size())) voice = 1;
   std::unique_ptr<TEspeakBookVoice> book_voice(new TEspeakBookVoice);
-  book_voice->identifier_ = voices[voice - 1].identifier;
-  book_voice->name_ = "eSpeak NG " + platform::Utf8ToCp1252(voices[voice - 1].name);
+  book_voice->identifier_ = voices[voice - 1].Identifier;
+  book_voice->name_ = "eSpeak NG " + platform::Utf8ToCp1252(voices[voice - 1].Name);
   book_voice->rate_ = platform::EspeakStreamRate();
   if (!book_voice->Select("")) return nullptr;
   int words_per_minute = engines::EspeakWordsPerMinute(rate);

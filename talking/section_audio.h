@@ -49,7 +49,7 @@ class TSectionEncoder final : public sound::TSink {
   bool WriteSamples(const std::int16_t* samples, std::size_t count);
   bool WriteAacSilence(std::uint64_t count);
 
-  platform::Mp3FileWriter mp3_;
+  platform::TMp3FileWriter mp3_;
   platform::TAacPartWriter aac_writer_;
   bool with_mp3_ = false, with_aac_ = false;
   TSectionAudio audio_;

@@ -29,13 +29,13 @@ const char* EndOfDelimited(const char* from, const char* closing) {
 }
 
 // Characters that end a run of plain character data.
-struct ContentStops {
-  bool stop[256] = {};
-  constexpr ContentStops() {
-    stop[0] = stop[static_cast<unsigned char>('<')] = stop[static_cast<unsigned char>('&')] = true;
+struct TContentStops {
+  bool Stop[256] = {};
+  constexpr TContentStops() {
+    Stop[0] = Stop[static_cast<unsigned char>('<')] = Stop[static_cast<unsigned char>('&')] = true;
   }
 };
-constexpr ContentStops kContentStops;
+constexpr TContentStops kContentStops;
 
 // The character of a predefined entity name, or 0.
 char PredefinedEntity(std::string_view name) {
@@ -49,10 +49,10 @@ char PredefinedEntity(std::string_view name) {
 
 // A character reference's name ("#x41", "#65"): its code point, or `fallback` when the digits
 // do not form a number. False when the name is no character reference.
-bool CharacterReference(std::string_view name, std::uint32_t fallback, std::uint32_t& codePoint) {
+bool CharacterReference(std::string_view name, std::uint32_t fallback, std::uint32_t& code_point) {
   if (name.empty() || name[0] != '#') return false;
   bool hex = name.size() > 1 && name[1] == 'x';
-  if (!ParseNumber(name.substr(hex ? 2 : 1), hex ? 16 : 10, codePoint)) codePoint = fallback;
+  if (!ParseNumber(name.substr(hex ? 2 : 1), hex ? 16 : 10, code_point)) code_point = fallback;
   return true;
 }
 
@@ -88,27 +88,27 @@ void TXmlParser::ClearDocument() {
   ExpandedBytes = 0;
 }
 
-bool TXmlParser::LoadFile(const std::string& fileName) {
+bool TXmlParser::LoadFile(const std::string& file_name) {
   ClearDocument();
   std::vector<char> bytes;
   try {
-    if (!platform::ReadWholeFile(fileName, bytes)) return false;
+    if (!platform::ReadWholeFile(file_name, bytes)) return false;
     bytes.push_back(0);
   } catch (const std::bad_alloc&) {
     return false;
   }
   Buffer = std::move(bytes);
-  SourceName = fileName;
+  SourceName = file_name;
   TakeUtf16AsUtf8();
   return true;
 }
 
-void TXmlParser::LoadText(std::string_view text, std::string sourceName) {
+void TXmlParser::LoadText(std::string_view text, std::string source_name) {
   ClearDocument();
   Buffer.reserve(text.size() + 1);
   Buffer.assign(text.begin(), text.end());
   Buffer.push_back(0);
-  SourceName = std::move(sourceName);
+  SourceName = std::move(source_name);
   TakeUtf16AsUtf8();
 }
 
@@ -116,10 +116,10 @@ void TXmlParser::LoadText(std::string_view text, std::string sourceName) {
 // are; the UTF-16 name its declaration may give makes CurrentEncoding UTF-8.
 void TXmlParser::TakeUtf16AsUtf8() {
   const std::string_view bytes(Buffer.data(), Buffer.size() - 1);
-  std::size_t markSize;
-  const TUtf16Order order = DetectUtf16(bytes, markSize);
+  std::size_t mark_size;
+  const TUtf16Order order = DetectUtf16(bytes, mark_size);
   if (order == TUtf16Order::None) return;
-  const std::string_view units = bytes.substr(markSize);
+  const std::string_view units = bytes.substr(mark_size);
   std::string text;
   if (AppendUtf16AsUtf8(units, order, text) < units.size()) text += "\xEF\xBF\xBD";  // cut off
   Buffer.assign(text.begin(), text.end());
@@ -213,12 +213,12 @@ void TXmlParser::ReadInstruction(const char* pos) {
   const char* close = std::strstr(pos + 2, "?>");
   PartEnd = close ? close + 1 : LastCharacter(pos);
   const char* target = pos + 2;
-  const char* afterTarget = target;
-  while (*afterTarget && *afterTarget != '>' && *afterTarget != '?' && !IsWhite(*afterTarget)) ++afterTarget;
-  PartName.assign(target, afterTarget);
-  const char* textEnd = close ? close : PartEnd + 1;
-  PartText.assign(afterTarget, std::max(afterTarget, textEnd));
-  ParseAttributes(afterTarget);
+  const char* after_target = target;
+  while (*after_target && *after_target != '>' && *after_target != '?' && !IsWhite(*after_target)) ++after_target;
+  PartName.assign(target, after_target);
+  const char* text_end = close ? close : PartEnd + 1;
+  PartText.assign(after_target, std::max(after_target, text_end));
+  ParseAttributes(after_target);
 }
 
 const char* TXmlParser::CommentEnd(const char* pos) const { return EndOfDelimited(pos + 4, "-->"); }
@@ -228,12 +228,12 @@ void TXmlParser::ReadCData(const char* pos) {
   const char* content = pos + 9;
   const char* close = std::strstr(pos, "]]>");
   PartEnd = close ? close + 2 : LastCharacter(pos);
-  const char* contentEnd = close ? close : PartEnd + 1;
+  const char* content_end = close ? close : PartEnd + 1;
   PartText.clear();
-  DecodeText(std::string_view(content, static_cast<std::size_t>(contentEnd - content)), PartText);
+  DecodeText(std::string_view(content, static_cast<std::size_t>(content_end - content)), PartText);
   if (KeepOrigins) {
     PartOrigins.clear();
-    KeepRunOrigins(content, contentEnd, 0);
+    KeepRunOrigins(content, content_end, 0);
   }
 }
 
@@ -244,10 +244,10 @@ void TXmlParser::ReadTag(const char* pos) {
     PartKind = PartEndTag;
     ++name;
   }
-  const char* nameEnd = name;
-  while (*nameEnd && *nameEnd != '>' && *nameEnd != '/' && !IsWhite(*nameEnd)) ++nameEnd;
-  PartName.assign(name, nameEnd);
-  const char* stop = ParseAttributes(nameEnd);
+  const char* name_end = name;
+  while (*name_end && *name_end != '>' && *name_end != '/' && !IsWhite(*name_end)) ++name_end;
+  PartName.assign(name, name_end);
+  const char* stop = ParseAttributes(name_end);
   if (*stop == '/') PartKind = PartEmptyTag;
   const char* close = std::strchr(stop, '>');
   PartEnd = close ? close : LastCharacter(stop);
@@ -292,9 +292,9 @@ const char* TXmlParser::ParseAttributes(const char* pos) {
         if (c == '"' || c == '\'') {
           const char* value = p + 1;
           const char* close = std::strchr(value, c);
-          const char* valueEnd = close ? close : value + std::strlen(value);
-          PartAttributes.Add(name, std::string_view(value, static_cast<std::size_t>(valueEnd - value)), ValueGiven);
-          p = close ? close + 1 : valueEnd;
+          const char* value_end = close ? close : value + std::strlen(value);
+          PartAttributes.Add(name, std::string_view(value, static_cast<std::size_t>(value_end - value)), ValueGiven);
+          p = close ? close + 1 : value_end;
           state = ExpectName;
         } else {
           ++p;
@@ -326,28 +326,28 @@ void TXmlParser::ReadContent(const char* pos) {
   const char* p = pos;
   const char* run = p;
   if (KeepOrigins) PartOrigins.clear();
-  auto flushRun = [&] {
+  auto flush_run = [&] {
     if (p <= run) return;
     const std::size_t before = PartText.size();
     DecodeText(std::string_view(run, static_cast<std::size_t>(p - run)), PartText);
     if (KeepOrigins) KeepRunOrigins(run, p, before);
   };
   for (;;) {
-    while (!kContentStops.stop[static_cast<unsigned char>(*p)]) ++p;
+    while (!kContentStops.Stop[static_cast<unsigned char>(*p)]) ++p;
     if (*p == '<') break;
     if (*p == 0) {
       if (OpenEntities.Count() == 0) break;
-      flushRun();
+      flush_run();
       p = run = OpenEntities.Leave();
       continue;
     }
-    flushRun();
+    flush_run();
     const std::size_t before = PartText.size();
     const char* amp = p;
     p = run = AppendReference(p);
     if (KeepOrigins && PartText.size() > before) KeepReferenceOrigin(amp, before);
   }
-  flushRun();
+  flush_run();
   PartEnd = p - 1;
   if (NormalizeContent) {
     TrimWhite(PartText);
@@ -362,9 +362,9 @@ const char* TXmlParser::AppendReference(const char* amp) {
   if (!semicolon) return amp + 1;
   std::string_view name(amp + 1, static_cast<std::size_t>(semicolon - amp - 1));
   const char* after = semicolon + 1;
-  std::uint32_t codePoint;
-  if (CharacterReference(name, ' ', codePoint)) {
-    PartText += CharacterFor(codePoint);
+  std::uint32_t code_point;
+  if (CharacterReference(name, ' ', code_point)) {
+    PartText += CharacterFor(code_point);
     return after;
   }
   if (char predefined = PredefinedEntity(name)) {
@@ -395,8 +395,8 @@ std::string_view TXmlParser::DocumentText() const {
 
 bool TXmlParser::InDocument(const char* pos) const {
   const std::string_view text = DocumentText();
-  const std::less_equal<const char*> atMost;
-  return !text.empty() && atMost(text.data(), pos) && atMost(pos, text.data() + text.size());
+  const std::less_equal<const char*> at_most;
+  return !text.empty() && at_most(text.data(), pos) && at_most(pos, text.data() + text.size());
 }
 
 // A position in the document's own text, or else the reference that opened the entity being read.
@@ -409,8 +409,8 @@ TXmlParser::TOrigin TXmlParser::PartOrigin() const {
   return {OffsetOf(PartStart, false), OffsetOf(PartEnd + 1, true)};
 }
 
-// The characters of a run decoded into PartText from `textBefore` on, one byte each.
-void TXmlParser::KeepRunOrigins(const char* run, const char* runEnd, std::size_t textBefore) {
+// The characters of a run decoded into PartText from `text_before` on, one byte each.
+void TXmlParser::KeepRunOrigins(const char* run, const char* run_end, std::size_t text_before) {
   if (!InDocument(run)) {
     PartOrigins.resize(PartText.size(), OpenedBy);
     return;
@@ -418,18 +418,18 @@ void TXmlParser::KeepRunOrigins(const char* run, const char* runEnd, std::size_t
   const std::size_t start = OffsetOf(run, false);
   const bool utf8 = CurrentEncoding == "UTF-8";
   std::size_t at = start;
-  const std::size_t end = start + static_cast<std::size_t>(runEnd - run);
+  const std::size_t end = start + static_cast<std::size_t>(run_end - run);
   const std::string_view text = DocumentText();
-  for (std::size_t i = textBefore; i < PartText.size(); ++i) {
+  for (std::size_t i = text_before; i < PartText.size(); ++i) {
     const std::size_t size = utf8 ? Utf8CharSize(static_cast<unsigned char>(text[at]), end - at - 1) : 1;
     PartOrigins.push_back({at, at + size});
     at = std::min(at + size, end);
   }
 }
 
-void TXmlParser::KeepReferenceOrigin(const char* amp, std::size_t textBefore) {
+void TXmlParser::KeepReferenceOrigin(const char* amp, std::size_t text_before) {
   const char* semicolon = std::strchr(amp, ';');
-  PartOrigins.resize(textBefore);
+  PartOrigins.resize(text_before);
   PartOrigins.resize(PartText.size(), {OffsetOf(amp, false), OffsetOf(semicolon ? semicolon + 1 : amp + 1, true)});
 }
 
@@ -442,25 +442,25 @@ std::string TXmlParser::AttributeUtf8(std::string_view name) const {
   return platform::Cp1252ToUtf8(attr->Value);
 }
 
-std::string TXmlParser::NormalizeAttrValue(std::string_view value, bool alreadyDecoded) {
+std::string TXmlParser::NormalizeAttrValue(std::string_view value, bool already_decoded) {
   std::string out;
-  AppendAttrValue(value, alreadyDecoded, out, 0);
+  AppendAttrValue(value, already_decoded, out, 0);
   return out;
 }
 
-void TXmlParser::AppendAttrValue(std::string_view value, bool alreadyDecoded, std::string& out, std::size_t depth) {
+void TXmlParser::AppendAttrValue(std::string_view value, bool already_decoded, std::string& out, std::size_t depth) {
   std::size_t run = 0, i = 0;
-  bool noSemicolonAhead = false;
-  auto flushRun = [&] {
+  bool no_semicolon_ahead = false;
+  auto flush_run = [&] {
     if (i == run) return;
     std::string_view text = value.substr(run, i - run);
-    if (alreadyDecoded) out.append(text);
+    if (already_decoded) out.append(text);
     else DecodeText(text, out);
   };
   while (i < value.size()) {
     char c = value[i];
     if (c == '\t' || c == '\n' || c == '\r') {
-      flushRun();
+      flush_run();
       out += ' ';
       run = ++i;
       continue;
@@ -470,18 +470,18 @@ void TXmlParser::AppendAttrValue(std::string_view value, bool alreadyDecoded, st
       continue;
     }
     std::size_t semicolon = std::string_view::npos;
-    if (!noSemicolonAhead && i + 2 <= value.size()) semicolon = value.find(';', i + 2);
-    flushRun();
+    if (!no_semicolon_ahead && i + 2 <= value.size()) semicolon = value.find(';', i + 2);
+    flush_run();
     if (semicolon == std::string_view::npos) {
-      noSemicolonAhead = true;
+      no_semicolon_ahead = true;
       run = ++i;
       continue;
     }
     std::string_view name = value.substr(i + 1, semicolon - i - 1);
-    std::uint32_t codePoint;
+    std::uint32_t code_point;
     const TEntityDef* entity;
-    if (CharacterReference(name, 191, codePoint)) {
-      out += CharacterFor(codePoint);
+    if (CharacterReference(name, 191, code_point)) {
+      out += CharacterFor(code_point);
     } else if (char predefined = PredefinedEntity(name)) {
       out += predefined;
     } else if (!((entity = GeneralEntities.FindNode(name)) && depth < MaxEntityDepth &&
@@ -490,7 +490,7 @@ void TXmlParser::AppendAttrValue(std::string_view value, bool alreadyDecoded, st
     }
     run = i = semicolon + 1;
   }
-  flushRun();
+  flush_run();
 }
 
 // Appends an entity's replacement text to an attribute value; false when the bounds refuse it.
@@ -511,7 +511,7 @@ void TXmlParser::DecodeText(std::string_view raw, std::string& out) {
   else out.append(raw);
 }
 
-char TXmlParser::CharacterFor(std::uint32_t codePoint) { return platform::Cp1252Byte(codePoint, '\xBF'); }
+char TXmlParser::CharacterFor(std::uint32_t code_point) { return platform::Cp1252Byte(code_point, '\xBF'); }
 
 void TXmlParser::DtdDeclarationFound(const TDtdDeclaration&) {}
 

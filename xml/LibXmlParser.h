@@ -45,7 +45,7 @@ class TEntityStack {
  public:
   explicit TEntityStack(TXmlParser& owner);
   ~TEntityStack();
-  void Enter(std::unique_ptr<TXmlParser> source, const char* returnPos);
+  void Enter(std::unique_ptr<TXmlParser> source, const char* return_pos);
   // The position to go back to, or none when no entity is open.
   const char* Leave();
   // Closes every entity. The texts of external entities stay readable until FreeClosedSources,
@@ -116,10 +116,10 @@ class TXmlParser {
   void ClearDocument();
   // Reads the whole file into memory; false (and an empty document) when it cannot be read.
   // UTF-16 documents (told by a byte-order mark or by their first '<') are kept as UTF-8.
-  bool LoadFile(const std::string& fileName);
-  // Takes a document from memory; SourceName becomes sourceName ("<text>" by default), and
+  bool LoadFile(const std::string& file_name);
+  // Takes a document from memory; SourceName becomes source_name ("<text>" by default), and
   // external entities of such a document are not opened.
-  void LoadText(std::string_view text, std::string sourceName = "<text>");
+  void LoadText(std::string_view text, std::string source_name = "<text>");
   void BeginScan();
   bool NextPart();
 
@@ -128,7 +128,7 @@ class TXmlParser {
   std::string AttributeUtf8(std::string_view name) const;
 
   // An attribute value with references replaced and each tab, LF and CR turned into a blank.
-  std::string NormalizeAttrValue(std::string_view value, bool alreadyDecoded);
+  std::string NormalizeAttrValue(std::string_view value, bool already_decoded);
 
   // DTD reading: declarations from a position up to the end of the text, a ']' or a top-level '>';
   // returns the position where reading stopped.
@@ -138,13 +138,13 @@ class TXmlParser {
 
   // Hooks.
   // The document an external entity names, relative to this document's folder; the caller owns it.
-  virtual std::unique_ptr<TXmlParser> OpenExternalEntity(const std::string& systemLiteral,
-                                                         const std::string& publicLiteral,
+  virtual std::unique_ptr<TXmlParser> OpenExternalEntity(const std::string& system_literal,
+                                                         const std::string& public_literal,
                                                          const std::string& notation);
   // Appends raw document text to out, decoded into the code page by CurrentEncoding.
   virtual void DecodeText(std::string_view raw, std::string& out);
   // The code-page character of a Unicode code point, '\xBF' when there is none.
-  virtual char CharacterFor(std::uint32_t codePoint);
+  virtual char CharacterFor(std::uint32_t code_point);
   virtual void DtdDeclarationFound(const TDtdDeclaration& declaration);
 
   // Whether one more expansion of `size` bytes fits in this scan's bounds; charges it when it does.
@@ -169,8 +169,8 @@ class TXmlParser {
 
   bool InDocument(const char* pos) const;
   std::size_t OffsetOf(const char* pos, bool end) const;
-  void KeepRunOrigins(const char* run, const char* runEnd, std::size_t textBefore);
-  void KeepReferenceOrigin(const char* amp, std::size_t textBefore);
+  void KeepRunOrigins(const char* run, const char* run_end, std::size_t text_before);
+  void KeepReferenceOrigin(const char* amp, std::size_t text_before);
 
   void TakeUtf16AsUtf8();
   const char* DocumentStart() const;
@@ -184,7 +184,7 @@ class TXmlParser {
   const char* ParseAttributes(const char* pos);
   void ApplyAttributeDefaults();
   const char* AppendReference(const char* amp);
-  void AppendAttrValue(std::string_view value, bool alreadyDecoded, std::string& out, std::size_t depth);
+  void AppendAttrValue(std::string_view value, bool already_decoded, std::string& out, std::size_t depth);
   std::unique_ptr<TXmlParser> OpenBoundedExternal(const TEntityDef& entity);
   bool AppendEntityToAttr(const TEntityDef& entity, std::string& out, std::size_t depth);
   bool ExternalEntityText(const TEntityDef& entity, std::string& text);

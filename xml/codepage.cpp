@@ -38,18 +38,18 @@ void AppendUtf8ToCodePage(std::string_view text, char replacement, std::string& 
     if (p == end) break;
     unsigned char lead = *p;
     const std::size_t size = Utf8CharSize(lead, static_cast<std::size_t>(end - p) - 1);
-    std::uint32_t codePoint;
+    std::uint32_t code_point;
     if ((lead & 0xE0) == 0xC0 && size == 2) {
-      codePoint = (std::uint32_t{lead} & 0x1F) << 6 | (p[1] & 0x3F);
+      code_point = (std::uint32_t{lead} & 0x1F) << 6 | (p[1] & 0x3F);
     } else if ((lead & 0xF0) == 0xE0 && size == 3) {
-      codePoint = (std::uint32_t{lead} & 0x0F) << 12 | (std::uint32_t{p[1]} & 0x3F) << 6 | (p[2] & 0x3F);
+      code_point = (std::uint32_t{lead} & 0x0F) << 12 | (std::uint32_t{p[1]} & 0x3F) << 6 | (p[2] & 0x3F);
     } else {
       p += size;
       out += replacement;
       continue;
     }
     p += size;
-    out += platform::Cp1252Byte(codePoint, replacement);
+    out += platform::Cp1252Byte(code_point, replacement);
   }
 }
 
@@ -60,16 +60,16 @@ std::string Utf8ToCodePage(std::string_view text, char replacement) {
   return out;
 }
 
-TUtf16Order DetectUtf16(std::string_view head, std::size_t& markSize) {
-  markSize = 0;
+TUtf16Order DetectUtf16(std::string_view head, std::size_t& mark_size) {
+  mark_size = 0;
   if (head.size() < 2) return TUtf16Order::None;
   const auto first = static_cast<unsigned char>(head[0]), second = static_cast<unsigned char>(head[1]);
   if (first == 0xFF && second == 0xFE) {
-    markSize = 2;
+    mark_size = 2;
     return TUtf16Order::LittleEndian;
   }
   if (first == 0xFE && second == 0xFF) {
-    markSize = 2;
+    mark_size = 2;
     return TUtf16Order::BigEndian;
   }
   if (first == '<' && second == 0) return TUtf16Order::LittleEndian;
@@ -90,19 +90,19 @@ std::size_t AppendUtf16AsUtf8(std::string_view bytes, TUtf16Order order, std::st
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t units = bytes.size() / 2;
   const bool little = order == TUtf16Order::LittleEndian;
-  auto unitAt = [&](std::size_t i) -> std::uint32_t {
+  auto unit_at = [&](std::size_t i) -> std::uint32_t {
     return little ? p[2 * i] | p[2 * i + 1] << 8 : p[2 * i] << 8 | p[2 * i + 1];
   };
   out.reserve(out.size() + units + units / 2);
   std::size_t i = 0;
   while (i < units) {
-    std::uint32_t unit = unitAt(i);
+    std::uint32_t unit = unit_at(i);
     if (unit < 0x80) {
       out += static_cast<char>(unit);
       ++i;
     } else if (IsHighSurrogate(unit)) {
       if (i + 1 == units) break;
-      std::uint32_t next = unitAt(i + 1);
+      std::uint32_t next = unit_at(i + 1);
       if (IsLowSurrogate(next)) {
         platform::AppendCodePointAsUtf8(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), out);
         i += 2;
@@ -134,8 +134,8 @@ std::vector<std::size_t> Utf16OffsetsOf(std::string_view utf8) {
   return offsets;
 }
 
-bool IsUtf16Name(std::string_view upperCaseName) {
-  return upperCaseName == "UTF-16" || upperCaseName == "UTF-16LE" || upperCaseName == "UTF-16BE";
+bool IsUtf16Name(std::string_view upper_case_name) {
+  return upper_case_name == "UTF-16" || upper_case_name == "UTF-16LE" || upper_case_name == "UTF-16BE";
 }
 
 }  // namespace xml

@@ -23,16 +23,16 @@ std::size_t Utf8CharSize(unsigned char lead, std::size_t left);
 enum class TUtf16Order { None, LittleEndian, BigEndian };
 
 // Whether a document's first bytes show it to be UTF-16: a byte-order mark (FF FE or FE FF,
-// `markSize` then 2), or a first '<' written in two bytes as a declared UTF-16 document begins
-// (3C 00 or 00 3C, `markSize` 0).
-TUtf16Order DetectUtf16(std::string_view head, std::size_t& markSize);
+// `mark_size` then 2), or a first '<' written in two bytes as a declared UTF-16 document begins
+// (3C 00 or 00 3C, `mark_size` 0).
+TUtf16Order DetectUtf16(std::string_view head, std::size_t& mark_size);
 
 // Appends UTF-16 text as UTF-8. An unpaired surrogate becomes U+FFFD. Returns how many bytes were
 // decoded: an odd last byte and a high surrogate at the end are left for the next piece.
 std::size_t AppendUtf16AsUtf8(std::string_view bytes, TUtf16Order order, std::string& out);
 
 // Encoding names that stand for UTF-16 (UTF-16, UTF-16LE, UTF-16BE, in upper case).
-bool IsUtf16Name(std::string_view upperCaseName);
+bool IsUtf16Name(std::string_view upper_case_name);
 
 // For each byte offset 0 ... size of UTF-8 text that AppendUtf16AsUtf8 made, the offset of its
 // character in the UTF-16 bytes it came from (counted from the first unit, after any mark).

@@ -69,8 +69,8 @@ TDeclaredType TypeNamed(std::string_view name) {
 }  // namespace
 
 TExternalID::TExternalID(const char* start) : EndPos(start) {
-  bool isPublic = StartsWith(start, "PUBLIC");
-  if (!isPublic && !StartsWith(start, "SYSTEM")) return;
+  bool is_public = StartsWith(start, "PUBLIC");
+  if (!is_public && !StartsWith(start, "SYSTEM")) return;
   const char* pos = NextLiteral(start + 6);
   if (!IsQuote(*pos)) {
     EndPos = pos - 1;
@@ -78,7 +78,7 @@ TExternalID::TExternalID(const char* start) : EndPos(start) {
   }
   TQuoted first = ExtractQuoted(pos);
   EndPos = first.Last;
-  if (!isPublic) {
+  if (!is_public) {
     SystemLiteral.assign(first.Text);
     return;
   }
@@ -141,9 +141,9 @@ void TXmlParser::ReadDoctype(const char* pos) {
       ++p;
     } else if (state == BeforeName) {
       if (IsNameStart(c)) {
-        const char* nameEnd = NameEnd(p, "[");
-        RootName.assign(p, nameEnd);
-        p = nameEnd;
+        const char* name_end = NameEnd(p, "[");
+        RootName.assign(p, name_end);
+        p = name_end;
         state = AfterName;
       } else {
         ++p;
@@ -199,7 +199,7 @@ void TXmlParser::ReadExternalDtd(const TExternalID& id) {
 const char* TXmlParser::ReadDtdDeclarations(const char* start) {
   // Only entities entered by this reading are left at the end of their text; the reading of an
   // external DTD thus ends with the DTD's own text.
-  std::size_t savedFloor = DtdEntityFloor;
+  std::size_t saved_floor = DtdEntityFloor;
   DtdEntityFloor = OpenEntities.Count();
   const char* p = start;
   for (;;) {
@@ -238,20 +238,20 @@ const char* TXmlParser::ReadDtdDeclarations(const char* start) {
       ++p;
     }
   }
-  DtdEntityFloor = savedFloor;
+  DtdEntityFloor = saved_floor;
   return p;
 }
 
 const char* TXmlParser::ReadElementDecl(const char* pos) {
   const char* name = pos + 9;
   while (*name && !IsNameStart(*name)) ++name;
-  const char* nameEnd = NameEnd(name, "");
-  const char* close = std::strchr(nameEnd, '>');
-  const char* modelEnd = close ? close : nameEnd + std::strlen(nameEnd);
+  const char* name_end = NameEnd(name, "");
+  const char* close = std::strchr(name_end, '>');
+  const char* model_end = close ? close : name_end + std::strlen(name_end);
 
   auto element = std::make_unique<TElemDef>();
-  element->Name.assign(name, nameEnd);
-  std::string model(nameEnd, modelEnd);
+  element->Name.assign(name, name_end);
+  std::string model(name_end, model_end);
   DeleteWhite(model);
   element->ContentModel = ExpandParamRefs(model);
   const std::string& m = element->ContentModel;
@@ -261,7 +261,7 @@ const char* TXmlParser::ReadElementDecl(const char* pos) {
   else element->ContentKind = ContentAny;
 
   if (const TElemDef* earlier = ElementDefs.FindNode(element->Name)) ElementDefs.Detach(earlier);
-  TDtdDeclaration declaration = Declaration(DeclElement, pos, close ? close : LastCharacter(nameEnd));
+  TDtdDeclaration declaration = Declaration(DeclElement, pos, close ? close : LastCharacter(name_end));
   declaration.ElementDef = &ElementDefs.AddSorted(std::move(element));
   DtdDeclarationFound(declaration);
   return declaration.EndPos;
@@ -272,14 +272,14 @@ const char* TXmlParser::ReadAttListDecl(const char* pos) {
   TElemDef* element = nullptr;
   TAttrDef* attr = nullptr;
   const char* p = pos + 9;
-  auto readName = [&p] {
+  auto read_name = [&p] {
     const char* end = NameEnd(p, "\"'#");
     std::string_view name(p, static_cast<std::size_t>(end - p));
     p = end;
     return name;
   };
   // The text from after the current character up to the next ')'; p moves past the ')'.
-  auto readParenthesised = [&p] {
+  auto read_parenthesised = [&p] {
     const char* close = std::strchr(p, ')');
     const char* end = close ? close : p + std::strlen(p);
     std::string text(p + 1 < end ? p + 1 : end, end);
@@ -304,7 +304,7 @@ const char* TXmlParser::ReadAttListDecl(const char* pos) {
     }
     switch (state) {
       case ElementName: {
-        std::string_view name = readName();
+        std::string_view name = read_name();
         element = ElementDefs.FindNode(name);
         if (!element) {
           auto created = std::make_unique<TElemDef>();
@@ -318,7 +318,7 @@ const char* TXmlParser::ReadAttListDecl(const char* pos) {
       }
       case AttributeName: {
         auto created = std::make_unique<TAttrDef>();
-        created->Name.assign(readName());
+        created->Name.assign(read_name());
         if (const TAttrDef* earlier = element->FindNode(created->Name)) element->Detach(earlier);
         attr = &element->AddSorted(std::move(created));
         state = AttributeType;
@@ -326,7 +326,7 @@ const char* TXmlParser::ReadAttListDecl(const char* pos) {
       }
       case AttributeType:
         if (c == '(') {
-          std::string values = readParenthesised();
+          std::string values = read_parenthesised();
           DeleteWhite(values);
           attr->TypeText = ExpandCharRefs(ExpandParamRefs(values));
           attr->DeclaredType = TypeEnumeration;
@@ -336,13 +336,13 @@ const char* TXmlParser::ReadAttListDecl(const char* pos) {
           p += 8;
           state = NotationList;
         } else {
-          attr->TypeText.assign(readName());
+          attr->TypeText.assign(read_name());
           attr->DeclaredType = TypeNamed(attr->TypeText);
           state = Default;
         }
         break;
       case NotationList:
-        attr->NotationNames = ExpandParamRefs(readParenthesised());
+        attr->NotationNames = ExpandParamRefs(read_parenthesised());
         DeleteWhite(attr->NotationNames);
         state = Default;
         break;
@@ -433,9 +433,9 @@ const char* TXmlParser::ReadNotationDecl(const char* pos) {
   auto notation = std::make_unique<TNotationDef>();
   const char* p = pos + 10;
   while (IsWhite(*p)) ++p;
-  const char* nameEnd = NameEnd(p, "");
-  notation->Name.assign(p, nameEnd);
-  p = nameEnd;
+  const char* name_end = NameEnd(p, "");
+  notation->Name.assign(p, name_end);
+  p = name_end;
   while (IsWhite(*p)) ++p;
   if (*p && *p != '>') {
     TExternalID id(p);
@@ -486,10 +486,10 @@ std::string TXmlParser::ExpandCharRefs(std::string_view text) {
     if (semicolon == std::string_view::npos) break;
     bool hex = text[amp + 2] == 'x';
     std::size_t digits = amp + (hex ? 3 : 2);
-    std::uint32_t codePoint;
-    if (!ParseNumber(text.substr(digits, semicolon - digits), hex ? 16 : 10, codePoint)) codePoint = ' ';
+    std::uint32_t code_point;
+    if (!ParseNumber(text.substr(digits, semicolon - digits), hex ? 16 : 10, code_point)) code_point = ' ';
     out.append(text.substr(done, amp - done));
-    char character = CharacterFor(codePoint);
+    char character = CharacterFor(code_point);
     if (utf8) platform::AppendCp1252AsUtf8(out, static_cast<unsigned char>(character));
     else out += character;
     done = semicolon + 1;

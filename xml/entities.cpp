@@ -12,17 +12,17 @@ namespace xml {
 
 namespace {
 
-// The path of a system literal inside the folder of `sourceName`, or nothing when the literal
+// The path of a system literal inside the folder of `source_name`, or nothing when the literal
 // would leave that folder (absolute, a drive or scheme, a ".." step) or the document has no file.
-std::optional<std::string> PathBesideDocument(const std::string& sourceName, std::string literal) {
-  if (sourceName.empty() || sourceName[0] == '<' || literal.empty()) return std::nullopt;
+std::optional<std::string> PathBesideDocument(const std::string& source_name, std::string literal) {
+  if (source_name.empty() || source_name[0] == '<' || literal.empty()) return std::nullopt;
   std::replace(literal.begin(), literal.end(), '\\', '/');
   if (literal[0] == '/') return std::nullopt;
-  std::size_t firstSlash = literal.find('/');
+  std::size_t first_slash = literal.find('/');
   std::size_t colon = literal.find(':');
-  if (colon != std::string::npos && colon < firstSlash) return std::nullopt;
+  if (colon != std::string::npos && colon < first_slash) return std::nullopt;
   if (platform::HasParentStep(literal)) return std::nullopt;
-  return platform::FolderOf(sourceName) + literal;
+  return platform::FolderOf(source_name) + literal;
 }
 
 }  // namespace
@@ -36,12 +36,12 @@ TEntityStack::TEntityStack(TXmlParser& owner) : Owner(owner) {}
 
 TEntityStack::~TEntityStack() = default;
 
-void TEntityStack::Enter(std::unique_ptr<TXmlParser> source, const char* returnPos) {
+void TEntityStack::Enter(std::unique_ptr<TXmlParser> source, const char* return_pos) {
   Nodes.push_back({});
   TEntityStackNode& node = Nodes.back();
   node.Source = std::move(source);
   node.SavedEncoding = Owner.CurrentEncoding;
-  node.ReturnPos = returnPos;
+  node.ReturnPos = return_pos;
   Owner.NoSemicolonFrom = nullptr;
 }
 
@@ -51,10 +51,10 @@ const char* TEntityStack::Leave() {
   // The entity's text stays alive until the scan ends: a part may still end inside it.
   if (node.Source) ClosedSources.push_back(std::move(node.Source));
   if (!node.SavedEncoding.empty()) Owner.CurrentEncoding = node.SavedEncoding;
-  const char* returnPos = node.ReturnPos;
+  const char* return_pos = node.ReturnPos;
   Nodes.pop_back();
   Owner.NoSemicolonFrom = nullptr;
-  return returnPos;
+  return return_pos;
 }
 
 void TEntityStack::Clear() {
@@ -79,10 +79,10 @@ std::unique_ptr<TXmlParser> TEntityStack::TakeSourceHolding(const char* pos) {
   return nullptr;
 }
 
-std::unique_ptr<TXmlParser> TXmlParser::OpenExternalEntity(const std::string& systemLiteral, const std::string&,
+std::unique_ptr<TXmlParser> TXmlParser::OpenExternalEntity(const std::string& system_literal, const std::string&,
                                                            const std::string&) {
   auto parser = std::make_unique<TXmlParser>();
-  if (auto path = PathBesideDocument(SourceName, systemLiteral)) parser->LoadFile(*path);
+  if (auto path = PathBesideDocument(SourceName, system_literal)) parser->LoadFile(*path);
   return parser;
 }
 

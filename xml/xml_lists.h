@@ -60,7 +60,7 @@ class TSortedList {
   // Takes the node out of the list and hands it to the caller (nothing when it is not in the list).
   std::unique_ptr<Node> Detach(const Node* node) {
     Settle();
-    auto same = std::equal_range(Items.begin(), Items.end(), node->Name, NameLess{});
+    auto same = std::equal_range(Items.begin(), Items.end(), node->Name, TNameLess{});
     auto at = std::find_if(same.first, same.second, [node](const auto& item) { return item.get() == node; });
     if (at == same.second) return nullptr;
     const std::size_t first = static_cast<std::size_t>(same.first - Items.begin());
@@ -112,7 +112,7 @@ class TSortedList {
     std::uint32_t Count = 0;
     std::uint32_t Hash = 0;  // of the name, checked before the name is
   };
-  struct NameLess {
+  struct TNameLess {
     bool operator()(const std::unique_ptr<Node>& a, std::string_view b) const { return std::string_view(a->Name) < b; }
     bool operator()(std::string_view a, const std::unique_ptr<Node>& b) const { return a < std::string_view(b->Name); }
     bool operator()(const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) const {
@@ -171,12 +171,12 @@ class TSortedList {
     const auto fresh = Items.begin() + static_cast<std::ptrdiff_t>(Settled);
     if (Items.size() - Settled <= kFewToInsert) {
       for (auto next = fresh; next != Items.end(); ++next)
-        std::rotate(std::lower_bound(Items.begin(), next, (*next)->Name, NameLess{}), next, next + 1);
+        std::rotate(std::lower_bound(Items.begin(), next, (*next)->Name, TNameLess{}), next, next + 1);
     } else {
       std::reverse(fresh, Items.end());
-      std::stable_sort(fresh, Items.end(), NameLess{});
+      std::stable_sort(fresh, Items.end(), TNameLess{});
       std::rotate(Items.begin(), fresh, Items.end());
-      std::inplace_merge(Items.begin(), Items.end() - static_cast<std::ptrdiff_t>(Settled), Items.end(), NameLess{});
+      std::inplace_merge(Items.begin(), Items.end() - static_cast<std::ptrdiff_t>(Settled), Items.end(), TNameLess{});
     }
     Settled = Items.size();
   }

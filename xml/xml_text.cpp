@@ -8,26 +8,26 @@ void TrimWhite(std::string& text) { text = platform::Trim(text, kWhite); }
 
 void PackWhite(std::string& text, bool collapse) {
   std::size_t out = 0;
-  bool afterWhite = false;
+  bool after_white = false;
   for (char c : text) {
     bool white = IsWhite(c);
-    if (white && collapse && afterWhite) continue;
+    if (white && collapse && after_white) continue;
     text[out++] = white ? ' ' : c;
-    afterWhite = white;
+    after_white = white;
   }
   text.resize(out);
 }
 
 void PackBlanks(std::string& text) {
   std::size_t out = 0;
-  bool pendingBlank = false;
+  bool pending_blank = false;
   for (char c : text) {
     if (c == ' ') {
-      pendingBlank = out > 0;
+      pending_blank = out > 0;
       continue;
     }
-    if (pendingBlank) text[out++] = ' ';
-    pendingBlank = false;
+    if (pending_blank) text[out++] = ' ';
+    pending_blank = false;
     text[out++] = c;
   }
   text.resize(out);

@@ -72,13 +72,13 @@ TEST_F(EspeakVoices, CollectionPutsBrazilianPortugueseFirstThenPortugueseThenThe
   std::vector<platform::TEspeakVoiceInfo> numbered = engines::EspeakVoiceCollection();
   ASSERT_GE(numbered.size(), 3u);
   ASSERT_EQ(numbered.size(), library.size());
-  EXPECT_EQ(numbered[0].language, "pt-br");
-  EXPECT_EQ(numbered[1].language, "pt");
+  EXPECT_EQ(numbered[0].Language, "pt-br");
+  EXPECT_EQ(numbered[1].Language, "pt");
   std::vector<std::string> rest_numbered, rest_library;
-  for (std::size_t i = 2; i < numbered.size(); ++i) rest_numbered.push_back(numbered[i].identifier);
+  for (std::size_t i = 2; i < numbered.size(); ++i) rest_numbered.push_back(numbered[i].Identifier);
   for (const auto& voice : library)
-    if (voice.identifier != numbered[0].identifier && voice.identifier != numbered[1].identifier)
-      rest_library.push_back(voice.identifier);
+    if (voice.Identifier != numbered[0].Identifier && voice.Identifier != numbered[1].Identifier)
+      rest_library.push_back(voice.Identifier);
   EXPECT_EQ(rest_numbered, rest_library);
 }
 
@@ -91,10 +91,10 @@ TEST_F(EspeakVoices, VoiceNumbersSelectVoicesAndOutOfRangeFallsBackToVoiceOneAtR
     int voice, rate;
     std::string selected;
   } cases[] = {
-      {1, 0, numbered[0].identifier + " 175"},  {2, 3, numbered[1].identifier + " 215"},
-      {3, -3, numbered[2].identifier + " 142"}, {count, 0, numbered[count - 1].identifier + " 175"},
-      {0, 5, numbered[0].identifier + " 175"},  {-1, 5, numbered[0].identifier + " 175"},
-      {count + 1, 5, numbered[0].identifier + " 175"},
+      {1, 0, numbered[0].Identifier + " 175"},  {2, 3, numbered[1].Identifier + " 215"},
+      {3, -3, numbered[2].Identifier + " 142"}, {count, 0, numbered[count - 1].Identifier + " 175"},
+      {0, 5, numbered[0].Identifier + " 175"},  {-1, 5, numbered[0].Identifier + " 175"},
+      {count + 1, 5, numbered[0].Identifier + " 175"},
   };
   for (const Case& c : cases) {
     StartCapture();

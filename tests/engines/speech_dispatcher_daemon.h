@@ -24,7 +24,7 @@ class PrivateSpeechDispatcher {
     dir_ = fs::temp_directory_path() / ("spd" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     const char* script = LIVRAUD_SOURCE_DIR "/tests/support/start_speechd.sh";
-    pid_ = platform::StartProcess("bash", {script, dir_.string()}, "").pid;
+    pid_ = platform::StartProcess("bash", {script, dir_.string()}, "").Pid;
     // The output module lists its voices before the socket appears: a few seconds.
     for (int i = 0; pid_ > 0 && i < 600 && !fs::exists(socket()); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));

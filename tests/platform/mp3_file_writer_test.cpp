@@ -61,7 +61,7 @@ TEST_P(Mp3File, DecodesToTheSamplesWrittenAtTheirPlace) {
   const std::size_t total = rate * 3 + 123;
   std::vector<std::int16_t> samples = Bursts(bursts, total, rate);
 
-  Mp3FileWriter writer;
+  TMp3FileWriter writer;
   ASSERT_TRUE(writer.Open((folder_ / "a.mp3").string(), rate,
                           {"Cap\xEDtulo 1", "Autora", "Livro", "1"}));
   // Written in uneven pieces, as phrases arrive.
@@ -87,7 +87,7 @@ TEST_P(Mp3File, DecodesToTheSamplesWrittenAtTheirPlace) {
 INSTANTIATE_TEST_SUITE_P(VoiceRates, Mp3File, testing::Values(16000, 22050));
 
 TEST_F(Mp3File, CarriesItsTags) {
-  Mp3FileWriter writer;
+  TMp3FileWriter writer;
   ASSERT_TRUE(writer.Open((folder_ / "t.mp3").string(), 16000, {"Parte um", "Ana", "O livro", "3"}));
   std::vector<std::int16_t> silence(16000);
   ASSERT_TRUE(writer.Write(silence.data(), silence.size()));
@@ -97,7 +97,7 @@ TEST_F(Mp3File, CarriesItsTags) {
                  (folder_ / "t.txt").string()},
       "");
   int status = 0;
-  ::waitpid(start.pid, &status, 0);
+  ::waitpid(start.Pid, &status, 0);
   std::ifstream in(folder_ / "t.txt");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const char* line : {"title=Parte um", "artist=Ana", "album=O livro", "track=3"})
@@ -105,13 +105,13 @@ TEST_F(Mp3File, CarriesItsTags) {
 }
 
 TEST_F(Mp3File, RefusesARateMp3CannotCarry) {
-  Mp3FileWriter writer;
+  TMp3FileWriter writer;
   EXPECT_FALSE(writer.Open((folder_ / "r.mp3").string(), 17000, {}));
   EXPECT_FALSE(fs::exists(folder_ / "r.mp3"));
 }
 
 TEST_F(Mp3File, AFullDiskFailsTheWrite) {
-  Mp3FileWriter writer;
+  TMp3FileWriter writer;
   ASSERT_TRUE(writer.Open("/dev/full", 16000, {"T", "", "", ""}));
   std::vector<std::int16_t> tone = Bursts({{0, 16000}}, 16000 * 4, 16000);
   bool written = writer.Write(tone.data(), tone.size());

@@ -38,7 +38,7 @@ std::string Extract(const std::string& book) {
   if (!mkdtemp(folder.data())) return {};
   const platform::TProcessStart start = platform::StartProcess("unzip", {"-qq", "-o", book, "-d", folder}, "");
   int status = 0;
-  if (start.pid < 0 || waitpid(start.pid, &status, 0) < 0 || platform::ExitStatusOf(status) > 1) {
+  if (start.Pid < 0 || waitpid(start.Pid, &status, 0) < 0 || platform::ExitStatusOf(status) > 1) {
     std::filesystem::remove_all(folder);
     return {};
   }

@@ -29,7 +29,7 @@ class ListeningServer {
     pid_ = platform::StartProcess((folder_ / program_name).string(),
                                   {(folder_ / "port").string(), record().string(), std::to_string(port), hang_up ? "hang-up" : ""},
                                   "")
-               .pid;
+               .Pid;
     for (int i = 0; pid_ > 0 && i < 200 && !fs::exists(folder_ / "port"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream(folder_ / "port") >> port_;

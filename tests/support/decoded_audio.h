@@ -19,7 +19,7 @@ inline std::vector<std::int16_t> DecodedSamples(const std::string& audio) {
   platform::TProcessStart start = platform::StartProcess(
       "ffmpeg", {"-v", "error", "-y", "-i", audio, "-f", "s16le", "-ac", "1", raw}, "");
   int status = 0;
-  if (start.pid <= 0 || ::waitpid(start.pid, &status, 0) != start.pid || platform::ExitStatusOf(status) != 0)
+  if (start.Pid <= 0 || ::waitpid(start.Pid, &status, 0) != start.Pid || platform::ExitStatusOf(status) != 0)
     return {};
   std::ifstream in(raw, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

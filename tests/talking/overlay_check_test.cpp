@@ -52,7 +52,7 @@ constexpr int kRate = 16000;
 // Three seconds of a tone, as the talking book's writer encodes it.
 std::string ThreeSecondsOfMp3() {
   const std::string path = (fs::temp_directory_path() / ("overlay_test_" + std::to_string(::getpid()) + ".mp3")).string();
-  platform::Mp3FileWriter writer;
+  platform::TMp3FileWriter writer;
   std::vector<std::int16_t> tone(3 * kRate);
   for (std::size_t k = 0; k < tone.size(); ++k) tone[k] = static_cast<std::int16_t>(8000 * std::sin(k * 0.17));
   EXPECT_TRUE(writer.Open(path, kRate, {}) && writer.Write(tone.data(), tone.size()) && writer.Close());
@@ -183,8 +183,8 @@ TEST_F(OverlayBook, ToolEndsWithTheBooksStatus) {
   auto verepub = [&] {
     platform::TProcessStart start = platform::StartProcess(LIVRAUD_BINARY_DIR "/bin/verepub", {path_}, "");
     int status = 0;
-    EXPECT_GT(start.pid, 0);
-    EXPECT_EQ(::waitpid(start.pid, &status, 0), start.pid);
+    EXPECT_GT(start.Pid, 0);
+    EXPECT_EQ(::waitpid(start.Pid, &status, 0), start.Pid);
     return platform::ExitStatusOf(status);
   };
   ASSERT_TRUE(Check().Problems.empty());
