@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/strings.h"
+
 namespace book {
 
 namespace {
@@ -36,7 +38,7 @@ std::optional<std::vector<std::string>> SegmentsOf(std::string_view reference, b
     size_t end = reference.find_first_of(decode ? "/\\" : "/", start);
     if (end == std::string::npos) end = reference.size();
     const std::string_view raw = reference.substr(start, end - start);
-    std::string segment = decode ? PercentDecode(raw) : std::string(raw);
+    std::string segment = decode ? platform::PercentDecode(raw) : std::string(raw);
     start = end + 1;
     if (segment.empty() || segment == ".") continue;
     if (segment.find('/') != std::string::npos || segment.find('\0') != std::string::npos)

@@ -14,11 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/strings.h"
-
 namespace book {
-
-using platform::PercentDecode;
 
 // The files and folders an archive's entry names make, each file with its entry number.
 class TBookNames {

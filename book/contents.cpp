@@ -9,6 +9,7 @@
 #include "book/path_parts.h"
 #include "book/text_encoding.h"
 #include "book/xhtml_file.h"
+#include "platform/strings.h"
 
 namespace book {
 
@@ -58,17 +59,17 @@ bool CollectLinks(TBookRun& run, const std::string& href, TDocumentRole role, st
 THrefTarget ResolveHref(std::string_view base, std::string_view href) {
   THrefTarget target;
   const size_t hash = href.find('#');
-  if (hash != std::string_view::npos) target.Fragment = PercentDecode(href.substr(hash + 1));
+  if (hash != std::string_view::npos) target.Fragment = platform::PercentDecode(href.substr(hash + 1));
   const std::string_view path = href.substr(0, hash);
   const std::string_view base_document = base.substr(0, base.find('#'));
   if (path.empty())
-    target.Document = Normalised(PercentDecode(base_document));
+    target.Document = Normalised(platform::PercentDecode(base_document));
   else if (path.find(':') != std::string_view::npos)  // another scheme: outside the book
     target.Document = path;
   else if (path.front() == '/')
-    target.Document = Normalised(PercentDecode(path));
+    target.Document = Normalised(platform::PercentDecode(path));
   else
-    target.Document = Normalised(PercentDecode(FolderOf(std::string(base_document)) + std::string(path)));
+    target.Document = Normalised(platform::PercentDecode(FolderOf(std::string(base_document)) + std::string(path)));
   return target;
 }
 

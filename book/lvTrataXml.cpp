@@ -9,6 +9,7 @@
 #include "book/path_parts.h"
 #include "platform/own_folder.h"
 #include "platform/paths.h"
+#include "platform/strings.h"
 #include "xml/LibXmlParser.h"
 
 namespace book {
@@ -153,7 +154,7 @@ int CopyImages(const TBookRun& run, const std::string& image_folder) {
   std::string bytes;
   for (const TItem& item : run.Items) {
     if (!IsImage(item)) continue;
-    const std::string name = PercentDecode(platform::FileNamePart(item.Href));
+    const std::string name = platform::PercentDecode(platform::FileNamePart(item.Href));
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
         !ReadManifestFile(run, item.Href, bytes) || !platform::WriteFileInFolder(image_folder, name, bytes))
       ++failed;

@@ -735,7 +735,7 @@ void TXhtmlScanner::AppendImage() {
   std::string name(platform::FileNamePart(source));
   if (Input == TTextEncoding::Windows1252) name = platform::Cp1252ToUtf8(name);
   std::string path;
-  AppendUtf8Text(Run.Encoding, ImageFolder(Run) + "/" + PercentDecode(name), path);
+  AppendUtf8Text(Run.Encoding, ImageFolder(Run) + "/" + platform::PercentDecode(name), path);
   TImagem image{"~ Imagem " + std::to_string(Run.ImageCount) + " ", std::move(path)};
   Output += LineEnd;
   Output += image.Label;

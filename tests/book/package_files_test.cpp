@@ -116,9 +116,5 @@ TEST(BookFiles, ResolvesManifestHrefsFromThePackageDocumentsFolder) {
   EXPECT_TRUE(FindManifestFile(run, "../META-INF/container.xml"));
 }
 
-TEST(BookFiles, PercentDecode) {
-  EXPECT_EQ(PercentDecode("a%20b%2fc%zz%4"), "a b/c%zz%4");
-}
-
 }  // namespace
 }  // namespace book

@@ -66,5 +66,9 @@ TEST(Strings, AsciiCaseLeavesEveryOtherByte) {
   EXPECT_EQ(AsciiLower('Z'), 'z');
 }
 
+TEST(Strings, PercentDecode) {
+  EXPECT_EQ(PercentDecode("a%20b%2fc%zz%4"), "a b/c%zz%4");
+}
+
 }  // namespace
 }  // namespace platform

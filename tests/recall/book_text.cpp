@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/strings.h"
+
 namespace recall {
 
 namespace {
@@ -145,29 +147,9 @@ void ForEachElement(const xmlNode* node, Visit visit) {
   }
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string PercentDecoded(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 // The file an href names, relative to `folder`.
 std::string Resolve(const std::filesystem::path& folder, std::string_view href) {
-  return (folder / PercentDecoded(href.substr(0, href.find('#')))).lexically_normal().string();
+  return (folder / platform::PercentDecode(href.substr(0, href.find('#')))).lexically_normal().string();
 }
 
 struct TItem {
