@@ -17,6 +17,7 @@
 #include "engines/dispatcher.h"
 #include "engines/own_tts_adapter.h"
 #include "platform/cp1252.h"
+#include "platform/environment.h"
 #include "platform/terminal.h"
 #include "speech/speak.h"
 #include "speech/state.h"
@@ -86,15 +87,7 @@ std::string CoverOf(const TBookRun& run, const talking::TBookMetadata& metadata)
 talking::TEpubSource EpubSourceOf(const TBookRun& run, std::vector<std::string> documents) {
   talking::TEpubSource source;
   source.PackageName = run.OpfPath;
-  const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-  const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(now)};
-  const std::chrono::hh_mm_ss time{now - std::chrono::floor<std::chrono::days>(now)};
-  char modified[32];
-  std::snprintf(modified, sizeof modified, "%04d-%02u-%02uT%02ld:%02ld:%02lldZ", static_cast<int>(day.year()),
-                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()),
-                static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
-                static_cast<long long>(time.seconds().count()));
-  source.Modified = modified;
+  source.Modified = platform::UtcTimeNowIso8601();
   source.Documents = std::move(documents);
   source.Resolve = [](std::string_view base, std::string_view href) {
     std::string name = ResolveHref(base, href).Document;

@@ -26,6 +26,15 @@ TLocalTime LocalTimeNow() {
           local.tm_hour,        local.tm_min,     local.tm_sec,  static_cast<int>(milliseconds)};
 }
 
+std::string UtcTimeNowIso8601() {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char written[32];
+  std::strftime(written, sizeof written, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return written;
+}
+
 unsigned UsableProcessors() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);

@@ -14,6 +14,8 @@ struct TLocalTime {
 };
 // Now, in the local time zone.
 TLocalTime LocalTimeNow();
+// Now in UTC to the second, as ISO 8601 writes it: "2027-01-03T13:30:00Z".
+std::string UtcTimeNowIso8601();
 
 // The processors this process may run on (fewer than the machine's when its affinity is
 // narrowed, as by taskset or a container's limit); at least 1.

@@ -1,5 +1,8 @@
 #include <sched.h>
 
+#include <cmath>
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 #include "platform/environment.h"
@@ -21,6 +24,15 @@ TEST(UsableProcessors, FollowTheAffinity) {
   const unsigned narrowed = UsableProcessors();
   ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
   EXPECT_EQ(narrowed, 1u);
+}
+
+// The moment written back is now, in UTC, whatever the local time zone.
+TEST(UtcTimeNowIso8601, IsNowInUtc) {
+  const std::string written = UtcTimeNowIso8601();
+  ASSERT_EQ(written.size(), 20u) << written;
+  std::tm utc{};
+  ASSERT_NE(strptime(written.c_str(), "%Y-%m-%dT%H:%M:%SZ", &utc), nullptr) << written;
+  EXPECT_LE(std::abs(std::difftime(timegm(&utc), std::time(nullptr))), 2.0) << written;
 }
 
 }  // namespace
